@@ -1,0 +1,5 @@
+#include "F_Avance.h"
+
+namespace Noyau {
+void AfficherStatut() {}
+}

@@ -1,0 +1,5 @@
+#include "MiseAJour.h"
+
+namespace Noyau {
+bool MiseAJourVerifie() { return true; }
+}

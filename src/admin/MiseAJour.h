@@ -1,0 +1,7 @@
+// The self-update from the update folder.
+#pragma once
+
+namespace Noyau {
+// False when the program must end here (the updater takes over).
+bool MiseAJourVerifie();
+}

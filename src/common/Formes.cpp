@@ -1,0 +1,125 @@
+#include "Formes.h"
+#include "BoiteRiche.h"
+#include "Reglages.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+namespace Noyau {
+Utilitaires::Table2D FormsOuvertes = Utilitaires::TableVide(1);
+
+void FormOuverte(QWidget *form, bool ouverte)
+{
+    if (ouverte)
+        Utilitaires::TableCherche(FormsOuvertes, form->objectName(), true);
+    else
+        Utilitaires::TableRetire(FormsOuvertes, form->objectName());
+}
+}
+
+namespace Utilitaires {
+
+void FormPositionSauve(QWidget *form)
+{
+    if (form->isMinimized() || form->isMaximized())
+        return;
+    const QPoint p = form->pos();
+    ReglageEcrit(form->objectName(), QString::number(p.x() * TwipsParPixel) + Tabulations() +
+                                         QString::number(p.y() * TwipsParPixel));
+}
+
+void FormPositionRestaure(QWidget *form)
+{
+    QString v = ReglageLit(form->objectName());
+    int x, y;
+    if (!v.isEmpty()) {
+        x = EntierTete(ChampExtrait(v)) / TwipsParPixel;
+        y = EntierTete(ChampExtrait(v)) / TwipsParPixel;
+    } else {
+        const QScreen *ecran = QGuiApplication::primaryScreen();
+        const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
+        const QSize taille = form->frameGeometry().size();
+        x = r.x() + (r.width() - taille.width()) / 2;
+        y = r.y() + (r.height() - taille.height()) / 2;
+    }
+    form->move(x, y);
+}
+
+bool FormEstOuverte(const QString &nom) { return TableCherche(Noyau::FormsOuvertes, nom, false) > 0; }
+
+void TexteEfface(BoiteRiche *boite)
+{
+    if (boite)
+        boite->Efface();
+}
+
+namespace {
+class FiltreAide final : public QObject
+{
+public:
+    FiltreAide(QObject *parent, QLabel *aide, std::function<QString()> texte, bool clic)
+        : QObject(parent), m_aide(aide), m_texte(std::move(texte)), m_clic(clic)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        const auto t = e->type();
+        if ((!m_clic && (t == QEvent::Enter || t == QEvent::MouseMove)) || (m_clic && t == QEvent::MouseButtonPress))
+            if (m_aide)
+                m_aide->setText(m_texte());
+        return false;
+    }
+
+private:
+    QPointer<QLabel> m_aide;
+    std::function<QString()> m_texte;
+    bool m_clic;
+};
+
+class FiltreFond final : public QObject
+{
+public:
+    FiltreFond(QWidget *fond, QLabel *aide) : QObject(fond), m_fond(fond), m_aide(aide) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_fond && e->type() == QEvent::MouseMove && m_aide) {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (!m_fond->childAt(m->position().toPoint()))
+                m_aide->clear();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_fond;
+    QPointer<QLabel> m_aide;
+};
+}
+
+void AideAttache(QWidget *controle, QLabel *aide, std::function<QString()> texte, bool clic)
+{
+    if (!controle)
+        return;
+    QWidget *cible = controle;
+    // Text boxes take their mouse events in their viewport.
+    if (auto *zone = qobject_cast<QAbstractScrollArea *>(controle); zone && clic)
+        cible = zone->viewport();
+    cible->installEventFilter(new FiltreAide(controle, aide, std::move(texte), clic));
+}
+
+void AideFond(QWidget *fond, QLabel *aide)
+{
+    fond->setMouseTracking(true);
+    fond->installEventFilter(new FiltreFond(fond, aide));
+}
+
+Sablier::Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Sablier::~Sablier() { QApplication::restoreOverrideCursor(); }
+}

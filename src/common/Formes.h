@@ -1,0 +1,42 @@
+// Window helpers: remembered positions, the list of open modeless windows, help lines.
+#pragma once
+#include "Utilitaires.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QLabel;
+class BoiteRiche;
+
+namespace Utilitaires {
+inline constexpr int TwipsParPixel = 15;
+
+void FormPositionSauve(QWidget *form);
+void FormPositionRestaure(QWidget *form);
+bool FormEstOuverte(const QString &nom);
+void TexteEfface(BoiteRiche *boite);
+
+// Moving the mouse over `controle` (or pressing a button in it, for `clic`) shows its help text.
+void AideAttache(QWidget *controle, QLabel *aide, std::function<QString()> texte, bool clic = false);
+inline void AideAttache(QWidget *controle, QLabel *aide, const QString &texte, bool clic = false)
+{
+    AideAttache(controle, aide, [texte] { return texte; }, clic);
+}
+// Moving over the bare window (no control under the mouse) empties the help line.
+void AideFond(QWidget *fond, QLabel *aide);
+// The hourglass while a window opens.
+class Sablier
+{
+public:
+    Sablier();
+    ~Sablier();
+    Sablier(const Sablier &) = delete;
+    Sablier &operator=(const Sablier &) = delete;
+};
+}
+
+namespace Noyau {
+extern Utilitaires::Table2D FormsOuvertes;
+void FormOuverte(QWidget *form, bool ouverte);
+}

@@ -1,0 +1,104 @@
+#include "Reglages.h"
+#include "Systeme.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+namespace Utilitaires {
+
+QString SectionNom(const QVariant &section)
+{
+    QString s;
+    if (EstTexte(section)) {
+        s = section.toString();
+        int i = 0;
+        while (i < s.size() && (s.at(i) == QLatin1Char('\\') || s.at(i) == QLatin1Char(' ')))
+            ++i;
+        s = s.mid(i);
+    }
+    return s.isEmpty() ? Plateforme::NomProgramme() : s;
+}
+
+static QString Cle(const QVariant &section) { return QStringLiteral("Software\\TAV Soft\\") + SectionNom(section); }
+
+QString ParametreLit(const QString &nom, const QVariant &section, bool machine)
+{
+    return RegistreLit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom);
+}
+
+long ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &section, bool machine)
+{
+    return RegistreEcrit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom, ValeurTexte(valeur));
+}
+
+QString ReglageLit(const QString &nom) { return ParametreLit(nom); }
+
+void ReglageEcrit(const QString &nom, const QVariant &valeur) { ParametreEcrit(nom, valeur); }
+
+bool EstTexte(const QVariant &valeur) { return valeur.typeId() == QMetaType::QString; }
+
+QString ValeurTexte(const QVariant &valeur)
+{
+    switch (valeur.typeId()) {
+    case QMetaType::QString: return valeur.toString();
+    case QMetaType::Bool: return valeur.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return QString::number(valeur.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The system's general number format: no grouping, its own decimal point.
+        QString t = QString::number(valeur.toDouble(), 'g', 15);
+        t.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+        return t;
+    }
+    case QMetaType::QDateTime: return valeur.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    case QMetaType::QDate: return valeur.toDate().startOfDay().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    default: return QString();
+    }
+}
+
+double NombreTete(const QString &texte)
+{
+    int i = 0;
+    const int n = texte.size();
+    while (i < n && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
+        ++i;
+    const int debut = i;
+    if (i < n && (texte.at(i) == QLatin1Char('-') || texte.at(i) == QLatin1Char('+')))
+        ++i;
+    const int chiffres = i;
+    while (i < n && texte.at(i).isDigit() && texte.at(i).unicode() < 128)
+        ++i;
+    if (i < n && (texte.at(i) == QLatin1Char('.') || texte.at(i) == QLatin1Char(','))) {
+        int j = i + 1;
+        while (j < n && texte.at(j).isDigit() && texte.at(j).unicode() < 128)
+            ++j;
+        if (j > i + 1 || i > chiffres)
+            i = j;
+    }
+    if (i == chiffres)
+        return 0;
+    QString t = texte.mid(debut, i - debut);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+int EntierTete(const QString &texte)
+{
+    const double v = std::nearbyint(NombreTete(texte)); // half to even, as the stored numbers are read
+    if (v > 2147483647.0)
+        return 2147483647;
+    if (v < -2147483648.0)
+        return -2147483647 - 1;
+    return int(v);
+}
+}

@@ -1,0 +1,258 @@
+#include "Utilitaires.h"
+#include "Boites.h"
+#include "Reglages.h"
+#include "Systeme.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <cmath>
+
+namespace Utilitaires {
+namespace {
+bool EstVide(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+// A count given as a variant: its number, or nothing when it is not numeric.
+std::optional<double> Compte(const QVariant &v)
+{
+    if (EstVide(v))
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+QString TexteDe(const QVariant &v) { return v.toString(); }
+}
+
+QString SautsDeLigne(const QVariant &nombre)
+{
+    double n = Compte(nombre).value_or(1);
+    if (n <= 0)
+        n = 1;
+    if (n > 100)
+        n = 100;
+    const int c = std::max(1, int(std::nearbyint(n)));
+    return QStringLiteral("\r\n").repeated(c);
+}
+
+QString Tabulations(const QVariant &nombre)
+{
+    double n = Compte(nombre).value_or(1);
+    if (n < 1)
+        n = 1;
+    // No upper limit is set, but a count beyond what a text can hold is of no use.
+    if (n > 1e6)
+        n = 1e6;
+    return QString(int(std::nearbyint(n)), QLatin1Char('\t'));
+}
+
+QString ChampExtrait(QString &ligne, const QVariant &separateur, const QVariant &separateur2)
+{
+    const QString sep = EstVide(separateur) ? QStringLiteral("\t") : TexteDe(separateur);
+    const QString sep2 = EstVide(separateur2) ? QString() : TexteDe(separateur2);
+    const QString travail = ligne + sep;
+    qsizetype cut = sep.isEmpty() ? 0 : travail.indexOf(sep);
+    qsizetype longueurSep = sep.size();
+    if (!sep2.isEmpty()) {
+        const qsizetype c2 = travail.indexOf(sep2);
+        if (c2 >= 0 && c2 < cut) {
+            cut = c2;
+            longueurSep = sep2.size();
+        }
+    }
+    QString champ = travail.left(cut);
+    // What follows the separator, less the one appended above.
+    const qsizetype reste = cut + longueurSep;
+    ligne = reste >= travail.size() - sep.size() ? QString() : travail.mid(reste, travail.size() - sep.size() - reste);
+    if (champ.size() >= 2 && champ.startsWith(QLatin1Char('"')) && champ.endsWith(QLatin1Char('"'))) {
+        champ = champ.mid(1, champ.size() - 2);
+        QString r;
+        r.reserve(champ.size());
+        for (qsizetype i = 0; i < champ.size(); ++i) {
+            r.append(champ.at(i));
+            if (champ.at(i) == QLatin1Char('"') && i + 1 < champ.size() && champ.at(i + 1) == QLatin1Char('"'))
+                ++i;
+        }
+        champ = r;
+    }
+    return champ;
+}
+
+void ChampSaute(QString &ligne, const QVariant &separateur, const QVariant &separateur2)
+{
+    ChampExtrait(ligne, separateur, separateur2);
+}
+
+int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur)
+{
+    QString op = EstTexte(operateur) ? operateur.toString() : QString();
+    static const QStringList ops = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
+                                    QStringLiteral("<="), QStringLiteral(">=")};
+    if (!ops.contains(op))
+        op = QStringLiteral("=");
+    if (EstVide(valeur))
+        return -1;
+    const bool texte = valeur.typeId() == QMetaType::QString;
+    if (texte && valeur.toString().isEmpty())
+        return -1;
+
+    auto *lw = qobject_cast<QListWidget *>(liste);
+    auto *cb = qobject_cast<QComboBox *>(liste);
+    if (!liste || (!lw && !cb) || (lw && lw->property("listeDossiers").toBool())) {
+        QString msg;
+        if (lw)
+            msg = QStringLiteral("Je ne peux pas faire de recherches dans une liste de répertoires !") + SautsDeLigne(2) +
+                  QStringLiteral("Utilisez la fonction ListeRépertoiresCherche.");
+        else
+            msg = QStringLiteral("Je ne peux pas faire de recherche dans un objet ") +
+                  QString::fromLatin1(liste ? liste->metaObject()->className() : "Nothing") + QStringLiteral(" !");
+        Plateforme::Message(Plateforme::Icone::Critique, QStringLiteral("Erreur ListeCherche"), msg);
+        return -1;
+    }
+    const int n = lw ? lw->count() : cb->count();
+    auto compare = [&op](auto a, auto b) {
+        if (op == QLatin1String("<")) return a < b;
+        if (op == QLatin1String(">")) return a > b;
+        if (op == QLatin1String("<=")) return a <= b;
+        if (op == QLatin1String(">=")) return a >= b;
+        return a == b;
+    };
+    if (texte) {
+        QString v = valeur.toString();
+        bool prefixe = false;
+        if (v.endsWith(QLatin1Char('*'))) {
+            v.chop(1);
+            prefixe = true;
+        }
+        v = v.toUpper();
+        for (int i = 0; i < n; ++i) {
+            QString t = (lw ? lw->item(i)->text() : cb->itemText(i)).toUpper();
+            if (prefixe)
+                t = t.left(v.size());
+            if (compare(v, t))
+                return i;
+        }
+        return -1;
+    }
+    bool ok = false;
+    const double v = valeur.toDouble(&ok);
+    if (!ok)
+        return -1;
+    for (int i = 0; i < n; ++i) {
+        const QVariant d = lw ? lw->item(i)->data(Qt::UserRole) : cb->itemData(i);
+        bool okr = false;
+        const double r = d.toDouble(&okr);
+        if (okr && compare(r, v))
+            return i;
+    }
+    return -1;
+}
+
+bool FichierExiste(const QString &chemin)
+{
+    if (chemin.isEmpty())
+        return false;
+    const QFileInfo fi(chemin);
+    return fi.exists() && !fi.isDir();
+}
+
+void FichierRecycle(const QString &chemin) { Plateforme::Corbeille(chemin); }
+
+Table2D TableVide(int colonnes) { return Table2D{QVector<QVariant>(colonnes)}; }
+
+int TableCherche(Table2D &table, const QVariant &cle, bool ajouter)
+{
+    if (table.isEmpty())
+        table.append(QVector<QVariant>(1));
+    const QString c = cle.toString();
+    const int n = int(table.size()) - 1;
+    auto k = [&table](int r) { return table.at(r).value(0).toString(); };
+    int p;
+    if (n == 0) {
+        p = 1;
+    } else if (n == 1) {
+        p = k(1) < c ? 2 : 1;
+    } else {
+        int L = 1, H = n;
+        bool trouve = false;
+        for (;;) {
+            // Rounded to the nearest, a half going to the even neighbour.
+            p = (H + L) / 2;
+            if ((H + L) % 2 != 0 && p % 2 != 0)
+                ++p;
+            const QString kp = k(p);
+            if (kp == c) {
+                trouve = true;
+                break;
+            }
+            if (c < kp)
+                H = p;
+            else
+                L = p;
+            if (H - L < 10)
+                break;
+        }
+        if (!trouve) {
+            p = L;
+            while (p < H && k(p) < c)
+                ++p;
+            if (p == H && k(H) < c)
+                p = H + 1;
+        }
+    }
+    if (p <= n && k(p) == c)
+        return p;
+    if (!ajouter)
+        return -1;
+    const int colonnes = int(table.at(0).size());
+    QVector<QVariant> ligne(std::max(colonnes, 1));
+    ligne[0] = c;
+    table.insert(p, ligne);
+    return p;
+}
+
+void TableRetire(Table2D &table, const QVariant &cle)
+{
+    const int r = TableCherche(table, cle, false);
+    if (r <= 0)
+        return;
+    table.removeAt(r);
+}
+
+bool NomSur(const QString &nom)
+{
+    const QString t = nom.trimmed();
+    if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String(".."))
+        return false;
+    for (QChar ch : t) {
+        if (ch.unicode() < 32)
+            return false;
+        switch (ch.unicode()) {
+        case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+            return false;
+        default: break;
+        }
+    }
+    // A name that ends with a dot or a space cannot be created on Windows.
+    return !t.endsWith(QLatin1Char('.'));
+}
+
+QString NomFichierSur(const QString &nom)
+{
+    QString r = nom;
+    for (QChar &ch : r) {
+        if (ch.unicode() < 32)
+            ch = QLatin1Char('#');
+        switch (ch.unicode()) {
+        case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|': ch = QLatin1Char('#'); break;
+        default: break;
+        }
+    }
+    if (r == QLatin1String(".") || r == QLatin1String(".."))
+        r = QStringLiteral("#");
+    return r;
+}
+}

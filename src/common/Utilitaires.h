@@ -1,0 +1,33 @@
+// Text, list and file helpers that every part of the program leans on.
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QObject;
+
+namespace Utilitaires {
+
+QString SautsDeLigne(const QVariant &nombre = QVariant());
+QString Tabulations(const QVariant &nombre = QVariant());
+// Takes the first field off the line (shortened in place) and returns it.
+QString ChampExtrait(QString &ligne, const QVariant &separateur = QVariant(), const QVariant &separateur2 = QVariant());
+void ChampSaute(QString &ligne, const QVariant &separateur = QVariant(), const QVariant &separateur2 = QVariant());
+// Index of the first row of a QListWidget or QComboBox that passes the test, -1 when none.
+// A text value is compared with the rows' texts, a number with their item data (Qt::UserRole).
+int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur = QVariant());
+bool FichierExiste(const QString &chemin);
+void FichierRecycle(const QString &chemin);
+
+// Two-dimensional tables of variant cells, rows 1.. kept in ascending order of column 0.
+using Table2D = QVector<QVector<QVariant>>;
+Table2D TableVide(int colonnes); // row 0 alone
+int TableCherche(Table2D &table, const QVariant &cle, bool ajouter);
+void TableRetire(Table2D &table, const QVariant &cle);
+
+// Name of a folder or file that comes from someone else: true when it stays a single name
+// inside its parent (no separator, no "..", no drive, no character a file name cannot hold).
+bool NomSur(const QString &nom);
+// Replaces what a file name cannot hold by "#", so the name stays inside its folder.
+QString NomFichierSur(const QString &nom);
+}

@@ -1,0 +1,229 @@
+#include "Demarrage.h"
+#include "Agenda.h"
+#include "Automatismes.h"
+#include "Boites.h"
+#include "F_Init.h"
+#include "F_Main.h"
+#include "F_Messagerie.h"
+#include "Horloge.h"
+#include "MiseAJour.h"
+#include "Reglages.h"
+#include "Session.h"
+#include "Systeme.h"
+#include "Utilisateurs.h"
+#include "Utilitaires.h"
+#include "Veille.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <memory>
+
+using namespace Utilitaires;
+using Plateforme::Icone;
+
+namespace Noyau {
+namespace {
+std::unique_ptr<Plateforme::InstanceUnique> g_garde;
+
+const QString L2 = QStringLiteral("\r\n\r\n");
+
+void PremierPlan()
+{
+    if (!FMainChargee())
+        return;
+    F_Main *f = FMain();
+    f->showNormal();
+    f->raise();
+    f->activateWindow();
+}
+
+// Step 10: the directory, and the initials of a user it does not know yet.
+void Identification()
+{
+    EtatMessagerie.DossierUtilise = FichierExiste(Session.DossierMessagerie + QStringLiteral("Utilisateurs.dat"))
+                                        ? Session.DossierMessagerie
+                                        : Session.DossierProgramme;
+    UtilisateursCharge();
+    if (!Session.Initiales.isEmpty())
+        return;
+    QString invite = QStringLiteral("Bonjour ") + Session.NomUtilisateur + QStringLiteral(" !") + L2 +
+                     QStringLiteral("Cet ordinateur est configuré pour pouvoir utiliser une messagerie, mais je n'ai "
+                                    "pas le plaisir de vous compter parmis ses abonnés.");
+    QString saisie;
+    while (Session.Initiales.isEmpty()) {
+        const auto r = Plateforme::boites().Saisie(Plateforme::NomProgramme(),
+                                                    invite + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"),
+                                                    saisie);
+        saisie = r.value_or(QString());
+        if (!saisie.isEmpty()) {
+            if (!InitialesValides(saisie)) {
+                invite = QStringLiteral("Vos initiales donnent son nom à votre boîte aux lettres : elles ne peuvent "
+                                        "contenir ni \\ / : * ? \" < > |, ni se limiter à des points !");
+                continue;
+            }
+            const int row = TableCherche(TableUtilisateurs, saisie.toUpper(), true);
+            auto &ligne = TableUtilisateurs[row];
+            if (!ligne[1].toString().isEmpty()) {
+                invite = QStringLiteral("Ces initiales sont déjà prises par ") + ligne[2].toString() + QStringLiteral(" !");
+                continue;
+            }
+            ligne[1] = saisie;
+            ligne[2] = Session.NomUtilisateur;
+            ligne[3] = true;
+            ligne[4] = QString();
+            UtilisateursSauve();
+            Session.Initiales = saisie;
+        } else if (Plateforme::Question(QStringLiteral("Attention"),
+                                        QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 +
+                                            QStringLiteral("Désirez-vous RENONCER à la messagerie ?"))) {
+            Session.Initiales = QStringLiteral("-");
+            Session.DossierMessagerie = QStringLiteral("-");
+        } else {
+            invite = QStringLiteral("Ne soyez pas timide : j'ai besoin de connaître vos initiales pour faire "
+                                    "fonctionner la messagerie !");
+        }
+    }
+}
+
+// Step 11: the machine-wide record of the user, which the uninstall reads.
+void UtilisateurEnregistre()
+{
+    if (!ParametreLit(Session.NomUtilisateur, QVariant(), true).isEmpty())
+        return;
+    const QDate d = Plateforme::Maintenant().date();
+    ParametreEcrit(Session.NomUtilisateur, QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year()),
+                   QVariant(), true);
+    int n = 1;
+    while (!ParametreLit(QStringLiteral("Utilisateur ") + QString::number(n), QVariant(), true).isEmpty())
+        ++n;
+    ParametreEcrit(QStringLiteral("Utilisateur ") + QString::number(n), Session.Initiales + Tabulations() + Session.NomUtilisateur,
+                   QVariant(), true);
+}
+
+void DemarrageAutomatique()
+{
+    if (!RegistreLit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme()).isEmpty())
+        return;
+    if (!Plateforme::Question(QStringLiteral("Attention"),
+                              QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque "
+                                             "démarrage de Windows ?")))
+        return;
+#ifdef Q_OS_WIN
+    const QString programme = Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".exe");
+#else
+    // Off Windows the entry must name the program file itself to start it.
+    const QString programme = Plateforme::FichierProgramme();
+#endif
+    RegistreEcrit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme(), programme);
+}
+}
+
+Plateforme::InstanceUnique *Garde() { return g_garde.get(); }
+
+bool InitialesValides(const QString &initiales) { return NomSur(initiales) && initiales.trimmed() == initiales; }
+
+bool InstanceUnique(std::optional<bool> avertir)
+{
+    g_garde = std::make_unique<Plateforme::InstanceUnique>(Plateforme::NomLogon(), Plateforme::DossierProgrammeSysteme());
+    if (g_garde->Premiere()) {
+        QObject::connect(g_garde.get(), &Plateforme::InstanceUnique::AuPremierPlan, [] { PremierPlan(); });
+        return true;
+    }
+    const QString titre = Plateforme::NomProgramme();
+    if (avertir.value_or(true))
+        Plateforme::Message(Icone::Critique, titre, QStringLiteral("Ce programme est déjà en exécution."));
+    g_garde->DemandeAuPremier();
+    g_garde.reset();
+    return false;
+}
+
+void ReglagesCharge()
+{
+    const int delai = EntierTete(ReglageLit(QStringLiteral("Délai de veille")));
+    Session.DelaiVeille = qint16(std::clamp(delai, 10, 3600));
+    Session.OrdreAffichage = qint16(std::clamp(EntierTete(ReglageLit(QStringLiteral("Ordre affichage"))), -32768, 32767));
+    QString afficher = ReglageLit(QStringLiteral("Afficher nouveau message"));
+    if (afficher.isEmpty())
+        afficher = QStringLiteral("OUI");
+    Session.AfficherNouveau = afficher.toUpper() == QLatin1String("OUI");
+    Session.BeepNouveau = ReglageLit(QStringLiteral("Beep nouveau message")).toUpper() == QLatin1String("OUI");
+    Session.MessageExecution = ReglageLit(QStringLiteral("MessageExécution")).toUpper() == QLatin1String("OUI");
+    int facteur = EntierTete(ReglageLit(QStringLiteral("FacteurImpression")));
+    if (facteur == 0)
+        facteur = 150;
+    Session.FacteurImpression = qint16(std::clamp(facteur, 100, 200));
+}
+
+bool Main()
+{
+    if (!InstanceUnique(false))
+        return false;
+    if (!MiseAJourVerifie())
+        return false;
+    auto splash = std::make_unique<F_Init>();
+    splash->show();
+    QApplication::processEvents();
+
+    EtatReinitialise();
+
+    Session.NomUtilisateur = UtilisateurWindows();
+    if (!Session.NomUtilisateur.isEmpty()) {
+        Session.DossierMessagerie = QString();
+    } else if (Plateforme::Question(
+                   QStringLiteral("Identification"),
+                   QStringLiteral("Attention : Ce programme permet entre autres d'utiliser une messagerie.") + L2 +
+                       QStringLiteral("Pour ce faire, vous devez vous identifier lors du lancement de la session "
+                                      "Windows, ce que vous n'avez pas fait.") +
+                       L2 + QStringLiteral("Désirez-vous le faire maintenant ?"))) {
+        Plateforme::Message(Icone::Information, QStringLiteral("Identification"),
+                            QStringLiteral("Utilisez l'icône \"Mots de passe\" du panneau de configuration :\r\n"
+                                           "- Cliquez sur l'onglet \"Profils utilisateur\",\r\n"
+                                           "- Sélectionnez \"Les utilisateurs peuvent personaliser ...\",\r\n"
+                                           "- Cliquez \"Ok\".") +
+                                L2 + QStringLiteral("Redémarrez l'ordinateur et tapez votre nom lorsqu'il vous sera demandé.") +
+                                L2 + QStringLiteral("Vous pourrez ensuite relancer ce programme pour la suite de sa configuration !"));
+        return false;
+    } else {
+        Session.DossierMessagerie = QStringLiteral("-");
+    }
+
+    if (Session.DossierMessagerie != QLatin1String("-"))
+        Session.DossierMessagerie = ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true);
+    Session.DossierProgramme = Plateforme::DossierProgrammeSysteme();
+    ReglagesCharge();
+
+    if (Session.DossierMessagerie.isEmpty()) {
+        if (Plateforme::Question(QStringLiteral("Messagerie"),
+                                 QStringLiteral("Bonjour ") + Session.NomUtilisateur + L2 +
+                                     QStringLiteral("Ce programme vous permet d'utiliser une messagerie sur un réseau "
+                                                    "local ou entre les utilisateurs d'un même ordinateur.") +
+                                     L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"))) {
+            if (MessagerieDialogue() == QLatin1String("Annulé"))
+                Session.DossierMessagerie = QStringLiteral("-");
+        } else {
+            Session.DossierMessagerie = QStringLiteral("-");
+        }
+    }
+
+    if (!Session.DossierMessagerie.isEmpty() && Session.DossierMessagerie != QLatin1String("-"))
+        Identification();
+
+    UtilisateurEnregistre();
+    AgendaCharge();
+    AutomatismesCharge();
+    MessagerieVerifie();
+    F_Main *f = FMain();
+    f->setChronoTag(QString::number(Session.DelaiVeille / 10));
+    const bool vide = f->lMessage() && f->lMessage()->count() == 0;
+    if (vide)
+        f->showMinimized();
+    else
+        f->show();
+    Session.Demarrage = Plateforme::Maintenant();
+    DemarrageAutomatique();
+    SuggestionsCharge();
+    splash.reset();
+    return true;
+}
+}

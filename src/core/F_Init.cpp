@@ -1,0 +1,28 @@
+#include "F_Init.h"
+#include "Session.h"
+#include "ui_F_Init.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+F_Init::F_Init(QWidget *parent) : QWidget(parent), ui(new Ui::F_Init)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedSize(6015 / 15, 600 / 15);
+    ui->Z->setGeometry(rect());
+    QFont f = ui->Z->font();
+    f.setPointSizeF(21.75);
+    ui->Z->setFont(f);
+    const QString titre = Noyau::TitreVersion();
+    ui->Z->setText(titre.mid(1, titre.size() - 2));
+    if (const QScreen *ecran = QGuiApplication::primaryScreen()) {
+        const QRect r = ecran->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+}
+
+F_Init::~F_Init() { delete ui; }
+
+QString F_Init::Texte() const { return ui->Z->text(); }

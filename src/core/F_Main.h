@@ -1,0 +1,73 @@
+// The main window: agenda and calendar above, received messages below, the help line, the clock.
+#pragma once
+#include <QDateTime>
+#include <QMainWindow>
+#include <QVector>
+
+class BoiteRiche;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMediaPlayer;
+class QPushButton;
+class QTimer;
+namespace Ui {
+class F_Main;
+}
+
+class F_Main final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit F_Main(QWidget *parent = nullptr);
+    ~F_Main() override;
+
+    // Controls that other parts of the program work on.
+    QListWidget *lMessage() const;
+    QListWidget *lAgenda() const;
+    QLineEdit *tObjet() const;
+    BoiteRiche *tTexte() const;
+    BoiteRiche *RTFPrint() const;
+    QPushButton *bMessage(int i) const;
+    QPushButton *bAgenda(int i) const;
+    QCheckBox *cArchiver() const;
+    QLabel *aJ(int i) const;
+    QLabel *aM(int i) const;
+    QLabel *aA(int i) const;
+    QLabel *Help() const;
+    QTimer *Chrono() const;
+    // The poll countdown, kept as text in the timer's tag.
+    QString ChronoTag() const;
+    void setChronoTag(const QString &tag);
+    // The sound player, made when first used.
+    QMediaPlayer *Son();
+    bool SonExiste() const;
+
+    // Public procedures used by other windows.
+    void AgendaAfficher(const QDateTime &jour);
+    void aJ_Click(int index);
+    void lAgenda_Click();
+
+    // Windows ends the session or the task is ended: shutdown actions, then the window closes.
+    void FinDeSession();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void AutomatismesDeFin();
+    Ui::F_Main *ui;
+    QVector<QPushButton *> m_bMessage, m_bAgenda;
+    QVector<QLabel *> m_aJ, m_aM, m_aA;
+    QMediaPlayer *m_son = nullptr;
+    bool m_finVoulue = false;
+};
+
+namespace Noyau {
+// The main window, loaded at its first use.
+F_Main *FMain();
+bool FMainChargee();
+// Tests: unload it without the shutdown run.
+void FMainDecharge();
+}

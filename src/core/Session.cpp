@@ -1,0 +1,36 @@
+#include "Session.h"
+#include "Agenda.h"
+#include "Automatismes.h"
+#include "Formes.h"
+#include "Reception.h"
+#include "Systeme.h"
+#include "Utilisateurs.h"
+#include "Veille.h"
+
+namespace Noyau {
+TSession Session;
+
+QString TitreVersion()
+{
+    return QStringLiteral("(%1 v%2.%3.%4)")
+        .arg(Plateforme::NomProgramme())
+        .arg(KORVANI_VERSION_MAJEURE)
+        .arg(KORVANI_VERSION_MINEURE)
+        .arg(KORVANI_VERSION_REVISION);
+}
+
+QString UtilisateurWindows() { return Plateforme::NomLogon(); }
+
+void EtatReinitialise()
+{
+    Session = TSession();
+    EtatMessagerie = TEtatMessagerie();
+    TableUtilisateurs = Utilitaires::TableVide(5);
+    TableMessages = QVector<MessageRecu>(1);
+    TableAgenda = QVector<RendezVous>(1);
+    RendezVousEnvoi = -1;
+    TableAutomatismes = QVector<Automatisme>(1);
+    TableSuggestions = QVector<Suggestion>(1);
+    FormsOuvertes = Utilitaires::TableVide(1);
+}
+}

@@ -1,0 +1,31 @@
+// The running session and the program's identity.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace Noyau {
+
+struct TSession
+{
+    QString NomUtilisateur;
+    QString Initiales;
+    QString Email;
+    QString DossierMessagerie;
+    QString DossierProgramme;
+    qint16 DelaiVeille = 0;
+    bool AfficherNouveau = false;
+    bool BeepNouveau = false;
+    qint16 OrdreAffichage = 0;
+    QDateTime Demarrage;
+    qint16 FacteurImpression = 0;
+    bool MessageExecution = false;
+};
+extern TSession Session;
+
+// "(Korvani v1.2.3)"
+QString TitreVersion();
+QString UtilisateurWindows();
+// Gives every global table and record its first shape (start-up, and before each test).
+void EtatReinitialise();
+}

@@ -1,0 +1,5 @@
+#include "F_Messagerie.h"
+
+namespace Noyau {
+QString MessagerieDialogue() { return QStringLiteral("Annulé"); }
+}

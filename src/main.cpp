@@ -1,0 +1,20 @@
+// Korvani: mailbox, agenda and scheduler for a small office.
+#include "Demarrage.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvani"));
+    // Qt's own buttons and dialogs speak French.
+    QTranslator qtFr;
+    if (qtFr.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFr);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!Noyau::Main())
+        return 0;
+    return QApplication::exec();
+}

@@ -1,0 +1,432 @@
+// BoiteRiche: the rich-text box, its content, selection and selection formatting.
+#include "BoiteRiche.h"
+
+#include "Rtf.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kMimeRtf = QStringLiteral("text/rtf");
+const QString kMimeRtfApp = QStringLiteral("application/rtf");
+
+// Largest size RTF can carry (\fs32767 half-points).
+constexpr double kTailleMax = 1638.0;
+
+// Text as the document holds it -> plain text with CR LF breaks.
+QString texteEnClair(QString brut)
+{
+    QString resultat;
+    resultat.reserve(brut.size() + brut.size() / 16);
+    for (QChar c : brut) {
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator)
+            resultat += QLatin1String("\r\n");
+        else if (u == 0xFDD0 || u == 0xFDD1 || u == QChar::ObjectReplacementCharacter)
+            continue; // frame markers and embedded objects have no text
+        else
+            resultat += c;
+    }
+    return resultat;
+}
+
+// Plain text in -> LF breaks, as QTextCursor::insertText turns them into paragraphs.
+QString texteEnLf(const QString &t)
+{
+    QString s = t;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+int codeAlignement(Qt::Alignment a)
+{
+    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignHCenter)
+        return 2;
+    if (h & Qt::AlignRight)
+        return 1;
+    return 0;
+}
+
+// Sizes compared to a thousandth of a point, so 10 x 1.2 x 1.2 reads as 14.4.
+qint64 milliPoints(double points)
+{
+    return std::llround(points * 1000.0);
+}
+
+} // namespace
+
+// Holds back SelChange while a setter works, then signals once.
+struct BoiteRiche::Silence {
+    explicit Silence(BoiteRiche *b) : boite(b) { ++boite->m_silence; }
+    ~Silence()
+    {
+        if (--boite->m_silence == 0)
+            Q_EMIT boite->SelChange();
+    }
+    Silence(const Silence &) = delete;
+    Silence &operator=(const Silence &) = delete;
+    BoiteRiche *boite;
+};
+
+BoiteRiche::BoiteRiche(QWidget *parent) : QTextEdit(parent)
+{
+    QFont police(QStringLiteral("Liberation Sans"));
+    police.setStyleHint(QFont::SansSerif);
+    police.setPointSizeF(10.0);
+    setFont(police);
+
+    connect(this, &QTextEdit::selectionChanged, this, &BoiteRiche::signaleChangement);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &BoiteRiche::signaleChangement);
+    connect(this, &QTextEdit::currentCharFormatChanged, this,
+            [this](const QTextCharFormat &) { signaleChangement(); });
+}
+
+void BoiteRiche::signaleChangement()
+{
+    if (m_silence == 0)
+        Q_EMIT SelChange();
+}
+
+double BoiteRiche::TaillePolice() const
+{
+    const QFont f = font();
+    if (f.pointSizeF() > 0)
+        return f.pointSizeF();
+    return f.pixelSize() * 72.0 / 96.0;
+}
+
+QFont BoiteRiche::policeDe(const QTextCharFormat &format) const
+{
+    return format.font().resolve(document()->defaultFont());
+}
+
+QTextCharFormat BoiteRiche::formatSimple() const
+{
+    QTextCharFormat f;
+    QStringList familles = font().families();
+    if (familles.isEmpty())
+        familles << font().family();
+    f.setFontFamilies(familles);
+    f.setFontPointSize(TaillePolice());
+    f.setFontWeight(QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    f.setFontStrikeOut(false);
+    f.setForeground(QColor(0, 0, 0));
+    f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    return f;
+}
+
+// ---- whole content
+
+int BoiteRiche::Longueur() const
+{
+    return document()->characterCount() - 1;
+}
+
+QString BoiteRiche::Text() const
+{
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    return texteEnClair(c.selectedText());
+}
+
+void BoiteRiche::setText(const QString &t)
+{
+    Silence silence(this);
+    Efface();
+    QTextCursor c(document());
+    c.insertText(texteEnLf(t), formatSimple());
+    setTextCursor(QTextCursor(document()));
+}
+
+QString BoiteRiche::TextRTF() const
+{
+    return Rtf::Ecrit(*document());
+}
+
+void BoiteRiche::setTextRTF(const QString &t)
+{
+    Silence silence(this);
+    Efface();
+    QTextCursor c = textCursor();
+    Rtf::Insere(c, t);
+    setTextCursor(QTextCursor(document()));
+}
+
+void BoiteRiche::Efface()
+{
+    Silence silence(this);
+    clear();
+    QTextCursor c(document());
+    if (QTextList *liste = c.currentList())
+        liste->remove(c.block());
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(formatSimple());
+    c.setCharFormat(formatSimple());
+    setTextCursor(c);
+    setCurrentCharFormat(formatSimple());
+}
+
+// ---- selection
+
+int BoiteRiche::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+
+void BoiteRiche::setSelStart(int debut)
+{
+    Silence silence(this);
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(debut, 0, Longueur()));
+    setTextCursor(c);
+}
+
+int BoiteRiche::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void BoiteRiche::setSelLength(int longueur)
+{
+    Silence silence(this);
+    QTextCursor c = textCursor();
+    const int debut = c.selectionStart();
+    const qint64 fin = std::clamp<qint64>(qint64(debut) + std::max(longueur, 0), debut, Longueur());
+    c.setPosition(debut);
+    c.setPosition(int(fin), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString BoiteRiche::SelText() const
+{
+    return texteEnClair(textCursor().selectedText());
+}
+
+void BoiteRiche::setSelText(const QString &t)
+{
+    Silence silence(this);
+    QTextCursor c = textCursor();
+    c.insertText(texteEnLf(t));
+    setTextCursor(c);
+}
+
+QString BoiteRiche::SelRTF() const
+{
+    return Rtf::EcritSelection(textCursor());
+}
+
+void BoiteRiche::setSelRTF(const QString &t)
+{
+    Silence silence(this);
+    QTextCursor c = textCursor();
+    Rtf::Insere(c, t);
+    setTextCursor(c);
+}
+
+// ---- selection formatting
+
+// The value of every character of the selection when they all agree; with no selection, the
+// format typing would use.
+template <typename T, typename Lecture>
+std::optional<T> BoiteRiche::valeurUniforme(Lecture lecture) const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return lecture(currentCharFormat());
+    const int debut = c.selectionStart();
+    const int fin = c.selectionEnd();
+    std::optional<T> valeur;
+    for (QTextBlock b = document()->findBlock(debut); b.isValid() && b.position() < fin; b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.position() >= fin
+                || fragment.position() + fragment.length() <= debut)
+                continue;
+            const T v = lecture(fragment.charFormat());
+            if (!valeur)
+                valeur = v;
+            else if (!(*valeur == v))
+                return std::nullopt;
+        }
+    }
+    if (!valeur) { // only breaks are selected: the format they carry
+        QTextCursor k(document());
+        k.setPosition(fin);
+        return lecture(k.charFormat());
+    }
+    return valeur;
+}
+
+void BoiteRiche::appliqueFormat(const QTextCharFormat &format)
+{
+    Silence silence(this);
+    mergeCurrentCharFormat(format);
+}
+
+std::optional<bool> BoiteRiche::SelBold() const
+{
+    return valeurUniforme<bool>([this](const QTextCharFormat &f) { return policeDe(f).bold(); });
+}
+
+void BoiteRiche::setSelBold(bool actif)
+{
+    QTextCharFormat f;
+    f.setFontWeight(actif ? QFont::Bold : QFont::Normal);
+    appliqueFormat(f);
+}
+
+std::optional<bool> BoiteRiche::SelItalic() const
+{
+    return valeurUniforme<bool>([this](const QTextCharFormat &f) { return policeDe(f).italic(); });
+}
+
+void BoiteRiche::setSelItalic(bool actif)
+{
+    QTextCharFormat f;
+    f.setFontItalic(actif);
+    appliqueFormat(f);
+}
+
+std::optional<bool> BoiteRiche::SelUnderline() const
+{
+    return valeurUniforme<bool>([this](const QTextCharFormat &f) { return policeDe(f).underline(); });
+}
+
+void BoiteRiche::setSelUnderline(bool actif)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(actif);
+    appliqueFormat(f);
+}
+
+std::optional<bool> BoiteRiche::SelStrikeThru() const
+{
+    return valeurUniforme<bool>([this](const QTextCharFormat &f) { return policeDe(f).strikeOut(); });
+}
+
+void BoiteRiche::setSelStrikeThru(bool actif)
+{
+    QTextCharFormat f;
+    f.setFontStrikeOut(actif);
+    appliqueFormat(f);
+}
+
+std::optional<QColor> BoiteRiche::SelColor() const
+{
+    const std::optional<QRgb> rgb = valeurUniforme<QRgb>([](const QTextCharFormat &f) {
+        const QBrush brosse = f.foreground();
+        return brosse.style() == Qt::NoBrush ? qRgb(0, 0, 0) : brosse.color().rgb();
+    });
+    if (!rgb)
+        return std::nullopt;
+    return QColor::fromRgb(*rgb);
+}
+
+void BoiteRiche::setSelColor(const QColor &couleur)
+{
+    QTextCharFormat f;
+    f.setForeground(QColor::fromRgb(couleur.rgb()));
+    appliqueFormat(f);
+}
+
+std::optional<double> BoiteRiche::SelFontSize() const
+{
+    const std::optional<qint64> milli = valeurUniforme<qint64>(
+        [this](const QTextCharFormat &f) { return milliPoints(policeDe(f).pointSizeF()); });
+    if (!milli)
+        return std::nullopt;
+    return double(*milli) / 1000.0;
+}
+
+void BoiteRiche::setSelFontSize(double points)
+{
+    if (!(points > 0) || !std::isfinite(points))
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(std::min(points, kTailleMax));
+    appliqueFormat(f);
+}
+
+std::optional<int> BoiteRiche::SelAlignment() const
+{
+    const QTextCursor c = textCursor();
+    const QTextBlock dernier = document()->findBlock(c.selectionEnd());
+    std::optional<int> valeur;
+    for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        const int code = codeAlignement(b.blockFormat().alignment());
+        if (!valeur)
+            valeur = code;
+        else if (*valeur != code)
+            return std::nullopt;
+        if (b == dernier)
+            break;
+    }
+    return valeur ? valeur : std::optional<int>(0);
+}
+
+void BoiteRiche::setSelAlignment(int code)
+{
+    Qt::Alignment a;
+    switch (code) {
+    case 0: a = Qt::AlignLeft; break;
+    case 1: a = Qt::AlignRight; break;
+    case 2: a = Qt::AlignHCenter; break;
+    default: return;
+    }
+    Silence silence(this);
+    QTextBlockFormat f;
+    f.setAlignment(a);
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(f);
+}
+
+// ---- clipboard and drag and drop
+
+QMimeData *BoiteRiche::createMimeDataFromSelection() const
+{
+    QMimeData *donnees = QTextEdit::createMimeDataFromSelection();
+    const QByteArray rtf = Rtf::EcritSelection(textCursor()).toLatin1();
+    donnees->setData(kMimeRtf, rtf);
+    donnees->setData(kMimeRtfApp, rtf);
+    return donnees;
+}
+
+bool BoiteRiche::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasFormat(kMimeRtf) || source->hasFormat(kMimeRtfApp) || source->hasText();
+}
+
+void BoiteRiche::insertFromMimeData(const QMimeData *source)
+{
+    QString rtf;
+    for (const QString &type : {kMimeRtf, kMimeRtfApp}) {
+        if (source->hasFormat(type)) {
+            rtf = QString::fromLatin1(source->data(type));
+            if (Rtf::EstRtf(rtf))
+                break;
+            rtf.clear();
+        }
+    }
+    if (rtf.isEmpty() && !source->hasText())
+        return;
+    Silence silence(this);
+    QTextCursor c = textCursor();
+    if (!rtf.isEmpty())
+        Rtf::Insere(c, rtf);
+    else
+        c.insertText(texteEnLf(source->text()));
+    setTextCursor(c);
+    ensureCursorVisible();
+}

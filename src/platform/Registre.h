@@ -1,0 +1,24 @@
+// The settings store: the Windows registry on Windows; INI files and the XDG autostart entry elsewhere.
+#pragma once
+#include <QString>
+
+namespace Utilitaires {
+
+enum class Racine { Utilisateur, Machine }; // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
+
+// What a value that is not a single string reads as.
+inline const QString TexteValeurNonTexte =
+    QStringLiteral("La valeur du registre recherchée n'est pas de type STRING !");
+inline const QString CleDemarrage = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+
+QString RegistreLit(Racine racine, const QString &cle, const QString &nom);
+long RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const QString &texte);
+void RegistreDetruit(Racine racine, const QString &cle, const QString &nom);
+}
+
+namespace Plateforme {
+// Where each root lives off Windows; tests point them at temporary folders.
+QString RacineDossier(Utilitaires::Racine racine);
+// The file that holds a key off Windows (for the Run key: the autostart entry's folder).
+QString FichierCle(Utilitaires::Racine racine, const QString &cle);
+}

@@ -1,0 +1,123 @@
+#include "Systeme.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace Plateforme {
+namespace {
+QString g_dossierProgramme;
+int g_bips = 0;
+
+QString AvecSeparateur(QString d)
+{
+    d = QDir::fromNativeSeparators(d);
+    if (!d.endsWith(QLatin1Char('/')))
+        d.append(QLatin1Char('/'));
+    return d;
+}
+}
+
+QString DossierProgrammeSysteme()
+{
+    if (!g_dossierProgramme.isEmpty())
+        return g_dossierProgramme;
+    const QString env = qEnvironmentVariable("KORVANI_DOSSIER_PROGRAMME");
+    if (!env.isEmpty())
+        return AvecSeparateur(QFileInfo(env).absoluteFilePath());
+    return AvecSeparateur(QCoreApplication::applicationDirPath());
+}
+
+void DossierProgrammeFixe(const QString &dossier) { g_dossierProgramme = dossier.isEmpty() ? QString() : AvecSeparateur(dossier); }
+
+QString NomLogon()
+{
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("USERNAME");
+#else
+    const QString env = qEnvironmentVariable("USER");
+    if (!env.isEmpty())
+        return env;
+    if (const passwd *pw = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString();
+#endif
+}
+
+QString NomProgramme() { return QStringLiteral("Korvani"); }
+
+QString FichierProgramme() { return QCoreApplication::applicationFilePath(); }
+
+void Bip()
+{
+    ++g_bips;
+    QApplication::beep();
+}
+
+int BipsEntendus() { return g_bips; }
+
+bool Corbeille(const QString &chemin)
+{
+    if (!QFileInfo(chemin).isFile())
+        return false;
+    return QFile::moveToTrash(chemin);
+}
+
+void DossierExplore(const QString &dossier) { QDesktopServices::openUrl(QUrl::fromLocalFile(dossier)); }
+
+InstanceUnique::InstanceUnique(const QString &nomUtilisateur, const QString &dossierProgramme)
+{
+    // The socket name must be short and safe whatever the logon name holds.
+    const QByteArray h = QCryptographicHash::hash((nomUtilisateur + QLatin1Char('|') + dossierProgramme).toUtf8(),
+                                                  QCryptographicHash::Sha1)
+                             .toHex()
+                             .left(16);
+    m_nom = QStringLiteral("Korvani-") + QString::fromLatin1(h);
+}
+
+InstanceUnique::~InstanceUnique() = default;
+
+bool InstanceUnique::Premiere()
+{
+    m_verrou = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_nom + QStringLiteral(".lock"));
+    m_verrou->setStaleLockTime(0);
+    if (!m_verrou->tryLock(100)) {
+        m_verrou.reset();
+        return false;
+    }
+    QLocalServer::removeServer(m_nom);
+    m_serveur = new QLocalServer(this);
+    m_serveur->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_serveur, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *s = m_serveur->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            s->disconnectFromServer();
+            Q_EMIT AuPremierPlan();
+        }
+    });
+    m_serveur->listen(m_nom);
+    return true;
+}
+
+bool InstanceUnique::DemandeAuPremier()
+{
+    QLocalSocket s;
+    s.connectToServer(m_nom);
+    if (!s.waitForConnected(2000))
+        return false;
+    s.waitForDisconnected(1000);
+    return true;
+}
+}

@@ -1,0 +1,49 @@
+// What the system gives the program: its folder, the logon name, the beep, the trash, one copy per user.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace Plateforme {
+// The folder of the program's file, with a trailing separator. KORVANI_DOSSIER_PROGRAMME
+// replaces it, so that two users can try the program side by side on one machine.
+QString DossierProgrammeSysteme();
+void DossierProgrammeFixe(const QString &dossier); // tests
+// The logon name: $USER, else the passwd entry of the process (the user name on Windows).
+QString NomLogon();
+// The program's file name without extension.
+QString NomProgramme();
+QString FichierProgramme(); // full path of the executable
+
+void Bip();
+int BipsEntendus(); // tests count the beeps
+
+// Sends one file to the desktop's trash; false when it could not.
+bool Corbeille(const QString &chemin);
+void DossierExplore(const QString &dossier);
+
+// One copy of the program per user and program folder.
+class InstanceUnique final : public QObject
+{
+    Q_OBJECT
+public:
+    InstanceUnique(const QString &nomUtilisateur, const QString &dossierProgramme);
+    ~InstanceUnique() override;
+    // True when this copy is the first: it then listens for later copies.
+    bool Premiere();
+    // Asks the running copy to come forward.
+    bool DemandeAuPremier();
+    QString Nom() const { return m_nom; }
+Q_SIGNALS:
+    void AuPremierPlan();
+
+private:
+    QString m_nom;
+    std::unique_ptr<QLockFile> m_verrou;
+    QLocalServer *m_serveur = nullptr;
+};
+}

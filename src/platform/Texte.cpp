@@ -1,0 +1,140 @@
+#include "Texte.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <array>
+
+namespace Plateforme {
+namespace {
+// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, which map to C1 controls.
+constexpr std::array<char16_t, 32> k1252 = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+int Octet1252(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (k1252[i] == u && u != 0)
+            return 0x80 + i;
+    if (u >= 0x80 && u <= 0x9F && k1252[u - 0x80] == 0)
+        return u;
+    return -1;
+}
+}
+
+bool Representable1252(QChar c) { return Octet1252(c.unicode()) >= 0; }
+
+QByteArray Encode1252(const QString &texte)
+{
+    QByteArray r;
+    r.reserve(texte.size());
+    for (int i = 0; i < texte.size(); ++i) {
+        const char16_t u = texte.at(i).unicode();
+        const int o = Octet1252(u);
+        if (o >= 0) {
+            r.append(char(o));
+        } else {
+            if (QChar::isHighSurrogate(u) && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate())
+                ++i;
+            r.append('?');
+        }
+    }
+    return r;
+}
+
+QString Decode1252(const QByteArray &octets)
+{
+    QString r;
+    r.resize(octets.size());
+    QChar *d = r.data();
+    for (int i = 0; i < octets.size(); ++i) {
+        const unsigned char o = static_cast<unsigned char>(octets.at(i));
+        if (o >= 0x80 && o <= 0x9F && k1252[o - 0x80] != 0)
+            d[i] = QChar(k1252[o - 0x80]);
+        else
+            d[i] = QChar(char16_t(o));
+    }
+    return r;
+}
+
+QString DecodeFichier(const QByteArray &octets)
+{
+    bool nonAscii = false;
+    for (char c : octets)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            nonAscii = true;
+            break;
+        }
+    if (!nonAscii)
+        return QString::fromLatin1(octets);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8.decode(octets);
+    if (!utf8.hasError()) {
+        if (s.startsWith(QChar(0xFEFF)))
+            s.remove(0, 1);
+        return s;
+    }
+    return Decode1252(octets);
+}
+
+QStringList LignesDecoupe(const QString &texte)
+{
+    QStringList lignes = texte.split(QLatin1Char('\n'));
+    for (QString &l : lignes)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    // A final line break does not start another line.
+    if (!lignes.isEmpty() && lignes.last().isEmpty() && texte.endsWith(QLatin1Char('\n')))
+        lignes.removeLast();
+    if (texte.isEmpty())
+        lignes.clear();
+    return lignes;
+}
+
+bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur)
+{
+    lignes.clear();
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erreur)
+            *erreur = f.errorString();
+        return false;
+    }
+    lignes = LignesDecoupe(DecodeFichier(f.readAll()));
+    return true;
+}
+
+bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur)
+{
+    QSaveFile f(chemin);
+    // On a share that refuses renames over an open file, fall back to writing in place.
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit()) {
+        if (erreur)
+            *erreur = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur)
+{
+    return FichierRemplaceOctets(chemin, Encode1252(contenu), erreur);
+}
+
+bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreur)
+{
+    QFile f(chemin);
+    const QByteArray o = Encode1252(contenu);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(o) != o.size()) {
+        if (erreur)
+            *erreur = f.errorString();
+        return false;
+    }
+    return true;
+}
+}

@@ -1,0 +1,22 @@
+// Text files as the office's Windows machines write them: Windows-1252, lines ended by CR LF.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Plateforme {
+QByteArray Encode1252(const QString &texte);   // characters outside the code page become '?'
+QString Decode1252(const QByteArray &octets);
+bool Representable1252(QChar c);
+// A file that is valid UTF-8 holding non-ASCII bytes is read as UTF-8, anything else as 1252.
+QString DecodeFichier(const QByteArray &octets);
+// Lines of a text; a line ends at LF, a CR before it is dropped.
+QStringList LignesDecoupe(const QString &texte);
+// Reads every line; false when the file cannot be opened.
+bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur = nullptr);
+// Whole-file replacement through QSaveFile: the old file stays whole when the write fails.
+bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
+bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur = nullptr);
+bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
+inline const QString CRLF = QStringLiteral("\r\n");
+}
