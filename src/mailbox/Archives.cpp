@@ -1,0 +1,5 @@
+#include "Archives.h"
+
+namespace Noyau {
+void MessageArchive(bool, const QString &, const QDateTime &, const QString &, const QString &) {}
+}

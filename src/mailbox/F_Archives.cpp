@@ -1,0 +1,6 @@
+#include "F_Archives.h"
+
+namespace Noyau {
+void ArchivesMontre() {}
+void ArchivesRafraichit(bool) {}
+}

@@ -1,0 +1,5 @@
+#include "Impression.h"
+
+namespace Noyau {
+void MessageImprime(BoiteRiche *, const QString &, const QString &) {}
+}

@@ -1,0 +1,66 @@
+#include "Banc.h"
+#include "Horloge.h"
+#include "Session.h"
+#include "Systeme.h"
+#include "Veille.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    QDir d(m_dir->path());
+    d.mkpath(QStringLiteral("programme"));
+    d.mkpath(QStringLiteral("messagerie"));
+    d.mkpath(QStringLiteral("config"));
+    d.mkpath(QStringLiteral("donnees"));
+    qputenv("XDG_CONFIG_HOME", config().toUtf8());
+    qputenv("XDG_DATA_HOME", (m_dir->path() + QStringLiteral("/donnees")).toUtf8());
+    Plateforme::DossierProgrammeFixe(programme());
+    Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(14, 5)));
+    Noyau::EtatReinitialise();
+    Noyau::Session.NomUtilisateur = QStringLiteral("alice");
+    Noyau::Session.DossierProgramme = programme();
+    Noyau::Session.DelaiVeille = 10;
+    Noyau::Session.FacteurImpression = 150;
+}
+
+Banc::~Banc()
+{
+    Plateforme::MaintenantLibre();
+    Plateforme::DossierProgrammeFixe(QString());
+    Noyau::EtatReinitialise();
+}
+
+QString Banc::racine() const { return m_dir->path(); }
+QString Banc::programme() const { return m_dir->path() + QStringLiteral("/programme/"); }
+QString Banc::messagerie() const { return m_dir->path() + QStringLiteral("/messagerie/"); }
+QString Banc::config() const { return m_dir->path() + QStringLiteral("/config"); }
+
+void Banc::MessagerieCree(const QStringList &lignesAnnuaire)
+{
+    Noyau::Session.DossierMessagerie = messagerie();
+    Noyau::EtatMessagerie.DossierUtilise = messagerie();
+    QByteArray o = "[ (Korvani v1.0.0) Messagerie " + messagerie().toUtf8() + " ]\r\n";
+    for (const QString &l : lignesAnnuaire)
+        o += l.toLatin1() + "\r\n";
+    Ecrit(messagerie() + QStringLiteral("Utilisateurs.dat"), o);
+}
+
+void Banc::Ecrit(const QString &chemin, const QByteArray &octets)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+        QTest::qFail("écriture du banc impossible", __FILE__, __LINE__);
+}
+
+QByteArray Banc::Lit(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}

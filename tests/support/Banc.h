@@ -1,0 +1,36 @@
+// Test bench: a program folder, a mailbox folder and settings roots of its own, scripted boxes,
+// a fixed clock, and every global table in its first shape.
+#pragma once
+#include "BoitesScriptees.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class Banc
+{
+public:
+    // Sets Session.DossierProgramme, NomUtilisateur ("alice") and the clock (24.12.1997 14:05).
+    Banc();
+    ~Banc();
+    Banc(const Banc &) = delete;
+    Banc &operator=(const Banc &) = delete;
+
+    QString programme() const; // ends with '/'
+    QString messagerie() const; // ends with '/'; the folder exists, empty
+    QString config() const;     // XDG_CONFIG_HOME
+    QString racine() const;     // the temporary folder holding the others
+    BoitesScriptees boites;
+
+    // Makes the mailbox usable: Session.DossierMessagerie, EtatMessagerie.DossierUtilise and a directory file.
+    void MessagerieCree(const QStringList &lignesAnnuaire = {});
+    static void Ecrit(const QString &chemin, const QByteArray &octets);
+    static QByteArray Lit(const QString &chemin);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Fails the current test when a box came that the script did not expect.
+#define BANC_BOITES_VERIFIE(banc) QVERIFY2((banc).boites.erreurs.isEmpty(), qPrintable((banc).boites.erreurs.join(QLatin1Char('\n'))))
