@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -98,12 +99,13 @@ QString RegistreLit(Racine racine, const QString &cle, const QString &nom)
 #else
     if (EstCleDemarrage(cle)) {
         Q_UNUSED(racine);
-        const QString f = FichierDemarrage(nom);
-        if (!QFileInfo::exists(f))
+        QFile f(FichierDemarrage(nom));
+        if (!f.open(QIODevice::ReadOnly))
             return QString();
-        QSettings d(f, QSettings::IniFormat);
-        d.beginGroup(QStringLiteral("Desktop Entry"));
-        return ExecDecode(d.value(QStringLiteral("Exec")).toString());
+        for (const QByteArray &l : f.readAll().split('\n'))
+            if (l.startsWith("Exec="))
+                return ExecDecode(QString::fromUtf8(l.mid(5)));
+        return QString();
     }
     const QString f = Plateforme::FichierCle(racine, cle);
     if (!QFileInfo::exists(f))
@@ -128,14 +130,12 @@ long RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const 
         Q_UNUSED(racine);
         const QString f = FichierDemarrage(nom);
         QDir().mkpath(QFileInfo(f).absolutePath());
-        QSettings d(f, QSettings::IniFormat);
-        d.beginGroup(QStringLiteral("Desktop Entry"));
-        d.setValue(QStringLiteral("Type"), QStringLiteral("Application"));
-        d.setValue(QStringLiteral("Name"), nom);
-        d.setValue(QStringLiteral("Exec"), ExecCode(texte));
-        d.endGroup();
-        d.sync();
-        return d.status() == QSettings::NoError ? 0 : 5;
+        QSaveFile d(f);
+        const QByteArray entree = "[Desktop Entry]\nType=Application\nName=" + nom.toUtf8() + "\nExec=" +
+                                  ExecCode(texte).toUtf8() + "\nX-GNOME-Autostart-enabled=true\n";
+        if (!d.open(QIODevice::WriteOnly) || d.write(entree) != entree.size() || !d.commit())
+            return 5;
+        return 0;
     }
     const QString f = Plateforme::FichierCle(racine, cle);
     QDir().mkpath(QFileInfo(f).absolutePath());

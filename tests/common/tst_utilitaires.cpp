@@ -1,0 +1,259 @@
+// Text, list and table helpers.
+#include "Banc.h"
+#include "Utilitaires.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+using namespace Utilitaires;
+Q_DECLARE_METATYPE(QVariant)
+
+class TestUtilitaires : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sautsDeLigne_data()
+    {
+        QTest::addColumn<QVariant>("compte");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("absent") << QVariant() << 1;
+        QTest::newRow("zéro") << QVariant(0) << 1;
+        QTest::newRow("négatif") << QVariant(-3) << 1;
+        QTest::newRow("texte") << QVariant(QStringLiteral("abc")) << 1;
+        QTest::newRow("deux") << QVariant(2) << 2;
+        QTest::newRow("texte numérique") << QVariant(QStringLiteral("3")) << 3;
+        QTest::newRow("cent") << QVariant(100) << 100;
+        QTest::newRow("au-delà de cent") << QVariant(250) << 100;
+    }
+    void sautsDeLigne()
+    {
+        QFETCH(QVariant, compte);
+        QFETCH(int, attendu);
+        QCOMPARE(SautsDeLigne(compte), QStringLiteral("\r\n").repeated(attendu));
+    }
+
+    void tabulations_data()
+    {
+        QTest::addColumn<QVariant>("compte");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("absent") << QVariant() << 1;
+        QTest::newRow("zéro") << QVariant(0) << 1;
+        QTest::newRow("trois") << QVariant(3) << 3;
+        QTest::newRow("sans limite") << QVariant(150) << 150;
+    }
+    void tabulations()
+    {
+        QFETCH(QVariant, compte);
+        QFETCH(int, attendu);
+        QCOMPARE(Tabulations(compte), QString(attendu, QLatin1Char('\t')));
+    }
+
+    // Each row: the line, the separators, then the fields expected one call after the other.
+    void champExtrait_data()
+    {
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<QVariant>("sep");
+        QTest::addColumn<QVariant>("sep2");
+        QTest::addColumn<QStringList>("champs");
+        QTest::newRow("trois champs") << "a\tb\tc" << QVariant() << QVariant() << QStringList{"a", "b", "c", ""};
+        QTest::newRow("champ vide") << "a\t\tc" << QVariant() << QVariant() << QStringList{"a", "", "c"};
+        QTest::newRow("espace") << "x y" << QVariant(" ") << QVariant() << QStringList{"x", "y", ""};
+        QTest::newRow("sans séparateur") << "xyz" << QVariant(" ") << QVariant() << QStringList{"xyz", ""};
+        QTest::newRow("second séparateur plus tôt") << "a-b c" << QVariant(" ") << QVariant("-") << QStringList{"a", "b", "c"};
+        QTest::newRow("deux guillemets") << "\"\"\tz" << QVariant() << QVariant() << QStringList{"", "z"};
+        QTest::newRow("guillemets doublés") << "\"a\"\"b\"" << QVariant() << QVariant() << QStringList{"a\"b"};
+        QTest::newRow("quatre guillemets") << "\"a\"\"\"\"b\"" << QVariant() << QVariant() << QStringList{"a\"\"b"};
+        QTest::newRow("guillemet ouvrant seul") << "\"ab\tc" << QVariant() << QVariant() << QStringList{"\"ab", "c"};
+        QTest::newRow("un guillemet") << "\"" << QVariant() << QVariant() << QStringList{"\""};
+        QTest::newRow("séparateur numérique") << "a5b" << QVariant(5) << QVariant() << QStringList{"a", "b"};
+        QTest::newRow("séparateur long") << "a::b::" << QVariant("::") << QVariant() << QStringList{"a", "b", ""};
+    }
+    void champExtrait()
+    {
+        QFETCH(QString, ligne);
+        QFETCH(QVariant, sep);
+        QFETCH(QVariant, sep2);
+        QFETCH(QStringList, champs);
+        for (const QString &attendu : champs)
+            QCOMPARE(ChampExtrait(ligne, sep, sep2), attendu);
+        QVERIFY(champs.last().isEmpty() ? ligne.isEmpty() : true);
+    }
+    void champSaute()
+    {
+        QString l = QStringLiteral("a\tb\tc");
+        ChampSaute(l);
+        QCOMPARE(l, QStringLiteral("b\tc"));
+    }
+
+    void listeChercheNombres()
+    {
+        Banc banc;
+        QListWidget l;
+        for (int n : {5, 7, 7}) {
+            auto *it = new QListWidgetItem(QStringLiteral("ligne"), &l);
+            it->setData(Qt::UserRole, n);
+        }
+        QCOMPARE(ListeCherche(&l, 7), 1);
+        QCOMPARE(ListeCherche(&l, 9), -1);
+        QCOMPARE(ListeCherche(&l, 6, QStringLiteral("<")), 0);  // row number < value
+        QCOMPARE(ListeCherche(&l, 6, QStringLiteral(">")), 1);
+        QCOMPARE(ListeCherche(&l, 7, QStringLiteral("<>")), 1); // unknown operator means "="
+        QListWidget vide;
+        QCOMPARE(ListeCherche(&vide, 7), -1);
+        QComboBox c;
+        c.addItem(QStringLiteral("x"), 3);
+        c.addItem(QStringLiteral("y"), 4);
+        QCOMPARE(ListeCherche(&c, 4), 1);
+        BANC_BOITES_VERIFIE(banc);
+    }
+    void listeChercheTextes()
+    {
+        Banc banc;
+        QListWidget l;
+        l.addItems({QStringLiteral("Abc"), QStringLiteral("aB"), QStringLiteral("xab")});
+        QCOMPARE(ListeCherche(&l, QStringLiteral("ab*")), 0);
+        QCOMPARE(ListeCherche(&l, QStringLiteral("ab")), 1);
+        QCOMPARE(ListeCherche(&l, QStringLiteral("*")), 0);
+        QCOMPARE(ListeCherche(&l, QStringLiteral("zz")), -1);
+        BANC_BOITES_VERIFIE(banc);
+    }
+    void listeChercheRefus()
+    {
+        Banc banc;
+        QLineEdit t;
+        // An empty value is refused without a word, whatever the object.
+        QCOMPARE(ListeCherche(&t, QString()), -1);
+        QCOMPARE(ListeCherche(&t, QVariant()), -1);
+        QVERIFY(banc.boites.vues.isEmpty());
+        banc.boites.Repond(Plateforme::Reponse::Ok);
+        QCOMPARE(ListeCherche(&t, 3), -1);
+        QCOMPARE(banc.boites.vues.size(), 1);
+        QCOMPARE(banc.boites.vues[0].titre, QStringLiteral("Erreur ListeCherche"));
+        QCOMPARE(banc.boites.vues[0].icone, Plateforme::Icone::Critique);
+        QCOMPARE(banc.boites.vues[0].texte, QStringLiteral("Je ne peux pas faire de recherche dans un objet QLineEdit !"));
+        QListWidget dossiers;
+        dossiers.setProperty("listeDossiers", true);
+        banc.boites.Repond(Plateforme::Reponse::Ok);
+        QCOMPARE(ListeCherche(&dossiers, 3), -1);
+        QCOMPARE(banc.boites.vues[1].texte,
+                 QStringLiteral("Je ne peux pas faire de recherches dans une liste de répertoires !\r\n\r\n"
+                                "Utilisez la fonction ListeRépertoiresCherche."));
+        BANC_BOITES_VERIFIE(banc);
+    }
+
+    void fichierExiste()
+    {
+        Banc banc;
+        Banc::Ecrit(banc.programme() + QStringLiteral("f.txt"), "x");
+        QVERIFY(FichierExiste(banc.programme() + QStringLiteral("f.txt")));
+        QVERIFY(!FichierExiste(banc.programme()));           // a folder
+        QVERIFY(!FichierExiste(QString()));
+        QVERIFY(!FichierExiste(banc.programme() + QStringLiteral("absent")));
+    }
+    void fichierRecycle()
+    {
+        Banc banc;
+        const QString f = banc.programme() + QStringLiteral("jeter.txt");
+        Banc::Ecrit(f, "contenu");
+        FichierRecycle(f);
+        QVERIFY(!QFile::exists(f));
+        QCOMPARE(Banc::Lit(banc.racine() + QStringLiteral("/donnees/Trash/files/jeter.txt")), QByteArray("contenu"));
+        FichierRecycle(f); // already gone: nothing happens
+    }
+
+    void tableChercheExemple()
+    {
+        Table2D t = TableVide(2);
+        for (const char *k : {"AB", "CD", "EF"})
+            t.append({QString::fromLatin1(k), QStringLiteral("x")});
+        QCOMPARE(TableCherche(t, QStringLiteral("CD"), false), 2);
+        QCOMPARE(TableCherche(t, QStringLiteral("CE"), false), -1);
+        QCOMPARE(t.size(), 4);
+        QCOMPARE(TableCherche(t, QStringLiteral("CE"), true), 3);
+        QCOMPARE(t[3][0].toString(), QStringLiteral("CE"));
+        QVERIFY(t[3][1].isNull());
+        QCOMPARE(t[4][0].toString(), QStringLiteral("EF"));
+        QCOMPARE(t[4][1].toString(), QStringLiteral("x"));
+    }
+    // Every key present is found and every absent key lands at its sorted place,
+    // whatever the size of the table (the halving gives way to a scan under ten rows).
+    void tableCherche_data()
+    {
+        QTest::addColumn<int>("lignes");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("3") << 3;
+        QTest::newRow("25") << 25;
+        QTest::newRow("200") << 200;
+    }
+    void tableCherche()
+    {
+        QFETCH(int, lignes);
+        Table2D t = TableVide(5);
+        QStringList cles;
+        for (int i = 0; i < lignes; ++i)
+            cles << QStringLiteral("K%1").arg(i * 2 + 10, 4, 10, QLatin1Char('0')); // even keys
+        for (const QString &k : cles)
+            t.append({k, k.toLower(), {}, {}, {}});
+        for (int i = 0; i < lignes; ++i)
+            QCOMPARE(TableCherche(t, cles[i], false), i + 1);
+        QCOMPARE(TableCherche(t, QStringLiteral("K0001"), false), -1);
+        // Insert every odd key between and around them.
+        for (int i = 0; i <= lignes; ++i) {
+            const QString k = QStringLiteral("K%1").arg(i * 2 + 9, 4, 10, QLatin1Char('0'));
+            const int r = TableCherche(t, k, true);
+            QCOMPARE(t[r][0].toString(), k);
+            QCOMPARE(t[r].size(), 5);
+        }
+        QCOMPARE(t.size(), 2 * lignes + 2);
+        for (int r = 2; r < t.size(); ++r)
+            QVERIFY2(t[r - 1][0].toString() < t[r][0].toString(), qPrintable(t[r][0].toString()));
+        const int dernier = TableCherche(t, QStringLiteral("ZZZ"), true);
+        QCOMPARE(dernier, int(t.size()) - 1);
+    }
+    void tableRetire()
+    {
+        Table2D t = TableVide(1);
+        TableCherche(t, QStringLiteral("F_Envoyer"), true);
+        TableCherche(t, QStringLiteral("F_Archives"), true);
+        TableRetire(t, QStringLiteral("F_Absent"));
+        QCOMPARE(t.size(), 3);
+        TableRetire(t, QStringLiteral("F_Archives"));
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t[1][0].toString(), QStringLiteral("F_Envoyer"));
+        TableRetire(t, QStringLiteral("F_Envoyer"));
+        QCOMPARE(t.size(), 1);
+    }
+
+    void nomSur_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("sur");
+        QTest::newRow("initiales") << "AB" << true;
+        QTest::newRow("accents") << "Élo" << true;
+        QTest::newRow("point au milieu") << "J.D" << true;
+        QTest::newRow("barre") << "a/b" << false;
+        QTest::newRow("barre inverse") << "a\\b" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("point") << "." << false;
+        QTest::newRow("lecteur") << "C:" << false;
+        QTest::newRow("étoile") << "A*" << false;
+        QTest::newRow("vide") << "" << false;
+        QTest::newRow("espaces") << "   " << false;
+        QTest::newRow("tabulation") << "A\tB" << false;
+        QTest::newRow("point final") << "AB." << false;
+    }
+    void nomSur()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, sur);
+        QCOMPARE(NomSur(nom), sur);
+        QVERIFY(!NomFichierSur(nom).contains(QLatin1Char('/')));
+        QVERIFY(NomFichierSur(nom) != QLatin1String(".."));
+    }
+};
+
+QTEST_MAIN(TestUtilitaires)
+#include "tst_utilitaires.moc"

@@ -1,0 +1,154 @@
+// The settings store: two roots, sections, the value-to-text rules and the Run key.
+#include "Banc.h"
+#include "Reglages.h"
+#include "Registre.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+using namespace Utilitaires;
+Q_DECLARE_METATYPE(QVariant)
+
+class TestRegistre : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sectionNom_data()
+    {
+        QTest::addColumn<QVariant>("section");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("absente") << QVariant() << "Korvani";
+        QTest::newRow("TAV Soft") << QVariant(QStringLiteral("TAV Soft")) << "TAV Soft";
+        QTest::newRow("barres et espaces devant") << QVariant(QStringLiteral("\\ \\\\  TAV Soft")) << "TAV Soft";
+        QTest::newRow("que des espaces") << QVariant(QStringLiteral("    ")) << "Korvani";
+        QTest::newRow("pas un texte") << QVariant(12) << "Korvani";
+        QTest::newRow("vide") << QVariant(QString()) << "Korvani";
+    }
+    void sectionNom()
+    {
+        QFETCH(QVariant, section);
+        QFETCH(QString, attendu);
+        QCOMPARE(SectionNom(section), attendu);
+    }
+
+    void deuxRacines()
+    {
+        Banc banc;
+        ParametreEcrit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("/srv/boite/"), QStringLiteral("\\TAV Soft"), true);
+        ReglageEcrit(QStringLiteral("Délai de veille"), 60);
+        QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QStringLiteral("/srv/boite/"));
+        // The same name in the other root is another value.
+        QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft")), QString());
+        QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), QStringLiteral("60"));
+        QVERIFY(QFile::exists(banc.programme() + QStringLiteral("TAV Soft/TAV Soft.ini")));
+        QVERIFY(QFile::exists(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini")));
+        QSettings s(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini"), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Délai de veille")).toString(), QStringLiteral("60"));
+    }
+
+    void textesExacts_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("Oui") << "Oui";
+        QTest::newRow("vide") << "";
+        QTest::newRow("tabulation") << "AB\tbob";
+        QTest::newRow("virgule") << "a, b";
+        QTest::newRow("accents") << "Élodie à l'école";
+        QTest::newRow("guillemets") << "\"x\" ; y = z";
+    }
+    void textesExacts()
+    {
+        QFETCH(QString, texte);
+        Banc banc;
+        QCOMPARE(RegistreEcrit(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"), QStringLiteral("v"), texte), 0L);
+        QCOMPARE(ReglageLit(QStringLiteral("v")), texte);
+    }
+
+    void valeurNonTexte()
+    {
+        Banc banc;
+        QDir().mkpath(banc.config() + QStringLiteral("/TAV Soft"));
+        {
+            QSettings s(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini"), QSettings::IniFormat);
+            s.setValue(QStringLiteral("liste"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+            s.setValue(QStringLiteral("nombre"), QVariant::fromValue(QSize(3, 4)));
+        }
+        QCOMPARE(ReglageLit(QStringLiteral("liste")), TexteValeurNonTexte);
+        QCOMPARE(ReglageLit(QStringLiteral("nombre")), TexteValeurNonTexte);
+        QCOMPARE(EntierTete(ReglageLit(QStringLiteral("nombre"))), 0);
+        QCOMPARE(ReglageLit(QStringLiteral("absente")), QString());
+    }
+
+    void valeurTexte_data()
+    {
+        QTest::addColumn<QVariant>("valeur");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("vrai") << QVariant(true) << "-1";
+        QTest::newRow("faux") << QVariant(false) << "0";
+        QTest::newRow("entier") << QVariant(1500) << "1500";
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4))) << "02.01.2026 03:04";
+        QTest::newRow("texte") << QVariant(QStringLiteral(" x ")) << " x ";
+        QTest::newRow("vide") << QVariant() << "";
+    }
+    void valeurTexte()
+    {
+        QFETCH(QVariant, valeur);
+        QFETCH(QString, attendu);
+        QCOMPARE(ValeurTexte(valeur), attendu);
+        QCOMPARE(EstTexte(valeur), valeur.typeId() == QMetaType::QString);
+    }
+
+    void nomVide()
+    {
+        Banc banc;
+        // The unnamed value (a user without logon name) is a value like the others.
+        ParametreEcrit(QString(), QStringLiteral("1.1.2026"), QVariant(), true);
+        QCOMPARE(ParametreLit(QString(), QVariant(), true), QStringLiteral("1.1.2026"));
+        QCOMPARE(ParametreLit(QStringLiteral("autre"), QVariant(), true), QString());
+    }
+
+    void cleDemarrage()
+    {
+        Banc banc;
+        const QString prog = QStringLiteral("/opt/mon dossier/Korvani");
+        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
+        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), prog);
+        const QString desktop = banc.config() + QStringLiteral("/autostart/Korvani.desktop");
+        QVERIFY(QFile::exists(desktop));
+        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), prog);
+        const QByteArray contenu = Banc::Lit(desktop);
+        QVERIFY(contenu.contains("[Desktop Entry]"));
+        QVERIFY(contenu.contains("Type=Application"));
+        QVERIFY(contenu.contains("Exec=\"/opt/mon dossier/Korvani\""));
+        RegistreDetruit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"));
+        QVERIFY(!QFile::exists(desktop));
+        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
+    }
+
+    void detruit()
+    {
+        Banc banc;
+        ReglageEcrit(QStringLiteral("F_Main"), QStringLiteral("10\t20"));
+        ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("AB\tbob"), QVariant(), true);
+        ParametreEcrit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("/x/"), QStringLiteral("TAV Soft"), true);
+        for (Racine r : {Racine::Utilisateur, Racine::Machine})
+            RegistreDetruit(r, QStringLiteral("Software\\TAV Soft"), QStringLiteral("Korvani"));
+        QCOMPARE(ReglageLit(QStringLiteral("F_Main")), QString());
+        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QVariant(), true), QString());
+        // Other sections stay.
+        QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QStringLiteral("/x/"));
+    }
+
+    void cheminsContenus()
+    {
+        Banc banc;
+        // A key path never leads out of its root.
+        QVERIFY(Plateforme::FichierCle(Racine::Utilisateur, QStringLiteral("Software\\..\\..\\etc\\x"))
+                    .startsWith(banc.config() + QLatin1Char('/')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistre)
+#include "tst_registre.moc"

@@ -1,0 +1,79 @@
+// Windows-1252 text with CR LF, and UTF-8 files read as such.
+#include "Banc.h"
+#include "Texte.h"
+
+#include <QTest>
+
+using namespace Plateforme;
+
+class TestTexte : public QObject
+{
+    Q_OBJECT
+private slots:
+    void allerRetour()
+    {
+        // Every character of the code page survives, both ways.
+        QByteArray tout;
+        for (int o = 0; o < 256; ++o)
+            tout.append(char(o));
+        QCOMPARE(Encode1252(Decode1252(tout)), tout);
+        QCOMPARE(Decode1252("\x80\x9c\xe9"), QStringLiteral("€œé"));
+        QCOMPARE(Encode1252(QStringLiteral("déjà €")), QByteArray("d\xe9j\xe0 \x80"));
+    }
+    void horsPage()
+    {
+        QCOMPARE(Encode1252(QStringLiteral("ā😀b")), QByteArray("??b"));
+        QVERIFY(!Representable1252(QChar(0x0101)));
+        QVERIFY(Representable1252(QChar(0x20AC)));
+    }
+    void detection_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("ascii") << QByteArray("abc") << "abc";
+        QTest::newRow("1252") << QByteArray("\xe9t\xe9") << "été";
+        QTest::newRow("utf8") << QByteArray("\xc3\xa9t\xc3\xa9") << "été";
+        QTest::newRow("utf8 bom") << QByteArray("\xef\xbb\xbfx\xc3\xa9") << "xé";
+        QTest::newRow("presque utf8") << QByteArray("\xc3\x28") << "Ã(";
+    }
+    void detection()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, texte);
+        QCOMPARE(DecodeFichier(octets), texte);
+    }
+    void lignes_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("lf") << "a\nb" << QStringList{"a", "b"};
+        QTest::newRow("ligne vide au milieu") << "a\r\n\r\nb\r\n" << QStringList{"a", "", "b"};
+        QTest::newRow("ligne vide finale") << "a\r\n\r\n" << QStringList{"a", ""};
+        QTest::newRow("vide") << "" << QStringList{};
+    }
+    void lignes()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QStringList, lignes);
+        QCOMPARE(LignesDecoupe(texte), lignes);
+    }
+    void fichiers()
+    {
+        Banc banc;
+        const QString f = banc.programme() + QStringLiteral("t.txt");
+        QVERIFY(FichierRemplace(f, QStringLiteral("été\r\n")));
+        QCOMPARE(Banc::Lit(f), QByteArray("\xe9t\xe9\r\n"));
+        QVERIFY(FichierAjoute(f, QStringLiteral("ok\r\n")));
+        QStringList l;
+        QVERIFY(LignesLit(f, l));
+        QCOMPARE(l, (QStringList{QStringLiteral("été"), QStringLiteral("ok")}));
+        QVERIFY(!LignesLit(banc.programme() + QStringLiteral("absent"), l));
+        QString erreur;
+        QVERIFY(!FichierRemplace(banc.programme() + QStringLiteral("absent/x.txt"), QStringLiteral("x"), &erreur));
+        QVERIFY(!erreur.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTexte)
+#include "tst_texte.moc"
