@@ -20,6 +20,7 @@ namespace Plateforme {
 namespace {
 QString g_dossierProgramme;
 int g_bips = 0;
+std::optional<QString> g_logon;
 
 QString AvecSeparateur(QString d)
 {
@@ -42,8 +43,12 @@ QString DossierProgrammeSysteme()
 
 void DossierProgrammeFixe(const QString &dossier) { g_dossierProgramme = dossier.isEmpty() ? QString() : AvecSeparateur(dossier); }
 
+void NomLogonFixe(const std::optional<QString> &nom) { g_logon = nom; }
+
 QString NomLogon()
 {
+    if (g_logon)
+        return *g_logon;
 #ifdef Q_OS_WIN
     return qEnvironmentVariable("USERNAME");
 #else

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLockFile;
@@ -15,6 +16,7 @@ QString DossierProgrammeSysteme();
 void DossierProgrammeFixe(const QString &dossier); // tests
 // The logon name: $USER, else the passwd entry of the process (the user name on Windows).
 QString NomLogon();
+void NomLogonFixe(const std::optional<QString> &nom); // tests: nullopt gives the real one back
 // The program's file name without extension.
 QString NomProgramme();
 QString FichierProgramme(); // full path of the executable

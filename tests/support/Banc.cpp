@@ -19,6 +19,7 @@ Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>())
     qputenv("XDG_CONFIG_HOME", config().toUtf8());
     qputenv("XDG_DATA_HOME", (m_dir->path() + QStringLiteral("/donnees")).toUtf8());
     Plateforme::DossierProgrammeFixe(programme());
+    Plateforme::NomLogonFixe(QStringLiteral("alice"));
     Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(14, 5)));
     Noyau::EtatReinitialise();
     Noyau::Session.NomUtilisateur = QStringLiteral("alice");
@@ -31,6 +32,7 @@ Banc::~Banc()
 {
     Plateforme::MaintenantLibre();
     Plateforme::DossierProgrammeFixe(QString());
+    Plateforme::NomLogonFixe(std::nullopt);
     Noyau::EtatReinitialise();
 }
 

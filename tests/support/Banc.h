@@ -11,7 +11,7 @@
 class Banc
 {
 public:
-    // Sets Session.DossierProgramme, NomUtilisateur ("alice") and the clock (24.12.1997 14:05).
+    // Sets Session.DossierProgramme, NomUtilisateur and the logon name ("alice") and the clock (24.12.1997 14:05).
     Banc();
     ~Banc();
     Banc(const Banc &) = delete;

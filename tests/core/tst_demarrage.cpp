@@ -1,0 +1,318 @@
+// Start-up: identification, settings, the user's records, the start with the session.
+#include "Banc.h"
+#include "Demarrage.h"
+#include "F_Main.h"
+#include "Horloge.h"
+#include "Reglages.h"
+#include "Registre.h"
+#include "Session.h"
+#include "Systeme.h"
+#include "Utilisateurs.h"
+#include "Veille.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace Noyau;
+using namespace Utilitaires;
+using Plateforme::Reponse;
+
+namespace {
+const QString L2 = QStringLiteral("\r\n\r\n");
+
+void MessagerieMachine(const QString &dossier)
+{
+    ParametreEcrit(QStringLiteral("RépertoireMessagerie"), dossier, QStringLiteral("TAV Soft"), true);
+}
+void DemarrageAvecWindows() { RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
+QString Machine(const QString &nom) { return ParametreLit(nom, QVariant(), true); }
+QString Annuaire(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
+}
+
+class TestDemarrage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { FMainDecharge(); }
+
+    void reglages_data()
+    {
+        QTest::addColumn<QString>("delai");
+        QTest::addColumn<QString>("facteur");
+        QTest::addColumn<QString>("afficher");
+        QTest::addColumn<int>("delaiAttendu");
+        QTest::addColumn<int>("facteurAttendu");
+        QTest::addColumn<bool>("afficherAttendu");
+        QTest::newRow("rien") << "" << "" << "" << 10 << 150 << true;
+        QTest::newRow("5 s") << "5" << "0" << "Non" << 10 << 150 << false;
+        QTest::newRow("4000 s") << "4000" << "50" << "oui" << 3600 << 100 << true;
+        QTest::newRow("texte") << "abc" << "250" << "NON" << 10 << 200 << false;
+        QTest::newRow("dans les bornes") << "60" << "120" << "OUI" << 60 << 120 << true;
+        QTest::newRow("nombre en tête") << "45 secondes" << "175%" << "Ouiii" << 45 << 175 << false;
+        QTest::newRow("pas un texte") << "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)" << "" << "" << 10 << 150 << true;
+    }
+    void reglages()
+    {
+        QFETCH(QString, delai);
+        QFETCH(QString, facteur);
+        QFETCH(QString, afficher);
+        QFETCH(int, delaiAttendu);
+        QFETCH(int, facteurAttendu);
+        QFETCH(bool, afficherAttendu);
+        Banc b;
+        if (delai.startsWith(QLatin1Char('@'))) {
+            // A value of another type, as another program might leave it.
+            Banc::Ecrit(b.config() + QStringLiteral("/TAV Soft/Korvani.ini"),
+                        "[General]\nD%E9lai%20de%20veille=" + delai.toLatin1() + "\n");
+            QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), TexteValeurNonTexte);
+        } else if (!delai.isEmpty()) {
+            ReglageEcrit(QStringLiteral("Délai de veille"), delai);
+        }
+        if (!facteur.isEmpty())
+            ReglageEcrit(QStringLiteral("FacteurImpression"), facteur);
+        if (!afficher.isEmpty())
+            ReglageEcrit(QStringLiteral("Afficher nouveau message"), afficher);
+        ReglageEcrit(QStringLiteral("Beep nouveau message"), QStringLiteral("oUi"));
+        ReglagesCharge();
+        QCOMPARE(int(Session.DelaiVeille), delaiAttendu);
+        QCOMPARE(int(Session.FacteurImpression), facteurAttendu);
+        QCOMPARE(Session.AfficherNouveau, afficherAttendu);
+        QVERIFY(Session.BeepNouveau);
+        QVERIFY(!Session.MessageExecution);
+        QCOMPARE(int(Session.OrdreAffichage), 0);
+    }
+
+    // Known to the directory, with the start-up entry: no question at all.
+    void utilisateurConnu()
+    {
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\talice@example.org")});
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("BO\tbob"), QVariant(), true);
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QVERIFY(b.boites.vues.isEmpty());
+        QCOMPARE(Session.Initiales, QStringLiteral("AL"));
+        QCOMPARE(Session.Email, QStringLiteral("alice@example.org"));
+        QCOMPARE(Session.DossierProgramme, b.programme());
+        QCOMPARE(EtatMessagerie.Statut, qint16(2));
+        QCOMPARE(FMain()->windowTitle(), TitreVersion() + QStringLiteral(" alice / AL"));
+        QVERIFY(TitreVersion().startsWith(QStringLiteral("(Korvani v")));
+        QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("Utilisateurs.dat")), Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat")));
+        QCOMPARE(Machine(QStringLiteral("alice")), QStringLiteral("24.12.1997"));
+        QCOMPARE(Machine(QStringLiteral("Utilisateur 2")), QStringLiteral("AL\talice"));
+        QCOMPARE(FMain()->ChronoTag(), QStringLiteral("1"));
+        QVERIFY(Session.Demarrage.isValid());
+        // An empty message list shows the window minimized.
+        QVERIFY(FMain()->isMinimized());
+    }
+
+    void dateSansZeros()
+    {
+        Banc b;
+        Plateforme::MaintenantFixe(QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        QVERIFY(Main());
+        QCOMPARE(Machine(QStringLiteral("alice")), QStringLiteral("5.3.2026"));
+        // A second start keeps the first date and adds no entry.
+        FMainDecharge();
+        Plateforme::MaintenantFixe(QDateTime(QDate(2026, 4, 6), QTime(8, 0)));
+        QVERIFY(Main());
+        QCOMPARE(Machine(QStringLiteral("alice")), QStringLiteral("5.3.2026"));
+        QCOMPARE(Machine(QStringLiteral("Utilisateur 2")), QString());
+    }
+
+    void initialesPrises()
+    {
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=BO\tbob\t-1\t")});
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        b.boites.Saisit(QStringLiteral("bo"));
+        b.boites.Saisit(QStringLiteral("al"));
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 2);
+        QCOMPARE(b.boites.vues[0].titre, QStringLiteral("Korvani"));
+        QCOMPARE(b.boites.vues[0].texte,
+                 QStringLiteral("Bonjour alice !") + L2 +
+                     QStringLiteral("Cet ordinateur est configuré pour pouvoir utiliser une messagerie, mais je n'ai pas "
+                                    "le plaisir de vous compter parmis ses abonnés.") +
+                     L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
+        QCOMPARE(b.boites.vues[0].defaut, QString());
+        QCOMPARE(b.boites.vues[1].texte, QStringLiteral("Ces initiales sont déjà prises par bob !") + L2 +
+                                             QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
+        QCOMPARE(b.boites.vues[1].defaut, QStringLiteral("bo"));
+        QCOMPARE(Session.Initiales, QStringLiteral("al"));
+        const QString annuaire = Annuaire(b);
+        QVERIFY2(annuaire.endsWith(QStringLiteral("\r\nU=al\talice\t-1\t\r\nU=BO\tbob\t-1\t\r\n")), qPrintable(annuaire));
+        QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), QStringLiteral("al\talice"));
+    }
+
+    void initialesRefusees_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::newRow("barre") << "a/b";
+        QTest::newRow("parent") << "..";
+        QTest::newRow("lecteur") << "C:";
+        QTest::newRow("étoile") << "A*";
+    }
+    void initialesRefusees()
+    {
+        QFETCH(QString, saisie);
+        Banc b;
+        b.MessagerieCree();
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        b.boites.Saisit(saisie);
+        b.boites.Saisit(QStringLiteral("AL"));
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 2);
+        QVERIFY(b.boites.vues[1].texte.startsWith(QStringLiteral("Vos initiales donnent son nom à votre boîte aux lettres")));
+        QCOMPARE(Session.Initiales, QStringLiteral("AL"));
+        QVERIFY(!Annuaire(b).contains(saisie + QLatin1Char('\t')));
+    }
+
+    void initialesVides()
+    {
+        Banc b;
+        b.MessagerieCree();
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        b.boites.SaisieAnnulee();
+        b.boites.Repond(Reponse::Non);
+        b.boites.Saisit(QString());
+        b.boites.Repond(Reponse::Oui);
+        const QString avant = Annuaire(b);
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 4);
+        QCOMPARE(b.boites.vues[1].titre, QStringLiteral("Attention"));
+        QCOMPARE(b.boites.vues[1].texte,
+                 QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 + QStringLiteral("Désirez-vous RENONCER à la messagerie ?"));
+        QCOMPARE(b.boites.vues[2].texte, QStringLiteral("Ne soyez pas timide : j'ai besoin de connaître vos initiales pour faire "
+                                                        "fonctionner la messagerie !") +
+                                             L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
+        QCOMPARE(Session.Initiales, QStringLiteral("-"));
+        QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
+        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(Annuaire(b), avant);
+        // The renouncement holds for this run only.
+        QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), b.messagerie());
+    }
+
+    void premierLancementRefuse()
+    {
+        Banc b;
+        DemarrageAvecWindows();
+        b.boites.Repond(Reponse::Non);
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 1);
+        QCOMPARE(b.boites.vues[0].titre, QStringLiteral("Messagerie"));
+        QCOMPARE(b.boites.vues[0].texte,
+                 QStringLiteral("Bonjour alice") + L2 +
+                     QStringLiteral("Ce programme vous permet d'utiliser une messagerie sur un réseau local ou entre les "
+                                    "utilisateurs d'un même ordinateur.") +
+                     L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
+        QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
+        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QString());
+        // No mailbox: the window shows the no-mailbox text, so it opens in its normal state.
+        QVERIFY(!FMain()->isMinimized());
+    }
+
+    void sansLogon()
+    {
+        Banc b;
+        Plateforme::NomLogonFixe(QString());
+        DemarrageAvecWindows();
+        b.boites.Repond(Reponse::Non);
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues[0].titre, QStringLiteral("Identification"));
+        QCOMPARE(b.boites.vues[0].icone, Plateforme::Icone::Question);
+        QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
+        QCOMPARE(Machine(QString()), QStringLiteral("24.12.1997"));
+        QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), QStringLiteral("\t"));
+        QCOMPARE(FMain()->windowTitle(), TitreVersion() + QStringLiteral("  / "));
+    }
+
+    void sansLogonIdentification()
+    {
+        Banc b;
+        Plateforme::NomLogonFixe(QString());
+        b.boites.Repond(Reponse::Oui);
+        b.boites.Repond(Reponse::Ok);
+        QVERIFY(!Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 2);
+        QCOMPARE(b.boites.vues[1].icone, Plateforme::Icone::Information);
+        QCOMPARE(b.boites.vues[1].texte,
+                 QStringLiteral("Utilisez l'icône \"Mots de passe\" du panneau de configuration :\r\n"
+                                "- Cliquez sur l'onglet \"Profils utilisateur\",\r\n"
+                                "- Sélectionnez \"Les utilisateurs peuvent personaliser ...\",\r\n"
+                                "- Cliquez \"Ok\".\r\n\r\n"
+                                "Redémarrez l'ordinateur et tapez votre nom lorsqu'il vous sera demandé.\r\n\r\n"
+                                "Vous pourrez ensuite relancer ce programme pour la suite de sa configuration !"));
+        QVERIFY(!FMainChargee());
+    }
+
+    void demarrageAvecWindows_data()
+    {
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("oui") << true;
+        QTest::newRow("non") << false;
+    }
+    void demarrageAvecWindows()
+    {
+        QFETCH(bool, oui);
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        MessagerieMachine(b.messagerie());
+        b.boites.Repond(oui ? Reponse::Oui : Reponse::Non);
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 1);
+        QCOMPARE(b.boites.vues[0].titre, QStringLiteral("Attention"));
+        QCOMPARE(b.boites.vues[0].texte,
+                 QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque démarrage de Windows ?"));
+        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")),
+                 oui ? Plateforme::FichierProgramme() : QString());
+    }
+
+    // A second copy of the real program ends at once, silently, and the first goes on.
+    void secondeCopie()
+    {
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
+        env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), b.programme());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), b.config());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess premiere, seconde;
+        premiere.setProcessEnvironment(env);
+        seconde.setProcessEnvironment(env);
+        premiere.start(QStringLiteral(KORVANI_BINAIRE), {});
+        QVERIFY(premiere.waitForStarted());
+        // The first copy has started when it has written its user's record.
+        QTRY_VERIFY_WITH_TIMEOUT(!Machine(QStringLiteral("Utilisateur 1")).isEmpty(), 30000);
+        seconde.start(QStringLiteral(KORVANI_BINAIRE), {});
+        QVERIFY(seconde.waitForFinished(30000));
+        QCOMPARE(seconde.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(seconde.exitCode(), 0);
+        QCOMPARE(premiere.state(), QProcess::Running);
+        premiere.kill();
+        premiere.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestDemarrage)
+#include "tst_demarrage.moc"
