@@ -1,0 +1,112 @@
+// Window helpers: remembered positions, the list of open windows, emptying a rich-text box.
+#include "Banc.h"
+#include "BoiteRiche.h"
+#include "Formes.h"
+#include "Reglages.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+using namespace Utilitaires;
+
+class TestFormes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void positions()
+    {
+        Banc b;
+        QWidget w;
+        w.setObjectName(QStringLiteral("F_Essai"));
+        w.resize(300, 200);
+        FormPositionRestaure(&w);
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        // Never remembered: centred.
+        QCOMPARE(w.pos(), QPoint((ecran.width() - w.frameGeometry().width()) / 2, (ecran.height() - w.frameGeometry().height()) / 2));
+        w.move(100, 50);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FormPositionSauve(&w);
+        QCOMPARE(ReglageLit(QStringLiteral("F_Essai")), QString::number(w.pos().x() * 15) + QLatin1Char('\t') + QString::number(w.pos().y() * 15));
+        const QPoint garde = w.pos();
+        // Minimized: the last normal position stays.
+        w.showMinimized();
+        w.move(400, 400);
+        FormPositionSauve(&w);
+        QWidget autre;
+        autre.setObjectName(QStringLiteral("F_Essai"));
+        FormPositionRestaure(&autre);
+        QCOMPARE(autre.pos(), garde);
+    }
+
+    void positionStockee()
+    {
+        Banc b;
+        ReglageEcrit(QStringLiteral("F_Essai"), QStringLiteral("1500\t750"));
+        QWidget w;
+        w.setObjectName(QStringLiteral("F_Essai"));
+        FormPositionRestaure(&w);
+        QCOMPARE(w.pos(), QPoint(100, 50));
+    }
+
+    void formesOuvertes()
+    {
+        Banc b;
+        QWidget e, a;
+        e.setObjectName(QStringLiteral("F_Envoyer"));
+        a.setObjectName(QStringLiteral("F_Archives"));
+        QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
+        Noyau::FormOuverte(&e, true);
+        Noyau::FormOuverte(&e, true);
+        QCOMPARE(Noyau::FormsOuvertes.size(), 2);
+        QVERIFY(FormEstOuverte(QStringLiteral("F_Envoyer")));
+        Noyau::FormOuverte(&a, false); // never recorded: nothing changes
+        QCOMPARE(Noyau::FormsOuvertes.size(), 2);
+        Noyau::FormOuverte(&e, false);
+        QCOMPARE(Noyau::FormsOuvertes.size(), 1);
+        QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
+    }
+
+    void texteEfface()
+    {
+        BoiteRiche r;
+        r.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\colortbl ;\\red200\\green0\\blue0;}\\qc\\b\\i\\ul\\strike\\cf1\\fs40 gros}"));
+        QVERIFY(!r.Text().isEmpty());
+        TexteEfface(&r);
+        QVERIFY(r.Text().isEmpty());
+        QTest::keyClicks(&r, QStringLiteral("abc"));
+        r.setSelStart(0);
+        r.setSelLength(3);
+        QCOMPARE(r.SelText(), QStringLiteral("abc"));
+        QCOMPARE(r.SelBold(), std::optional<bool>(false));
+        QCOMPARE(r.SelItalic(), std::optional<bool>(false));
+        QCOMPARE(r.SelUnderline(), std::optional<bool>(false));
+        QCOMPARE(r.SelStrikeThru(), std::optional<bool>(false));
+        QCOMPARE(r.SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
+        QCOMPARE(r.SelFontSize(), std::optional<double>(r.TaillePolice()));
+        QCOMPARE(r.SelAlignment(), std::optional<int>(0));
+    }
+
+    void aide()
+    {
+        QWidget fond;
+        QLabel aide(&fond), bouton(&fond);
+        bouton.setGeometry(10, 10, 50, 20);
+        aide.setGeometry(0, 100, 200, 20);
+        fond.resize(200, 130);
+        AideAttache(&bouton, &aide, QStringLiteral("Un bouton."));
+        AideFond(&fond, &aide);
+        fond.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fond));
+        QEvent entree(QEvent::Enter);
+        QCoreApplication::sendEvent(&bouton, &entree);
+        QCOMPARE(aide.text(), QStringLiteral("Un bouton."));
+        QTest::mouseMove(&fond, QPoint(150, 50));
+        QTRY_COMPARE(aide.text(), QString());
+    }
+};
+
+QTEST_MAIN(TestFormes)
+#include "tst_formes.moc"
