@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -16,5 +17,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     if (!Noyau::Main())
         return 0;
+    // The start-up benchmark ends the program once the main window is shown.
+    if (qEnvironmentVariableIsSet("KORVANI_MESURE_DEMARRAGE"))
+        QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();
 }

@@ -1,0 +1,15 @@
+// A bare Qt Widgets program that shows one window: what Korvani's start-up is measured against.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    w.resize(633, 429);
+    w.show();
+    if (qEnvironmentVariableIsSet("KORVANI_MESURE_DEMARRAGE"))
+        QTimer::singleShot(0, &app, &QApplication::quit);
+    return QApplication::exec();
+}
