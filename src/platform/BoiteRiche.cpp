@@ -6,8 +6,8 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
-#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
@@ -168,8 +168,6 @@ void BoiteRiche::Efface()
     Silence silence(this);
     clear();
     QTextCursor c(document());
-    if (QTextList *liste = c.currentList())
-        liste->remove(c.block());
     c.setBlockFormat(QTextBlockFormat());
     c.setBlockCharFormat(formatSimple());
     c.setCharFormat(formatSimple());
@@ -218,7 +216,16 @@ void BoiteRiche::setSelText(const QString &t)
 {
     Silence silence(this);
     QTextCursor c = textCursor();
-    c.insertText(texteEnLf(t));
+    QTextCharFormat format = currentCharFormat();
+    if (c.hasSelection()) {
+        // The new text takes the format of the first character it replaces, whichever way
+        // the selection was made.
+        QTextCursor premier(document());
+        premier.setPosition(c.selectionStart());
+        premier.movePosition(QTextCursor::NextCharacter);
+        format = premier.charFormat();
+    }
+    c.insertText(texteEnLf(t), format);
     setTextCursor(c);
 }
 
@@ -247,6 +254,15 @@ std::optional<T> BoiteRiche::valeurUniforme(Lecture lecture) const
         return lecture(currentCharFormat());
     const int debut = c.selectionStart();
     const int fin = c.selectionEnd();
+    if (fin - debut == 1) {
+        // One character, as printing selects them: no walk over the paragraph's runs.
+        const QChar car = document()->characterAt(debut);
+        if (car != QChar::ParagraphSeparator) {
+            QTextCursor k(document());
+            k.setPosition(fin);
+            return lecture(k.charFormat());
+        }
+    }
     std::optional<T> valeur;
     for (QTextBlock b = document()->findBlock(debut); b.isValid() && b.position() < fin; b = b.next()) {
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
@@ -261,9 +277,9 @@ std::optional<T> BoiteRiche::valeurUniforme(Lecture lecture) const
                 return std::nullopt;
         }
     }
-    if (!valeur) { // only breaks are selected: the format they carry
+    if (!valeur) { // only breaks are selected: the format of the text they end
         QTextCursor k(document());
-        k.setPosition(fin);
+        k.setPosition(debut);
         return lecture(k.charFormat());
     }
     return valeur;
@@ -396,7 +412,11 @@ void BoiteRiche::setSelAlignment(int code)
 
 QMimeData *BoiteRiche::createMimeDataFromSelection() const
 {
-    QMimeData *donnees = QTextEdit::createMimeDataFromSelection();
+    // Qt's own mime data lists a fixed set of formats, so the RTF needs a plain QMimeData.
+    auto *donnees = new QMimeData;
+    const QTextDocumentFragment fragment = textCursor().selection();
+    donnees->setText(fragment.toPlainText());
+    donnees->setHtml(fragment.toHtml());
     const QByteArray rtf = Rtf::EcritSelection(textCursor()).toLatin1();
     donnees->setData(kMimeRtf, rtf);
     donnees->setData(kMimeRtfApp, rtf);
