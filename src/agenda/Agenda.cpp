@@ -1,10 +1,224 @@
 #include "Agenda.h"
+#include "Boites.h"
+#include "Horloge.h"
+#include "Reglages.h"
+#include "Session.h"
+#include "Systeme.h"
+#include "Texte.h"
+#include "Utilitaires.h"
+
+#include <algorithm>
 
 namespace Noyau {
 QVector<RendezVous> TableAgenda(1);
 qint16 RendezVousEnvoi = -1;
 
-void AgendaCharge() {}
-void AgendaSauve() {}
+namespace {
+const QString kComplet = QStringLiteral("<*<TAV>*>");
+const QString kCourt = QStringLiteral("<#<TAV>#>");
+const QString kCodes = QStringLiteral("-JSOCM");
+
+// The value of min to max ASCII digits and nothing else; -1 otherwise.
+int Chiffres(QStringView t, int min, int max)
+{
+    if (t.size() < min || t.size() > max)
+        return -1;
+    int v = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+// "hh:mm" (one or two digits each); false when it is not a time of day.
+bool HeureLit(QStringView t, QTime &heure)
+{
+    const qsizetype deuxPoints = t.indexOf(QLatin1Char(':'));
+    if (deuxPoints < 0)
+        return false;
+    const int h = Chiffres(t.left(deuxPoints), 1, 2);
+    const int m = Chiffres(t.mid(deuxPoints + 1), 1, 2);
+    if (h < 0 || m < 0 || !QTime::isValid(h, m, 0))
+        return false;
+    heure = QTime(h, m);
+    return true;
+}
+
+// "dd.mm.yyyy hh:mm"; a date alone is the whole day.
+bool DateHeureLit(const QString &champ, QDate &date, QTime &heure)
+{
+    const QString t = champ.trimmed();
+    const qsizetype espace = t.indexOf(QLatin1Char(' '));
+    const QStringView jour = espace < 0 ? QStringView(t) : QStringView(t).left(espace);
+    const QStringView temps = espace < 0 ? QStringView() : QStringView(t).mid(espace + 1).trimmed();
+    const qsizetype p1 = jour.indexOf(QLatin1Char('.'));
+    const qsizetype p2 = p1 < 0 ? -1 : jour.indexOf(QLatin1Char('.'), p1 + 1);
+    if (p2 < 0)
+        return false;
+    const int j = Chiffres(jour.left(p1), 1, 2);
+    const int m = Chiffres(jour.mid(p1 + 1, p2 - p1 - 1), 1, 2);
+    const int a = Chiffres(jour.mid(p2 + 1), 4, 4);
+    if (j < 0 || m < 0 || a < 0 || !QDate::isValid(a, m, j))
+        return false;
+    date = QDate(a, m, j);
+    heure = QTime(0, 0);
+    return temps.isEmpty() || HeureLit(temps, heure);
+}
+
+// The stored numbers are 16-bit.
+qint16 Entier16(const QString &champ)
+{
+    return qint16(std::clamp(Utilitaires::EntierTete(champ), -32768, 32767));
+}
+
+bool Blanc(const QString &t)
+{
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+// Reads one record line (marker removed) into r; false when its date cannot be read.
+bool RendezVousLit(QString reste, bool complet, RendezVous &r)
+{
+    r = RendezVous();
+    QDate date;
+    QTime heure;
+    if (!DateHeureLit(Utilitaires::ChampExtrait(reste), date, heure))
+        return false;
+    r.DateHeure = QDateTime(date, heure);
+    r.DelaiAlarme = Entier16(Utilitaires::ChampExtrait(reste));
+    const QString troisieme = Utilitaires::ChampExtrait(reste);
+    if (troisieme.isEmpty() || (troisieme.size() == 1 && kCodes.contains(troisieme))) {
+        r.Repetition = troisieme.isEmpty() ? QStringLiteral("-") : troisieme;
+        r.MotCle = Utilitaires::ChampExtrait(reste);
+    } else {
+        r.Repetition = QStringLiteral("-");
+        r.MotCle = troisieme;
+    }
+    if (complet) {
+        QTime duree(0, 0);
+        if (!HeureLit(Utilitaires::ChampExtrait(reste).trimmed(), duree))
+            duree = QTime(0, 0);
+        r.Duree = duree;
+        r.Deplacable = Entier16(Utilitaires::ChampExtrait(reste));
+    }
+    r.Detail = reste;
+    r.AlarmeDonnee = 0;
+    return true;
+}
+
+// Day and time are always taken apart: an hour that the clocks skip (a daylight-saving change)
+// makes an invalid QDateTime that still holds both.
+bool Garde(const RendezVous &r)
+{
+    return r.Repetition != QLatin1String("-") || r.DateHeure.date() >= Plateforme::Maintenant().date();
+}
+
+QString CodeTexte(const QString &code)
+{
+    return code.size() == 1 && kCodes.contains(code) ? code : QStringLiteral("-");
+}
+
+// The keyword is one field of one line.
+QString MotCleTexte(QString motCle)
+{
+    for (QChar &c : motCle)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return motCle;
+}
+
+// A detail line that began with a marker would be read back as a record of its own.
+QString DetailTexte(const QString &detail)
+{
+    if (!detail.contains(kComplet) && !detail.contains(kCourt))
+        return detail;
+    QString r;
+    r.reserve(detail.size() + 8);
+    const QStringList lignes = detail.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        if (i > 0)
+            r += QLatin1Char('\n');
+        if (lignes.at(i).startsWith(kComplet) || lignes.at(i).startsWith(kCourt))
+            r += QLatin1Char(' ');
+        r += lignes.at(i);
+    }
+    return r;
+}
+}
+
+QString AgendaFichier()
+{
+    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + QStringLiteral(".agd");
+}
+
+QString AgendaFichierAncien() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".agd"); }
+
+void AgendaLignesLit(const QStringList &lignes)
+{
+    TableAgenda = QVector<RendezVous>(1);
+    bool garde = false;   // the detail lines that follow belong to the last element
+    bool rempli = false;  // its detail holds more than spaces
+    for (const QString &ligne : lignes) {
+        const QStringView marque = QStringView(ligne).left(kComplet.size());
+        const bool complet = marque == kComplet;
+        if (complet || marque == kCourt) {
+            garde = RendezVousLit(ligne.mid(kComplet.size()), complet, TableAgenda[0]) && Garde(TableAgenda[0]);
+            if (garde) {
+                TableAgenda.append(TableAgenda[0]);
+                rempli = !Blanc(TableAgenda.last().Detail);
+            }
+            continue;
+        }
+        if (!garde)
+            continue;
+        QString &detail = TableAgenda.last().Detail;
+        if (rempli) {
+            detail += Plateforme::CRLF;
+            detail += ligne;
+        } else {
+            detail = ligne;
+            rempli = !Blanc(ligne);
+        }
+    }
+}
+
+QString RendezVousTexte(const RendezVous &r)
+{
+    const QString tab = Utilitaires::Tabulations();
+    return kComplet + r.DateHeure.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+           r.DateHeure.time().toString(QStringLiteral("hh:mm")) + tab + QString::number(r.DelaiAlarme) + tab +
+           CodeTexte(r.Repetition) + tab + MotCleTexte(r.MotCle) + tab + r.Duree.toString(QStringLiteral("hh:mm")) + tab +
+           QString::number(r.Deplacable) + Plateforme::CRLF + DetailTexte(r.Detail) + Plateforme::CRLF;
+}
+
+QString AgendaTexte()
+{
+    QString t;
+    for (qsizetype i = 1; i < TableAgenda.size(); ++i)
+        t += RendezVousTexte(TableAgenda.at(i));
+    return t;
+}
+
+void AgendaCharge()
+{
+    QStringList lignes;
+    if (!Plateforme::LignesLit(AgendaFichier(), lignes))
+        Plateforme::LignesLit(AgendaFichierAncien(), lignes);
+    AgendaLignesLit(lignes);
+}
+
+void AgendaSauve()
+{
+    const QString chemin = AgendaFichier();
+    QString erreur;
+    if (Plateforme::FichierRemplace(chemin, AgendaTexte(), &erreur))
+        return;
+    Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
+                        QStringLiteral("Je ne peux pas enregistrer l'agenda \"") + chemin + QStringLiteral("\" !") +
+                            Utilitaires::SautsDeLigne(2) + QStringLiteral("(") + erreur + QStringLiteral(")"));
+}
+
 void AgendaSurveille() {}
 }

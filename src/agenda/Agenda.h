@@ -2,6 +2,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVector>
 
@@ -9,9 +10,9 @@ namespace Noyau {
 
 struct RendezVous
 {
-    QDateTime DateHeure;
+    QDateTime DateHeure; // midnight: the whole day
     qint16 DelaiAlarme = 0; // minutes before; -1 no alarm
-    QString Repetition = QStringLiteral("-");
+    QString Repetition = QStringLiteral("-"); // one of "-", "J", "O", "S", "M", "C"
     QString MotCle;
     QString Detail;
     qint16 AlarmeDonnee = 0;
@@ -23,7 +24,19 @@ extern QVector<RendezVous> TableAgenda;
 extern qint16 RendezVousEnvoi;
 
 void AgendaCharge();
+// A failed write says so in a box; the table stays as it is.
 void AgendaSauve();
 // Alarms that are due (each tick).
 void AgendaSurveille();
+
+// The user's agenda file: program folder + logon name + ".agd".
+QString AgendaFichier();
+// The name read when the user's file cannot be opened: program folder + program name + ".agd".
+QString AgendaFichierAncien();
+// Replaces TableAgenda with the appointments of an agenda file's lines.
+void AgendaLignesLit(const QStringList &lignes);
+// The whole agenda file for TableAgenda (elements 1 on).
+QString AgendaTexte();
+// One appointment as the file holds it: its record line and its detail, each ended by CR LF.
+QString RendezVousTexte(const RendezVous &r);
 }
