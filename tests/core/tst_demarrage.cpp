@@ -1,6 +1,7 @@
 // Start-up: identification, settings, the user's records, the start with the session.
 #include "Banc.h"
 #include "Demarrage.h"
+#include "F_Init.h"
 #include "F_Main.h"
 #include "Horloge.h"
 #include "Reglages.h"
@@ -10,7 +11,9 @@
 #include "Utilisateurs.h"
 #include "Veille.h"
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 using namespace Noyau;
@@ -283,6 +286,17 @@ private slots:
                  QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque démarrage de Windows ?"));
         QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")),
                  oui ? Plateforme::FichierProgramme() : QString());
+    }
+
+    void splash()
+    {
+        F_Init f;
+        QCOMPARE(f.Texte(), TitreVersion().mid(1, TitreVersion().size() - 2));
+        QVERIFY(f.Texte().startsWith(QStringLiteral("Korvani v")));
+        QCOMPARE(f.size(), QSize(401, 40));
+        QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(f.pos(), QPoint((ecran.width() - 401) / 2, (ecran.height() - 40) / 2));
     }
 
     // A second copy of the real program ends at once, silently, and the first goes on.
