@@ -1,5 +1,43 @@
 #include "Archives.h"
+#include "Boites.h"
+#include "F_Archives.h"
+#include "Formes.h"
+#include "Session.h"
+#include "Texte.h"
+#include "Utilitaires.h"
+
+#include <QDir>
 
 namespace Noyau {
-void MessageArchive(bool, const QString &, const QDateTime &, const QString &, const QString &) {}
+
+QString ArchiveDossier(bool recu)
+{
+    // Initials and names end up in a path: nothing in them may lead out of the archive folder.
+    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.Initiales) +
+           (recu ? QStringLiteral("/Reçus/") : QStringLiteral("/Envoyés/"));
+}
+
+QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, const QString &objet)
+{
+    QString nom = dateHeure.toString(QStringLiteral("yyyy.MM.dd hh'h'mm ")) + correspondant;
+    if (!objet.trimmed().isEmpty())
+        nom += QStringLiteral(" - ") + objet;
+    return Utilitaires::NomFichierSur(nom) + QStringLiteral(".msg");
+}
+
+void MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
+                    const QString &texte)
+{
+    const QString dossier = ArchiveDossier(recu);
+    QDir().mkpath(dossier);
+    const QString chemin = dossier + ArchiveNom(correspondant, dateHeure, objet);
+    QString erreur;
+    if (!Plateforme::FichierRemplace(chemin, texte + Plateforme::CRLF, &erreur))
+        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
+                            QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + chemin +
+                                QStringLiteral("\" !") + Utilitaires::SautsDeLigne(2) + QStringLiteral("(") + erreur +
+                                QStringLiteral(")"));
+    if (Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")))
+        ArchivesRafraichit(recu);
+}
 }

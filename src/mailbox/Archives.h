@@ -6,4 +6,8 @@
 namespace Noyau {
 void MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
                     const QString &texte);
+// The folder of one kind of archive: program folder, initials, "/Reçus/" or "/Envoyés/".
+QString ArchiveDossier(bool recu);
+// "yyyy.MM.dd hh'h'mm <correspondent>[ - <subject>].msg"; what a file name cannot hold becomes "#".
+QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, const QString &objet);
 }

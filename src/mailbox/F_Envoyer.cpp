@@ -1,9 +1,615 @@
 #include "F_Envoyer.h"
+#include "Agenda.h"
+#include "Archives.h"
+#include "BoiteRiche.h"
+#include "Boites.h"
+#include "Envoi.h"
+#include "F_Main.h"
+#include "Formes.h"
+#include "Horloge.h"
+#include "Reglages.h"
+#include "Session.h"
+#include "Utilisateurs.h"
+#include "ui_F_Envoyer.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+// The toolbar's pictures live in this static library's resources: they must be pulled in by name.
+static void IconesCharge() { Q_INIT_RESOURCE(mailbox); }
+
+namespace {
+QPointer<F_Envoyer> g_envoyer;
+
+struct Outil
+{
+    const char *cle;
+    const char *description;
+    const char *infobulle;
+    const char *image;
+    bool coche;
+};
+const Outil kOutils[] = {
+    {"G", "Gras", "Caractères gras", "gras", true},
+    {"I", "Italique", "Caractères italiques", "italique", true},
+    {"S", "Souligné", "Caractères soulignés", "souligne", true},
+    {"^", "Plus grand", "Caractères plus grands", "plus-grand", false},
+    {"v", "Normal", "Caractères de taille normale", "normal", false},
+    {"RV", "Rouge", "Caractères en rouge", "rouge", true},
+    {"VV", "Vert", "Caractères en vert", "vert", true},
+    {"BV", "Bleu", "Caractères en bleu", "bleu", true},
+    {"JC", "Centré", "Centré", "centre", true},
+    {"JD", "Droite", "Justifié à droite", "droite", true},
+};
+
+const QColor kRouge(208, 0, 0), kVert(0, 208, 0), kBleu(0, 0, 208);
+
+// A picture of the toolbar; the undetermined variant is the same picture faded over a grey weave.
+QPixmap Image(QSvgRenderer &dessin, int cote, bool mixte)
+{
+    QImage image(cote, cote, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (mixte) {
+        p.fillRect(image.rect(), QBrush(QColor(128, 128, 128), Qt::Dense5Pattern));
+        p.setOpacity(0.45);
+    }
+    dessin.render(&p);
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+bool DrapeauRiche(int rangee)
+{
+    if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
+        return false;
+    return Noyau::TableUtilisateurs[rangee].value(3).toDouble() != 0;
+}
+
+QString InitialesDe(int rangee)
+{
+    if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
+        return QString();
+    return Noyau::TableUtilisateurs[rangee].value(1).toString();
+}
+}
+
+F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
+{
+    static const bool icones = (IconesCharge(), true);
+    Q_UNUSED(icones);
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A tool window without minimize, maximize or close button, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(8940 / Utilitaires::TwipsParPixel, 5925 / Utilitaires::TwipsParPixel);
+    QFont police = ui->lDest->font();
+    police.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    police.setStyleHint(QFont::TypeWriter);
+    police.setPointSizeF(8.25);
+    ui->lDest->setFont(police);
+    ui->cArchiver->raise(); // it sits on the right end of bEnvoi
+    OutilsCree();
+
+    connect(ui->lDest, &QListWidget::itemSelectionChanged, this, &F_Envoyer::lDest_Click);
+    connect(ui->tObjet, &QLineEdit::textChanged, this, &F_Envoyer::EnvoiVerifie);
+    connect(ui->bFichier, &QPushButton::clicked, this, &F_Envoyer::bFichier_Click);
+    connect(ui->cArchiver, &QCheckBox::toggled, this, &F_Envoyer::cArchiver_Click);
+    connect(ui->bEnvoi, &QPushButton::clicked, this, &F_Envoyer::bEnvoi_Click);
+    connect(ui->bRenoncer, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->tTexte, &BoiteRiche::SelChange, this, &F_Envoyer::tTexte_SelChange);
+    ui->tObjet->installEventFilter(this);
+    ui->tTexte->viewport()->installEventFilter(this);
+
+    using Utilitaires::AideAttache;
+    Utilitaires::AideFond(this, ui->Help);
+    AideAttache(ui->lDest, ui->Help, QStringLiteral("Sélectionnez un ou plusieurs destinataires en cliquant sur leur nom."));
+    AideAttache(ui->tObjet, ui->Help, QStringLiteral("Saisissez l'objet du message ici."));
+    AideAttache(ui->bFichier, ui->Help, QStringLiteral("Choix d'un fichier à envoyer en annexe au message."));
+    AideAttache(ui->tTexte, ui->Help, QStringLiteral("Saisissez le corps du message dans cette zone."), true);
+    AideAttache(ui->bRenoncer, ui->Help, QStringLiteral("Annulation du message en cours d'élaboration."));
+    AideAttache(ui->cArchiver, ui->Help, [this] { return AideArchiver(); });
+    AideAttache(ui->bEnvoi, ui->Help, [this] { return AideEnvoi(); });
+    const QString aideOutils =
+        QStringLiteral("Boutons de mise en valeur du texte sélectionné dans le corps du message.");
+    AideAttache(ui->bOutils, ui->Help, aideOutils);
+    for (QAction *a : std::as_const(m_boutons))
+        AideAttache(ui->bOutils->widgetForAction(a), ui->Help, aideOutils);
+
+    // Load.
+    setWindowTitle(QStringLiteral("Envoi de message"));
+    Utilitaires::FormPositionRestaure(this);
+    Noyau::FormOuverte(this, true);
+    {
+        const QSignalBlocker silence(ui->cArchiver);
+        ui->cArchiver->setChecked(Utilitaires::EntierTete(Utilitaires::ReglageLit(QStringLiteral("ArchiverEnvois"))) != 0);
+    }
+    ArchiveLegende();
+    ui->Help->clear();
+    DestinatairesRemplit();
+    if (ui->tTexte->Longueur() == 0)
+        TexteParDefaut();
+    tTexte_SelChange();
+}
+
+F_Envoyer::~F_Envoyer()
+{
+    if (g_envoyer == this)
+        g_envoyer = nullptr;
+    delete ui;
+}
+
+QListWidget *F_Envoyer::lDest() const { return ui->lDest; }
+QLineEdit *F_Envoyer::tObjet() const { return ui->tObjet; }
+BoiteRiche *F_Envoyer::tTexte() const { return ui->tTexte; }
+QLabel *F_Envoyer::eListe() const { return ui->eListe; }
+QPushButton *F_Envoyer::bEnvoi() const { return ui->bEnvoi; }
+QPushButton *F_Envoyer::bFichier() const { return ui->bFichier; }
+QCheckBox *F_Envoyer::cArchiver() const { return ui->cArchiver; }
+QPushButton *F_Envoyer::bRenoncer() const { return ui->bRenoncer; }
+QToolBar *F_Envoyer::bOutils() const { return ui->bOutils; }
+QLabel *F_Envoyer::Help() const { return ui->Help; }
+
+QString F_Envoyer::Full(const QString &texte, int largeur)
+{
+    largeur = std::max(largeur, 0);
+    return texte.left(largeur).leftJustified(largeur, QLatin1Char(' '));
+}
+
+void F_Envoyer::OutilsCree()
+{
+    QToolBar *barre = ui->bOutils;
+    barre->setContentsMargins(0, 0, 0, 0);
+    if (barre->layout()) {
+        barre->layout()->setContentsMargins(0, 0, 0, 0);
+        barre->layout()->setSpacing(0);
+    }
+    // Ten buttons of 24 pixels in a bar of 241: no room for the style's own margins.
+    barre->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; }"
+                                        "QToolButton[mixte=\"true\"] { border: 1px dotted #707070; }"));
+    for (const Outil &o : kOutils) {
+        const QString cle = QString::fromUtf8(o.cle);
+        QSvgRenderer dessin(QStringLiteral(":/mailbox/icones/") + QLatin1String(o.image) + QStringLiteral(".svg"));
+        QIcon normale, mixte;
+        for (int cote : {16, 32}) {
+            normale.addPixmap(Image(dessin, cote, false));
+            mixte.addPixmap(Image(dessin, cote, true));
+        }
+        m_icones.insert(cle, normale);
+        m_iconesMixtes.insert(cle, mixte);
+        auto *a = new QAction(normale, QString::fromUtf8(o.description), this);
+        a->setObjectName(cle);
+        a->setToolTip(QString::fromUtf8(o.infobulle));
+        a->setStatusTip(QString::fromUtf8(o.description));
+        a->setWhatsThis(QString::fromUtf8(o.description));
+        a->setCheckable(o.coche);
+        barre->addAction(a);
+        if (QWidget *b = barre->widgetForAction(a)) {
+            b->setObjectName(QStringLiteral("bOutils_") + cle);
+            b->setProperty("mixte", false);
+            b->setFixedSize(24, 24);
+        }
+        m_boutons.insert(cle, a);
+        connect(a, &QAction::triggered, this, [this, a] { bOutils_ButtonClick(a); });
+    }
+}
+
+QAction *F_Envoyer::Bouton(const QString &cle) const { return m_boutons.value(cle); }
+
+int F_Envoyer::Valeur(const QString &cle) const
+{
+    const QAction *a = m_boutons.value(cle);
+    return a && a->isChecked() ? 1 : 0;
+}
+
+bool F_Envoyer::Mixte(const QString &cle) const
+{
+    const QAction *a = m_boutons.value(cle);
+    const QWidget *b = a ? ui->bOutils->widgetForAction(const_cast<QAction *>(a)) : nullptr;
+    return b && b->property("mixte").toBool();
+}
+
+void F_Envoyer::MixteFixe(const QString &cle, bool mixte)
+{
+    QAction *a = m_boutons.value(cle);
+    QWidget *b = a ? ui->bOutils->widgetForAction(a) : nullptr;
+    if (!b || b->property("mixte").toBool() == mixte)
+        return;
+    b->setProperty("mixte", mixte);
+    a->setIcon(mixte ? m_iconesMixtes.value(cle) : m_icones.value(cle));
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+    b->update();
+}
+
+void F_Envoyer::ValeurFixe(const QString &cle, bool presse)
+{
+    if (QAction *a = m_boutons.value(cle))
+        a->setChecked(presse);
+}
+
+void F_Envoyer::DestinatairesRemplit()
+{
+    using Noyau::TableUtilisateurs;
+    struct Ligne
+    {
+        QString texte;
+        int rangee;
+    };
+    QVector<Ligne> lignes;
+    for (int r = 1; r < TableUtilisateurs.size(); ++r) {
+        const QString initiales = InitialesDe(r);
+        const QString nom = TableUtilisateurs[r].value(2).toString();
+        QString texte;
+        switch (Noyau::Session.OrdreAffichage) {
+        case 1:
+            texte = nom + QStringLiteral(" / ") + initiales;
+            break;
+        case 2: {
+            const qsizetype espace = nom.indexOf(QLatin1Char(' '));
+            if (espace < 0)
+                texte = nom + QStringLiteral(" / ") + initiales;
+            else
+                texte = nom.mid(espace + 1) + QLatin1Char(' ') + nom.left(espace) + QStringLiteral(" / ") + initiales;
+            break;
+        }
+        default:
+            texte = Full(initiales, 6) + nom;
+            break;
+        }
+        if (DrapeauRiche(r))
+            texte += QStringLiteral(" *");
+        lignes.append({texte, r});
+    }
+    // A sorted list box orders its lines alphabetically, without regard to case.
+    std::stable_sort(lignes.begin(), lignes.end(), [](const Ligne &a, const Ligne &b) {
+        return QString::compare(a.texte, b.texte, Qt::CaseInsensitive) < 0;
+    });
+    const QSignalBlocker silence(ui->lDest);
+    ui->lDest->clear();
+    for (const Ligne &l : std::as_const(lignes)) {
+        auto *item = new QListWidgetItem(l.texte, ui->lDest);
+        item->setData(Qt::UserRole, l.rangee);
+    }
+}
+
+void F_Envoyer::TexteParDefaut()
+{
+    BoiteRiche *t = ui->tTexte;
+    t->setText(Utilitaires::SautsDeLigne(2) + Noyau::UtilisateurWindows());
+    t->setSelStart(t->Longueur());
+    t->setSelAlignment(1);
+    t->setSelStart(0);
+}
+
+bool F_Envoyer::DestinataireChoisit(int rangee, bool choisi)
+{
+    const int i = Utilitaires::ListeCherche(ui->lDest, rangee);
+    if (i < 0)
+        return false;
+    ui->lDest->item(i)->setSelected(choisi);
+    return true;
+}
+
+void F_Envoyer::DestinatairesLibere() { ui->lDest->clearSelection(); }
+
+void F_Envoyer::lDest_Click()
+{
+    QString ligne;
+    int nombre = 0;
+    for (int i = 0; i < ui->lDest->count(); ++i) {
+        const QListWidgetItem *item = ui->lDest->item(i);
+        if (!item->isSelected())
+            continue;
+        ligne += QLatin1Char(' ') + InitialesDe(item->data(Qt::UserRole).toInt()) + QLatin1Char(',');
+        ++nombre;
+    }
+    if (nombre > 0) {
+        ligne.chop(1);
+        ligne.prepend(QStringLiteral("à"));
+    }
+    ui->eListe->setText(ligne);
+    m_nombreDestinataires = nombre;
+    EnvoiVerifie();
+    ui->tObjet->setFocus();
+}
+
+void F_Envoyer::EnvoiVerifie()
+{
+    ui->bEnvoi->setEnabled(!ui->tTexte->Text().trimmed().isEmpty() && !ui->eListe->text().isEmpty());
+}
+
+bool F_Envoyer::eventFilter(QObject *objet, QEvent *e)
+{
+    if (objet == ui->tObjet) {
+        if (e->type() == QEvent::KeyPress) {
+            // What a file name cannot hold becomes "#": the subject names the archive file.
+            const QString t = static_cast<QKeyEvent *>(e)->text();
+            if (t.size() == 1 && QStringLiteral(":\\/|<>*?\"").contains(t.at(0))) {
+                if (!ui->tObjet->isReadOnly())
+                    ui->tObjet->insert(QStringLiteral("#"));
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusIn) {
+            // After the click that gave the focus, which would place the caret.
+            QTimer::singleShot(0, ui->tObjet, &QLineEdit::selectAll);
+        }
+    } else if (objet == ui->tTexte->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        EnvoiVerifie();
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+void F_Envoyer::bFichier_Click()
+{
+    QString source = Utilitaires::ReglageLit(QStringLiteral("SourceFichier"));
+    if (source.isEmpty())
+        source = QDir::rootPath();
+    QDir::setCurrent(source);
+    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Fichier à joindre au message"));
+    if (chemin.isEmpty())
+        return;
+    Utilitaires::ReglageEcrit(QStringLiteral("SourceFichier"), Noyau::DossierExtrait(chemin));
+    m_fichier = chemin;
+    ui->bFichier->setEnabled(false);
+    ui->tObjet->setText(Noyau::NomFichierExtrait(chemin));
+    ui->tObjet->setReadOnly(true);
+
+    BoiteRiche *t = ui->tTexte;
+    t->setSelStart(0);
+    t->setSelText(QStringLiteral("\n"));
+    t->setSelStart(0);
+    t->setSelColor(QColor(0, 0, 0));
+    t->setSelBold(false);
+    t->setSelItalic(false);
+    t->setSelUnderline(false);
+    t->setSelStrikeThru(false);
+    t->setSelAlignment(0);
+    const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
+    t->setSelText(ligne);
+    t->setSelStart(int(ligne.size()) + 1); // after the line break
+    t->setFocus();
+}
+
+void F_Envoyer::ArchiveLegende()
+{
+    ui->bEnvoi->setText(ui->cArchiver->isChecked() ? QStringLiteral("Envoyer et archiver") : QStringLiteral("Envoyer"));
+}
+
+QString F_Envoyer::AideArchiver() const
+{
+    return ui->cArchiver->isChecked() ? QStringLiteral("Désactivation de l'archivage.")
+                                      : QStringLiteral("Activation de l'archivage.");
+}
+
+QString F_Envoyer::AideEnvoi() const
+{
+    const bool coche = ui->cArchiver->isChecked();
+    return QStringLiteral("Envoi ") + (coche ? QStringLiteral("et archivage ") : QString()) +
+           QStringLiteral("du message. Le petit carré blanc ") +
+           (coche ? QStringLiteral("désactive") : QStringLiteral("active")) +
+           QStringLiteral(" l'archivage du message envoyé.");
+}
+
+void F_Envoyer::cArchiver_Click()
+{
+    ArchiveLegende();
+    // The mouse that clicked the box is still over it: its help line follows the new state.
+    if (ui->cArchiver->underMouse())
+        ui->Help->setText(AideArchiver());
+    Utilitaires::ReglageEcrit(QStringLiteral("ArchiverEnvois"), ui->cArchiver->isChecked() ? 1 : 0);
+}
+
+void F_Envoyer::bEnvoi_Click()
+{
+    BoiteRiche *t = ui->tTexte;
+    {
+        const Utilitaires::Sablier sablier;
+        const QString liste = ui->eListe->text();
+        ui->bEnvoi->setEnabled(false);
+
+        // Every recipient sees who else received the message.
+        if (m_nombreDestinataires > 1) {
+            t->setSelStart(0);
+            t->setSelText(liste + QStringLiteral(" :\n"));
+            t->setSelStart(0);
+            t->setSelLength(int(liste.size()));
+            t->setSelUnderline(true);
+            t->setSelStart(int(liste.size()));
+            t->setSelLength(2);
+            t->setSelUnderline(false);
+        }
+        const QString objet = ui->tObjet->text();
+        if (ui->cArchiver->isChecked())
+            Noyau::MessageArchive(false, liste.mid(2), Plateforme::Maintenant(), objet, t->TextRTF());
+
+        t->setSelStart(0);
+        t->setSelLength(t->Longueur());
+        const QString riche = t->TextRTF();
+        const QString clair = t->SelText();
+        {
+            // The recipients line stays as it was while the lines are worked through.
+            const QSignalBlocker silence(ui->lDest);
+            for (int i = 0; i < ui->lDest->count(); ++i) {
+                QListWidgetItem *item = ui->lDest->item(i);
+                if (!item->isSelected())
+                    continue;
+                const int r = item->data(Qt::UserRole).toInt();
+                if (DrapeauRiche(r))
+                    Noyau::MessageEnvoie(InitialesDe(r), objet, riche, m_fichier, Noyau::RendezVousEnvoi);
+                else
+                    Noyau::MessageEnvoie(InitialesDe(r), objet, clair, m_fichier, -1);
+                item->setSelected(false);
+            }
+        }
+
+        const qint16 rv = Noyau::RendezVousEnvoi;
+        if (rv >= 0 && rv < Noyau::TableAgenda.size()) {
+            Noyau::TableAgenda[rv].Detail += Utilitaires::SautsDeLigne(2) + QStringLiteral("Envoyé ") + liste;
+            Noyau::AgendaSauve();
+            if (Noyau::FMainChargee()) {
+                if (QListWidget *jour = Noyau::FMain()->lAgenda()) {
+                    const QList<QListWidgetItem *> choisies = jour->selectedItems();
+                    if (!choisies.isEmpty() && choisies.constFirst()->data(Qt::UserRole).toInt() == rv)
+                        Noyau::FMain()->lAgenda_Click();
+                }
+            }
+        }
+        m_fichier.clear();
+        m_nombreDestinataires = 0;
+        Noyau::RendezVousEnvoi = -1;
+    }
+    ui->bRenoncer->click();
+}
+
+void F_Envoyer::bOutils_ButtonClick(QAction *bouton)
+{
+    BoiteRiche *t = ui->tTexte;
+    const QString cle = bouton->objectName();
+    const bool presse = bouton->isChecked();
+    if (cle == QLatin1String("G")) {
+        t->setSelBold(presse);
+        ValeurFixe(cle, t->SelBold().value_or(presse));
+    } else if (cle == QLatin1String("I")) {
+        t->setSelItalic(presse);
+        ValeurFixe(cle, t->SelItalic().value_or(presse));
+    } else if (cle == QLatin1String("S")) {
+        t->setSelUnderline(presse);
+        ValeurFixe(cle, t->SelUnderline().value_or(presse));
+    } else if (cle == QLatin1String("^")) {
+        std::optional<double> taille = t->SelFontSize();
+        if (!taille) {
+            // Mixed sizes: the size of the first character.
+            const int longueur = t->SelLength();
+            t->setSelLength(1);
+            taille = t->SelFontSize();
+            t->setSelLength(longueur);
+        }
+        t->setSelFontSize(taille.value_or(t->TaillePolice()) * 1.2);
+    } else if (cle == QLatin1String("v")) {
+        t->setSelFontSize(t->TaillePolice());
+    } else if (cle == QLatin1String("RV") || cle == QLatin1String("VV") || cle == QLatin1String("BV")) {
+        const QColor voulue = cle == QLatin1String("RV") ? kRouge : cle == QLatin1String("VV") ? kVert : kBleu;
+        const std::optional<QColor> actuelle = t->SelColor();
+        if (actuelle && actuelle->rgb() == voulue.rgb())
+            t->setSelColor(QColor(0, 0, 0));
+        else
+            t->setSelColor(voulue);
+    } else if (cle == QLatin1String("JC") || cle == QLatin1String("JD")) {
+        const bool centre = cle == QLatin1String("JC");
+        if (presse) {
+            ValeurFixe(centre ? QStringLiteral("JD") : QStringLiteral("JC"), false);
+            t->setSelAlignment(centre ? 2 : 1);
+        } else {
+            t->setSelAlignment(0);
+        }
+    }
+    t->setFocus();
+}
+
+void F_Envoyer::tTexte_SelChange()
+{
+    const BoiteRiche *t = ui->tTexte;
+    const std::pair<const char *, std::optional<bool>> attributs[] = {
+        {"G", t->SelBold()}, {"I", t->SelItalic()}, {"S", t->SelUnderline()}};
+    for (const auto &[cle, valeur] : attributs) {
+        MixteFixe(QLatin1String(cle), !valeur);
+        if (valeur)
+            ValeurFixe(QLatin1String(cle), *valeur);
+    }
+
+    const std::optional<int> alignement = t->SelAlignment();
+    MixteFixe(QStringLiteral("JC"), !alignement);
+    MixteFixe(QStringLiteral("JD"), !alignement);
+    if (alignement) {
+        switch (*alignement) {
+        case 0: ValeurFixe(QStringLiteral("JC"), false); ValeurFixe(QStringLiteral("JD"), false); break;
+        case 1: ValeurFixe(QStringLiteral("JC"), false); ValeurFixe(QStringLiteral("JD"), true); break;
+        case 2: ValeurFixe(QStringLiteral("JC"), true); ValeurFixe(QStringLiteral("JD"), false); break;
+        default: break;
+        }
+    }
+
+    const std::optional<QColor> couleur = t->SelColor();
+    for (const char *cle : {"RV", "VV", "BV"})
+        MixteFixe(QLatin1String(cle), !couleur);
+    if (couleur) {
+        const int r = couleur->red(), v = couleur->green(), b = couleur->blue();
+        ValeurFixe(QStringLiteral("RV"), r > v && r > b);
+        ValeurFixe(QStringLiteral("VV"), v > r && v > b);
+        ValeurFixe(QStringLiteral("BV"), b > r && b > v);
+    }
+}
+
+void F_Envoyer::closeEvent(QCloseEvent *e)
+{
+    Noyau::RendezVousEnvoi = -1;
+    Utilitaires::FormPositionSauve(this);
+    Noyau::FormOuverte(this, false);
+    if (g_envoyer == this)
+        g_envoyer = nullptr;
+    e->accept();
+}
 
 namespace Noyau {
-F_Envoyer *EnvoyerMontre() { return nullptr; }
-F_Envoyer *EnvoyerOuvert() { return nullptr; }
-QString FichierChoisit(const QString &, const QString &, const QString &) { return QString(); }
-QString DossierExtrait(const QString &) { return QString(); }
-QString NomFichierExtrait(const QString &) { return QString(); }
+F_Envoyer *EnvoyerMontre()
+{
+    const bool nouvelle = !g_envoyer;
+    if (nouvelle)
+        g_envoyer = new F_Envoyer;
+    F_Envoyer *f = g_envoyer;
+    f->show();
+    if (nouvelle) {
+        f->activateWindow();
+        f->tObjet()->setFocus();
+    } else {
+        f->raise();
+        f->activateWindow();
+    }
+    return f;
+}
+
+F_Envoyer *EnvoyerOuvert() { return g_envoyer; }
+
+QString FichierChoisit(const QString &titre, const QString &nom, const QString &filtre)
+{
+    const QString f = filtre.isEmpty() ? QStringLiteral("Tous les fichiers|*.*") : filtre;
+    return Plateforme::boites().FichierOuvrir(titre, QDir::currentPath(), nom, f);
+}
+
+namespace {
+qsizetype DernierSeparateur(const QString &chemin)
+{
+    qsizetype i = chemin.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    i = std::max({i, chemin.lastIndexOf(QLatin1Char('\\')), chemin.lastIndexOf(QLatin1Char(':'))});
+#endif
+    return i;
+}
+}
+
+QString DossierExtrait(const QString &chemin)
+{
+    const qsizetype i = DernierSeparateur(chemin);
+    if (i < 0)
+        return QString();
+    if (chemin.at(i) == QLatin1Char(':')) // a drive without folder
+        return chemin.left(i + 1);
+    return chemin.left(i);
+}
+
+QString NomFichierExtrait(const QString &chemin) { return chemin.mid(DernierSeparateur(chemin) + 1); }
 }

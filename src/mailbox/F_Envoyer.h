@@ -1,8 +1,87 @@
-// The compose window.
+// The compose window: recipients, subject, rich-text body with its formatting toolbar, one attached file.
 #pragma once
+#include <QHash>
+#include <QIcon>
 #include <QString>
+#include <QWidget>
 
+class BoiteRiche;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolBar;
+namespace Ui {
 class F_Envoyer;
+}
+
+class F_Envoyer final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Loads the window: position, archive box, recipients, default text. Noyau::EnvoyerMontre shows it.
+    explicit F_Envoyer(QWidget *parent = nullptr);
+    ~F_Envoyer() override;
+
+    QListWidget *lDest() const;
+    QLineEdit *tObjet() const;
+    BoiteRiche *tTexte() const;
+    QLabel *eListe() const;
+    QPushButton *bEnvoi() const;
+    QPushButton *bFichier() const;
+    QCheckBox *cArchiver() const;
+    QPushButton *bRenoncer() const;
+    QToolBar *bOutils() const;
+    QLabel *Help() const;
+
+    // The text cut to the width, then filled with spaces on its right up to the width.
+    static QString Full(const QString &texte, int largeur);
+
+    // Preparing a message from elsewhere (reply, forward, archive sent again). Selecting a line has
+    // the effect of the user's click: recipients line, count, send button.
+    // Selects (or unselects) the line of the user at that row of TableUtilisateurs; false when none.
+    bool DestinataireChoisit(int rangee, bool choisi = true);
+    void DestinatairesLibere();
+    // The send button's enabling test (a recipient and a text that is not blank).
+    void EnvoiVerifie();
+    // The attached file's full path (empty when none) and the number of chosen recipients.
+    QString FichierJoint() const { return m_fichier; }
+    int NombreDestinataires() const { return m_nombreDestinataires; }
+
+    // The formatting toolbar, by button key ("G", "I", "S", "^", "v", "RV", "VV", "BV", "JC", "JD").
+    QAction *Bouton(const QString &cle) const;
+    int Valeur(const QString &cle) const; // 1 pressed, 0 released
+    bool Mixte(const QString &cle) const; // drawn as undetermined
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objet, QEvent *e) override;
+
+private:
+    void OutilsCree();
+    void DestinatairesRemplit();
+    void TexteParDefaut();
+    void ArchiveLegende();
+    QString AideArchiver() const;
+    QString AideEnvoi() const;
+    void MixteFixe(const QString &cle, bool mixte);
+    void ValeurFixe(const QString &cle, bool presse);
+
+    void lDest_Click();
+    void bFichier_Click();
+    void cArchiver_Click();
+    void bEnvoi_Click();
+    void bOutils_ButtonClick(QAction *bouton);
+    void tTexte_SelChange();
+
+    Ui::F_Envoyer *ui;
+    QString m_fichier;             // the tag of bFichier
+    int m_nombreDestinataires = 0; // the tag of bEnvoi
+    QHash<QString, QAction *> m_boutons;
+    QHash<QString, QIcon> m_icones, m_iconesMixtes;
+};
 
 namespace Noyau {
 // Shows the compose window (not modal), loading it when needed; an open one comes forward as it is.

@@ -1,0 +1,91 @@
+// Archiving one message: its folder, its file name, its content, and a name that would leave the folder.
+#include "Archives.h"
+#include "Banc.h"
+#include "Session.h"
+#include "Texte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Noyau;
+
+class TstMessageArchive : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void nom_data()
+    {
+        QTest::addColumn<bool>("recu");
+        QTest::addColumn<QString>("correspondant");
+        QTest::addColumn<QString>("objet");
+        QTest::addColumn<QString>("fichier"); // under the program folder
+        QTest::newRow("reçu") << true << "JD" << "Budget" << "AL/Reçus/1997.12.24 14h05 JD - Budget.msg";
+        QTest::newRow("reçu sans objet") << true << "JD" << "" << "AL/Reçus/1997.12.24 14h05 JD.msg";
+        QTest::newRow("objet blanc") << true << "JD" << "   " << "AL/Reçus/1997.12.24 14h05 JD.msg";
+        QTest::newRow("objet tel quel") << true << "JD" << " Budget - 2e jet " << "AL/Reçus/1997.12.24 14h05 JD -  Budget - 2e jet .msg";
+        QTest::newRow("envoyé") << false << "AB, CD" << "Budget" << "AL/Envoyés/1997.12.24 14h05 AB, CD - Budget.msg";
+        // Pasted into the subject, or sent by someone else: never a separator in the name.
+        QTest::newRow("deux-points collé") << false << "AB" << "Budget: 2027?" << "AL/Envoyés/1997.12.24 14h05 AB - Budget# 2027#.msg";
+        QTest::newRow("chemin dans l'objet") << true << "JD" << "../../../x" << "AL/Reçus/1997.12.24 14h05 JD - ..#..#..#x.msg";
+        QTest::newRow("antislash") << true << "J\\D" << "a\\b" << "AL/Reçus/1997.12.24 14h05 J#D - a#b.msg";
+        QTest::newRow("saut de ligne") << true << "JD" << "a\r\nb" << "AL/Reçus/1997.12.24 14h05 JD - a##b.msg";
+    }
+    void nom()
+    {
+        QFETCH(bool, recu);
+        QFETCH(QString, correspondant);
+        QFETCH(QString, objet);
+        QFETCH(QString, fichier);
+        Banc b;
+        Session.Initiales = QStringLiteral("AL");
+        MessageArchive(recu, correspondant, QDateTime(QDate(1997, 12, 24), QTime(14, 5, 59)), objet,
+                       QStringLiteral("{\\rtf1 été}"));
+        BANC_BOITES_VERIFIE(b);
+        const QString chemin = b.programme() + fichier;
+        QVERIFY2(QFile::exists(chemin), qPrintable(chemin));
+        // The one file of the folder: nothing landed elsewhere.
+        QCOMPARE(QDir(b.programme() + QStringLiteral("AL/") + (recu ? QStringLiteral("Reçus") : QStringLiteral("Envoyés")))
+                     .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                     .size(),
+                 1);
+        QCOMPARE(Banc::Lit(chemin), QByteArray("{\\rtf1 \xe9t\xe9}\r\n"));
+    }
+
+    void memeMinute()
+    {
+        Banc b;
+        Session.Initiales = QStringLiteral("AL");
+        MessageArchive(false, QStringLiteral("CD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5, 1)), QStringLiteral("x"),
+                       QStringLiteral("premier"));
+        MessageArchive(false, QStringLiteral("CD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5, 40)), QStringLiteral("x"),
+                       QStringLiteral("second"));
+        QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("AL/Envoyés/1997.12.24 14h05 CD - x.msg")), QByteArray("second\r\n"));
+    }
+
+    void ecritureImpossible()
+    {
+        Banc b;
+        Session.Initiales = QStringLiteral("AL");
+        // A file where the folder should be: neither the folder nor the archive can be made.
+        Banc::Ecrit(b.programme() + QStringLiteral("AL/Envoyés"), "occupé");
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        MessageArchive(false, QStringLiteral("CD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5)), QStringLiteral("Budget"),
+                       QStringLiteral("texte"));
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 1);
+        const BoiteVue &v = b.boites.vues.constFirst();
+        QCOMPARE(v.icone, Plateforme::Icone::Exclamation);
+        QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
+        const QString chemin = b.programme() + QStringLiteral("AL/Envoyés/1997.12.24 14h05 CD - Budget.msg");
+        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + chemin +
+                                    QStringLiteral("\" !\r\n\r\n(")),
+                 qPrintable(v.texte));
+        QVERIFY2(v.texte.endsWith(QLatin1Char(')')) && v.texte.size() > v.texte.indexOf(QLatin1Char('(')) + 2,
+                 "the system's reason between the brackets");
+        QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("AL/Envoyés")), QByteArray("occupé"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMessageArchive)
+#include "tst_messagearchive.moc"
