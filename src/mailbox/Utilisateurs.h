@@ -13,6 +13,8 @@ extern Utilitaires::Table2D TableUtilisateurs;
 // into the table only.
 void UtilisateursCharge(QIODevice *fichier = nullptr);
 void UtilisateursSauve();
+// UtilisateursSauve that tells whether the file was written (a box says why not when `avertir`).
+bool UtilisateursEcrit(bool avertir);
 // The text of one directory file for the table (header line and user lines).
 QString UtilisateursTexte(const QString &dossier);
 }
