@@ -57,9 +57,9 @@ void Identification()
                                                     saisie);
         saisie = r.value_or(QString());
         if (!saisie.isEmpty()) {
-            if (!InitialesValides(saisie)) {
-                invite = QStringLiteral("Vos initiales donnent son nom à votre boîte aux lettres : elles ne peuvent "
-                                        "contenir ni \\ / : * ? \" < > |, ni se limiter à des points !");
+            // The initials name the user's inbox folder: the dialog's rule holds here too.
+            if (const QString refus = F_Messagerie::InitialesRefus(saisie); !refus.isEmpty()) {
+                invite = refus;
                 continue;
             }
             const int row = TableCherche(TableUtilisateurs, saisie.toUpper(), true);
@@ -120,8 +120,6 @@ void DemarrageAutomatique()
 }
 
 Plateforme::InstanceUnique *Garde() { return g_garde.get(); }
-
-bool InitialesValides(const QString &initiales) { return NomSur(initiales) && initiales.trimmed() == initiales; }
 
 bool InstanceUnique(std::optional<bool> avertir)
 {

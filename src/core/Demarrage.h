@@ -16,6 +16,4 @@ bool InstanceUnique(std::optional<bool> avertir = std::nullopt);
 void ReglagesCharge();
 // The guard of this copy, made by InstanceUnique.
 Plateforme::InstanceUnique *Garde();
-// Initials name folders: why typed ones are refused, empty when they can serve.
-bool InitialesValides(const QString &initiales);
 }

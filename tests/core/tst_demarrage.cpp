@@ -158,14 +158,18 @@ private slots:
     void initialesRefusees_data()
     {
         QTest::addColumn<QString>("saisie");
-        QTest::newRow("barre") << "a/b";
-        QTest::newRow("parent") << "..";
-        QTest::newRow("lecteur") << "C:";
-        QTest::newRow("étoile") << "A*";
+        QTest::addColumn<QString>("raison");
+        const QString signes = QStringLiteral("Vos initiales ne peuvent contenir aucun des signes \\ / : * ? \" < > | !");
+        QTest::newRow("barre") << "a/b" << signes;
+        QTest::newRow("parent") << ".." << "Vos initiales ne peuvent pas finir par un point !";
+        QTest::newRow("lecteur") << "C:" << signes;
+        QTest::newRow("étoile") << "A*" << signes;
+        QTest::newRow("nom réservé") << "nul" << "\"nul\" est un nom réservé de Windows : choisissez d'autres initiales !";
     }
     void initialesRefusees()
     {
         QFETCH(QString, saisie);
+        QFETCH(QString, raison);
         Banc b;
         b.MessagerieCree();
         MessagerieMachine(b.messagerie());
@@ -175,7 +179,7 @@ private slots:
         QVERIFY(Main());
         BANC_BOITES_VERIFIE(b);
         QCOMPARE(b.boites.vues.size(), 2);
-        QVERIFY(b.boites.vues[1].texte.startsWith(QStringLiteral("Vos initiales donnent son nom à votre boîte aux lettres")));
+        QCOMPARE(b.boites.vues[1].texte, raison + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
         QCOMPARE(Session.Initiales, QStringLiteral("AL"));
         QVERIFY(!Annuaire(b).contains(saisie + QLatin1Char('\t')));
     }
