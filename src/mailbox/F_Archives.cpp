@@ -1,6 +1,307 @@
+// The archives window, and the move of the archives of the older layout out of the mailbox.
 #include "F_Archives.h"
+#include "Archives.h"
+#include "BoiteRiche.h"
+#include "Boites.h"
+#include "Envoi.h"
+#include "F_Envoyer.h"
+#include "Formes.h"
+#include "Horloge.h"
+#include "Impression.h"
+#include "Session.h"
+#include "Texte.h"
+#include "Utilisateurs.h"
+#include "Utilitaires.h"
+#include "ui_F_Archives.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Utilitaires;
+using Noyau::Session;
+
+namespace {
+F_Archives *g_archives = nullptr;
+
+const QString kRecus = QStringLiteral("Reçus/");
+const QString kEnvoyes = QStringLiteral("Envoyés/");
+
+// The lines of an old archive after its header, each ended by CR LF, bytes kept as they are.
+QByteArray SansEntete(const QByteArray &contenu)
+{
+    QList<QByteArray> lignes = contenu.split('\n');
+    if (contenu.endsWith('\n'))
+        lignes.removeLast();
+    QByteArray r;
+    for (int i = 1; i < lignes.size(); ++i) {
+        QByteArray l = lignes.at(i);
+        if (l.endsWith('\r'))
+            l.chop(1);
+        r += l + "\r\n";
+    }
+    return r;
+}
+}
+
+F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    setModal(false);
+    m_oTyp = {ui->oTyp_0, ui->oTyp_1};
+    m_bEdit = {ui->bEdit_0, ui->bEdit_1, ui->bEdit_2};
+
+    setWindowTitle(Noyau::TitreVersion() + QStringLiteral(" Archives"));
+    FormPositionRestaure(this);
+    Noyau::FormOuverte(this, true);
+    ui->Help->clear();
+
+    for (int i = 0; i < m_oTyp.size(); ++i)
+        connect(m_oTyp.at(i), &QRadioButton::toggled, this, [this, i](bool choisi) {
+            if (choisi)
+                oTyp_Click(i);
+        });
+    connect(ui->L, &QListWidget::itemSelectionChanged, this, &F_Archives::L_Click);
+    for (int i = 0; i < m_bEdit.size(); ++i)
+        connect(m_bEdit.at(i), &QPushButton::clicked, this, [this, i] { bEdit_Click(i); });
+    connect(ui->bOk, &QPushButton::clicked, this, &F_Archives::bOk_Click);
+
+    QLabel *aide = ui->Help;
+    AideFond(this, aide);
+    AideAttache(ui->oTyp_0, aide, QStringLiteral("Affichage des messages reçus"));
+    AideAttache(ui->oTyp_1, aide, QStringLiteral("Affichage des messages envoyés."));
+    AideAttache(ui->L, aide, [this] {
+        return QStringLiteral("Liste des messages ") +
+               (ui->oTyp_1->isChecked() ? QStringLiteral("envoyés") : QStringLiteral("reçus")) +
+               QStringLiteral(" archivés. Cliquez sur un message pour l'afficher ou agir dessus.");
+    });
+    AideAttache(ui->bEdit_0, aide, QStringLiteral("Renvoi du message sélectionné à un ou plusieurs destinataires."));
+    AideAttache(ui->bEdit_1, aide, QStringLiteral("Destruction définitive du message sélectionné."));
+    AideAttache(ui->bEdit_2, aide, QStringLiteral("Impression du message sélectionné."));
+    AideAttache(ui->bOk, aide, QStringLiteral("Fermeture de la fenêtre des messages archivés."));
+    AideAttache(ui->tTexte, aide, QStringLiteral("Zone d'affichage du corps du message sélectionné."), true);
+
+    RécupérerAnciens();
+    if (!ui->oTyp_0->isChecked() && !ui->oTyp_1->isChecked())
+        ui->oTyp_0->setChecked(true);
+}
+
+F_Archives::~F_Archives()
+{
+    if (g_archives == this)
+        g_archives = nullptr;
+    delete ui;
+}
+
+QRadioButton *F_Archives::oTyp(int i) const { return m_oTyp.value(i); }
+QListWidget *F_Archives::L() const { return ui->L; }
+BoiteRiche *F_Archives::tTexte() const { return ui->tTexte; }
+QPushButton *F_Archives::bEdit(int i) const { return m_bEdit.value(i); }
+QPushButton *F_Archives::bOk() const { return ui->bOk; }
+QLabel *F_Archives::Help() const { return ui->Help; }
+
+void F_Archives::BoutonsActive(bool actif)
+{
+    for (QPushButton *b : std::as_const(m_bEdit))
+        b->setEnabled(actif);
+}
+
+void F_Archives::RécupérerAnciens()
+{
+    const QString messagerie = Session.DossierMessagerie;
+    if (messagerie.isEmpty() || messagerie == QLatin1String("-") || !NomSur(Session.Initiales))
+        return;
+    for (const bool recu : {true, false}) {
+        const QString sous = recu ? kRecus : kEnvoyes;
+        const QString ancien = messagerie + Session.Initiales + QLatin1Char('/') + sous;
+        const QString nouveau = Noyau::ArchiveDossier(recu);
+        if (!Noyau::DossierExiste(ancien))
+            continue;
+        Noyau::DossierCree(nouveau);
+        const QStringList fichiers = QDir(ancien).entryList({QStringLiteral("*.msg")}, QDir::Files);
+        for (const QString &nom : fichiers) {
+            QFile f(ancien + nom);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray contenu = SansEntete(f.readAll());
+            f.close();
+            // The new name is made of parts of the old one: it must stay one name in the archive folder.
+            const QString cible = nouveau + NomFichierSur(Noyau::ArchiveNomRecupere(nom.chopped(4), recu)) +
+                                  QStringLiteral(".msg");
+            // The old file goes only once its text is safe under the new name.
+            if (Plateforme::FichierRemplaceOctets(cible, contenu))
+                QFile::remove(ancien + nom);
+        }
+        QDir().rmdir(ancien);
+    }
+}
+
+void F_Archives::TypeChoisit(int index)
+{
+    QRadioButton *o = oTyp(index);
+    if (!o)
+        return;
+    if (o->isChecked())
+        oTyp_Click(index);
+    else
+        o->setChecked(true);
+}
+
+void F_Archives::oTyp_Click(int index)
+{
+    m_retrait = true;
+    ui->L->clear();
+    m_retrait = false;
+    TexteEfface(ui->tTexte);
+    BoutonsActive(false);
+    m_dossier = Noyau::ArchiveDossier(index == 0);
+    const QStringList fichiers = QDir(m_dossier).entryList({QStringLiteral("*.msg")}, QDir::Files);
+    for (const QString &nom : fichiers)
+        ui->L->addItem(nom.chopped(4));
+    if (ui->L->count() > 0)
+        ui->L->setCurrentRow(ui->L->count() - 1, QItemSelectionModel::ClearAndSelect);
+}
+
+void F_Archives::L_Click()
+{
+    if (m_retrait)
+        return;
+    TexteEfface(ui->tTexte);
+    const QList<QListWidgetItem *> choisies = ui->L->selectedItems();
+    if (choisies.isEmpty())
+        return;
+    QFile f(m_dossier + choisies.constFirst()->text() + QStringLiteral(".msg"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Erreur"),
+                            QStringLiteral("Je ne peux pas ouvrir ce fichier !") + SautsDeLigne(2) + QLatin1Char('(') +
+                                f.errorString() + QLatin1Char(')'));
+    } else {
+        const QString texte = Plateforme::LignesDecoupe(Plateforme::DecodeFichier(f.readAll())).join(Plateforme::CRLF);
+        ui->tTexte->setTextRTF(texte);
+        if (ui->tTexte->Text().isEmpty())
+            ui->tTexte->setText(texte);
+    }
+    BoutonsActive(true);
+}
+
+void F_Archives::bEdit_Click(int index)
+{
+    const QList<QListWidgetItem *> choisies = ui->L->selectedItems();
+    if (choisies.isEmpty())
+        return;
+    QListWidgetItem *ligne = choisies.constFirst();
+    switch (index) {
+    case 0: {
+        F_Envoyer *e = Noyau::EnvoyerMontre();
+        if (!e)
+            return;
+        e->DestinatairesLibere();
+        e->tObjet()->clear();
+        TexteEfface(e->tTexte());
+        QString reste = ligne->text();
+        ChampSaute(reste, QStringLiteral(" "));
+        ChampSaute(reste, QStringLiteral(" "));
+        const QString correspondant = ChampExtrait(reste, QStringLiteral(" "));
+        const int rangee = TableCherche(Noyau::TableUtilisateurs, correspondant.toUpper(), false);
+        if (rangee > 0)
+            e->DestinataireChoisit(rangee);
+        const qsizetype tiret = reste.indexOf(QLatin1Char('-'));
+        e->tObjet()->setText(tiret < 0 ? QString() : reste.mid(tiret + 1).trimmed());
+        e->tTexte()->setTextRTF(ui->tTexte->TextRTF());
+        e->EnvoiVerifie();
+        e->show();
+        e->raise();
+        e->activateWindow();
+        bOk_Click();
+        break;
+    }
+    case 1: {
+        FichierRecycle(m_dossier + ligne->text() + QStringLiteral(".msg"));
+        const int rang = ui->L->row(ligne);
+        m_retrait = true;
+        delete ui->L->takeItem(rang);
+        ui->L->clearSelection();
+        m_retrait = false;
+        TexteEfface(ui->tTexte);
+        BoutonsActive(false);
+        if (ui->L->count() > 0)
+            ui->L->setCurrentRow(std::min(rang, ui->L->count() - 1), QItemSelectionModel::ClearAndSelect);
+        break;
+    }
+    case 2: {
+        QString reste = ligne->text().mid(17);
+        const QString correspondant = ChampExtrait(reste, QStringLiteral("-")).trimmed();
+        Noyau::MessageImprime(ui->tTexte, ligne->text(),
+                              QStringLiteral("Message ") +
+                                  (ui->oTyp_0->isChecked() ? QStringLiteral("de ") : QStringLiteral("à ")) +
+                                  correspondant + QStringLiteral(", imprimé le ") +
+                                  Plateforme::Maintenant().toString(QStringLiteral("d.M.yy")));
+        break;
+    }
+    default: break;
+    }
+}
+
+void F_Archives::bOk_Click()
+{
+    if (m_ferme)
+        return;
+    m_ferme = true;
+    FormPositionSauve(this);
+    Noyau::FormOuverte(this, false);
+    if (g_archives == this)
+        g_archives = nullptr;
+    hide();
+    deleteLater();
+}
+
+void F_Archives::reject() { bOk_Click(); }
+
+void F_Archives::closeEvent(QCloseEvent *e)
+{
+    bOk_Click();
+    e->accept();
+}
 
 namespace Noyau {
-void ArchivesMontre() {}
-void ArchivesRafraichit(bool) {}
+void ArchivesMontre()
+{
+    if (!g_archives)
+        g_archives = new F_Archives;
+    g_archives->show();
+    g_archives->raise();
+    g_archives->activateWindow();
+}
+
+void ArchivesRafraichit(bool recu)
+{
+    if (g_archives && Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")))
+        g_archives->TypeChoisit(recu ? 0 : 1);
+}
+
+F_Archives *ArchivesOuvert() { return g_archives; }
+
+QString ArchiveNomRecupere(const QString &ancienNom, bool recu)
+{
+    QString reste = ancienNom;
+    if (recu) {
+        const QString date = ChampExtrait(reste, QStringLiteral("-")).trimmed();
+        const QString expediteur = ChampExtrait(reste, QStringLiteral("-")).trimmed();
+        reste = reste.trimmed();
+        return date + QLatin1Char(' ') + expediteur + (reste.isEmpty() ? QString() : QStringLiteral(" - ") + reste);
+    }
+    const QString date = ChampExtrait(reste, QStringLiteral("-")).trimmed();
+    QString objet;
+    while (!reste.trimmed().isEmpty() && !reste.trimmed().startsWith(QStringLiteral("à")))
+        objet += ChampExtrait(reste, QStringLiteral("-"));
+    const QString destinataires = reste.trimmed().mid(2);
+    objet = objet.trimmed();
+    return date + QLatin1Char(' ') + destinataires + (objet.isEmpty() ? QString() : QStringLiteral(" - ") + objet);
+}
 }

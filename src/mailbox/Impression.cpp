@@ -1,5 +1,181 @@
+// Printing a message: a copy enlarged by the user's print factor, under the list line and a header.
 #include "Impression.h"
+#include "BoiteRiche.h"
+#include "Boites.h"
+#include "F_Main.h"
+#include "Formes.h"
+#include "Session.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
+#include <memory>
 
 namespace Noyau {
-void MessageImprime(BoiteRiche *, const QString &, const QString &) {}
+namespace {
+// Largest size the rich-text markup can carry.
+constexpr double kTailleMax = 1638.0;
+QPrinter *g_essai = nullptr;
+
+double TailleDe(const QTextCharFormat &format, const QFont &base)
+{
+    const double t = format.font().resolve(base).pointSizeF();
+    if (t > 0)
+        return t;
+    return base.pointSizeF() > 0 ? base.pointSizeF() : 10.0;
+}
+
+// Laid out on the printer itself, so that a point is a point on paper; page after page, without
+// the page numbers the document's own printing adds.
+void Imprime(QTextDocument &page, QPrinter &imprimante)
+{
+    QPainter p(&imprimante);
+    if (!p.isActive())
+        return;
+    page.documentLayout()->setPaintDevice(&imprimante);
+    // Two centimetres around the text, counted at the screen's 96 dots per inch as the layout does.
+    QTextFrameFormat cadre = page.rootFrame()->frameFormat();
+    cadre.setMargin(2 / 2.54 * 96);
+    page.rootFrame()->setFrameFormat(cadre);
+    const QRect zone = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    const QSizeF taille(zone.width(), zone.height());
+    page.setPageSize(taille);
+    const int pages = page.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            imprimante.newPage();
+        p.save();
+        p.translate(0, -i * taille.height());
+        QAbstractTextDocumentLayout::PaintContext contexte;
+        contexte.clip = QRectF(QPointF(0, i * taille.height()), taille);
+        page.documentLayout()->draw(&p, contexte);
+        p.restore();
+    }
+    p.end();
+}
+
+QTextCharFormat FormatSimple(const BoiteRiche *boite)
+{
+    QTextCharFormat f;
+    f.setFontFamilies(boite->font().families().isEmpty() ? QStringList{boite->font().family()} : boite->font().families());
+    f.setFontPointSize(boite->TaillePolice());
+    f.setFontWeight(QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    f.setFontStrikeOut(false);
+    f.setForeground(QColor(0, 0, 0));
+    return f;
+}
+}
+
+void TailleAgrandit(BoiteRiche *boite, int facteur)
+{
+    if (facteur <= 0)
+        facteur = 100;
+    QTextDocument *doc = boite->document();
+    const QFont base = doc->defaultFont();
+    struct Morceau
+    {
+        int debut;
+        int longueur; // 0: the character format of a paragraph (its break and an empty line's height)
+        double taille;
+    };
+    // Read every run first: changing the sizes merges and splits the runs.
+    QVector<Morceau> morceaux;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        morceaux.append({b.position(), 0, TailleDe(b.charFormat(), base)});
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.isValid())
+                morceaux.append({fr.position(), fr.length(), TailleDe(fr.charFormat(), base)});
+        }
+    }
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (const Morceau &m : morceaux) {
+        QTextCharFormat f;
+        f.setFontPointSize(std::min(m.taille * facteur / 100.0, kTailleMax));
+        c.setPosition(m.debut);
+        if (m.longueur == 0) {
+            c.mergeBlockCharFormat(f);
+        } else {
+            c.setPosition(m.debut + m.longueur, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(f);
+        }
+    }
+    c.endEditBlock();
+}
+
+void MessageImprimeVers(QPrinter &imprimante, BoiteRiche *boiteImpression, BoiteRiche *message,
+                        const QString &ligneListe, const QString &ligneEntete)
+{
+    std::unique_ptr<BoiteRiche> propre;
+    if (!boiteImpression) {
+        propre = std::make_unique<BoiteRiche>();
+        boiteImpression = propre.get();
+    }
+    Utilitaires::TexteEfface(boiteImpression);
+    boiteImpression->setSelRTF(message ? message->TextRTF() : QString());
+    TailleAgrandit(boiteImpression, Session.FacteurImpression);
+    boiteImpression->setSelStart(0);
+    boiteImpression->setSelLength(boiteImpression->Longueur());
+
+    // One job: the three lines of plain text, then the message.
+    std::unique_ptr<QTextDocument> page(boiteImpression->document()->clone());
+    QTextCursor c(page.get());
+    c.movePosition(QTextCursor::Start);
+    for (int i = 0; i < 3; ++i)
+        c.insertBlock();
+    const QTextCharFormat simple = FormatSimple(boiteImpression);
+    const QStringList lignes{ligneListe, QString(), ligneEntete};
+    for (int i = 0; i < 3; ++i) {
+        QTextCursor l(page->findBlockByNumber(i));
+        QTextBlockFormat format;
+        // A line's height between the header and the message.
+        if (i == 2)
+            format.setBottomMargin(QFontMetricsF(simple.font()).height());
+        l.setBlockFormat(format);
+        l.setBlockCharFormat(simple);
+        l.insertText(lignes.at(i), simple);
+    }
+    Imprime(*page, imprimante);
+
+    Utilitaires::TexteEfface(boiteImpression);
+}
+
+void ImprimanteEssai(QPrinter *imprimante) { g_essai = imprimante; }
+
+void MessageImprime(BoiteRiche *message, const QString &ligneListe, const QString &ligneEntete)
+{
+    BoiteRiche *boiteImpression = FMainChargee() ? FMain()->RTFPrint() : nullptr;
+    if (g_essai) {
+        MessageImprimeVers(*g_essai, boiteImpression, message, ligneListe, ligneEntete);
+        return;
+    }
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> toutes = QPrinterInfo::availablePrinters();
+        if (!toutes.isEmpty())
+            info = toutes.constFirst();
+    }
+    if (info.isNull()) {
+        // The caller's hourglass would stand over the box.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
+                            QStringLiteral("Aucune imprimante n'est installée : je ne peux pas imprimer ce message."));
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    QPrinter imprimante(info, QPrinter::HighResolution);
+    MessageImprimeVers(imprimante, boiteImpression, message, ligneListe, ligneEntete);
+}
 }
