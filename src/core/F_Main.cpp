@@ -1,49 +1,435 @@
-// Placeholder until the window is built from its design.
+// The main window: its design and load, menus, help lines, the clock, and the end of the session.
 #include "F_Main.h"
+#include "Actions.h"
+#include "Automatismes.h"
+#include "BoiteRiche.h"
+#include "F_Archives.h"
+#include "F_Auto.h"
+#include "F_Envoyer.h"
+#include "F_Help.h"
+#include "F_Messagerie.h"
+#include "F_Param.h"
+#include "Formes.h"
+#include "Horloge.h"
+#include "Reglages.h"
+#include "Session.h"
+#include "Veille.h"
+#include "ui_F_Main.h"
 
+#include <QAudioOutput>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <exception>
 
-F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(nullptr) { setObjectName(QStringLiteral("F_Main")); }
-F_Main::~F_Main() = default;
-QListWidget *F_Main::lMessage() const { return nullptr; }
-QListWidget *F_Main::lAgenda() const { return nullptr; }
-QLineEdit *F_Main::tObjet() const { return nullptr; }
-BoiteRiche *F_Main::tTexte() const { return nullptr; }
-BoiteRiche *F_Main::RTFPrint() const { return nullptr; }
-QPushButton *F_Main::bMessage(int) const { return nullptr; }
-QPushButton *F_Main::bAgenda(int) const { return nullptr; }
-QCheckBox *F_Main::cArchiver() const { return nullptr; }
-QLabel *F_Main::aJ(int) const { return nullptr; }
-QLabel *F_Main::aM(int) const { return nullptr; }
-QLabel *F_Main::aA(int) const { return nullptr; }
-QLabel *F_Main::Help() const { return nullptr; }
-QTimer *F_Main::Chrono() const { return nullptr; }
-QString F_Main::ChronoTag() const { return QString(); }
-void F_Main::setChronoTag(const QString &) {}
-QMediaPlayer *F_Main::Son() { return nullptr; }
-bool F_Main::SonExiste() const { return false; }
-void F_Main::AgendaAfficher(const QDateTime &) {}
-void F_Main::aJ_Click(int) {}
-void F_Main::lAgenda_Click() {}
-void F_Main::FinDeSession() {}
-void F_Main::closeEvent(QCloseEvent *e) { e->ignore(); }
-void F_Main::AutomatismesDeFin() {}
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
-namespace Noyau {
+using namespace Utilitaires;
+
 namespace {
 F_Main *g_fmain = nullptr;
+
+// The window's font; the named families first, then what the system has that looks alike.
+QFont PoliceFenetre()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(8.25);
+    return f;
 }
+
+QFont PoliceListe()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+void TaillePoints(QWidget *w, double points)
+{
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    w->setFont(f);
+}
+
+// An envelope on the program's blue.
+QIcon IconeProgramme()
+{
+    QIcon icone;
+    for (int cote : {16, 32, 48}) {
+        QPixmap p(cote, cote);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x3a, 0x5f));
+        g.drawRoundedRect(QRectF(0, 0, cote, cote), cote / 6.0, cote / 6.0);
+        const QRectF lettre(cote * 0.18, cote * 0.3, cote * 0.64, cote * 0.42);
+        g.setBrush(Qt::white);
+        g.drawRect(lettre);
+        g.setPen(QPen(QColor(0x1f, 0x3a, 0x5f), qMax(1.0, cote / 16.0)));
+        g.drawPolyline(QPolygonF({lettre.topLeft(), QPointF(lettre.center().x(), lettre.top() + lettre.height() * 0.6),
+                                  lettre.topRight()}));
+        icone.addPixmap(p);
+    }
+    return icone;
+}
+
+#ifdef Q_OS_UNIX
+// SIGTERM (the task ended from outside) reaches the event loop through this pair of sockets.
+int g_tube[2] = {-1, -1};
+struct sigaction g_sigtermAvant;
+
+void SurSigterm(int)
+{
+    const char c = 1;
+    const ssize_t n = ::write(g_tube[0], &c, 1);
+    (void)n;
+}
+#endif
+}
+
+F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
+{
+    // The load below calls handlers that reach the window through Noyau::FMain().
+    if (!g_fmain)
+        g_fmain = this;
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(IconeProgramme());
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(windowIcon());
+
+    setFont(PoliceFenetre());
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->Z_3, ui->Z_4, ui->bPrécédent, ui->bSuivant})
+        TaillePoints(w, 9.75);
+    ui->lAgenda->setFont(PoliceListe());
+    ui->lMessage->setFont(PoliceListe());
+    // The keyboard buttons are out of sight: Tab never stops on them.
+    ui->bEnvoyer->setFocusPolicy(Qt::NoFocus);
+    ui->bFin->setFocusPolicy(Qt::NoFocus);
+
+    m_bAgenda = {ui->bAgenda_0, ui->bAgenda_1, ui->bAgenda_2, ui->bAgenda_3, ui->bAgenda_4};
+    m_bMessage = {ui->bMessage_0, ui->bMessage_1, ui->bMessage_2, ui->bMessage_3};
+    m_aA = {ui->aA_0, ui->aA_1};
+    for (int i = 0; i < 37; ++i)
+        m_aJ.append(findChild<QLabel *>(QStringLiteral("aJ_%1").arg(i)));
+    for (int i = 0; i < 12; ++i)
+        m_aM.append(findChild<QLabel *>(QStringLiteral("aM_%1").arg(i)));
+
+    // The client area: the controls, with the left margin again on the right, down to the help line.
+    const QSize zone(9495 / TwipsParPixel, 6375 / TwipsParPixel);
+    ui->centralwidget->setFixedSize(zone);
+    setFixedSize(zone.width(), zone.height() + menuBar()->heightForWidth(zone.width()));
+
+    m_chrono = new QTimer(this);
+    m_chrono->setObjectName(QStringLiteral("Chrono"));
+    m_chrono->setInterval(10000);
+
+    Connecte();
+    AidesAttache();
+    Charge();
+}
+
+F_Main::~F_Main()
+{
+    // No handler may run on a window that is going away.
+    for (QObject *o : findChildren<QObject *>())
+        QObject::disconnect(o, nullptr, this, nullptr);
+    m_chrono->stop();
+    FinSignaleeLibere();
+    delete ui;
+    if (g_fmain == this)
+        g_fmain = nullptr;
+}
+
+void F_Main::Charge()
+{
+    FormPositionRestaure(this);
+    setWindowTitle(Noyau::TitreVersion() + QLatin1Char(' ') + Noyau::Session.NomUtilisateur + QStringLiteral(" / ") +
+                   Noyau::Session.Initiales);
+    AgendaAfficher(Plateforme::Maintenant());
+    // Through the box's own handler, which also captions bMessage_3.
+    ui->cArchiver->setChecked(EntierTete(ReglageLit(QStringLiteral("ArchiverReçus"))) != 0);
+    ui->Help->clear();
+    // Enter then opens the compose window, not the button that would have had the focus.
+    ui->lMessage->setFocus();
+    m_chrono->start();
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { FinDeSession(); });
+#endif
+    FinSignaleeEcoute();
+}
+
+void F_Main::Connecte()
+{
+    connect(m_chrono, &QTimer::timeout, this, [] { Noyau::ChronoTick(); });
+
+    ui->lMessage->viewport()->installEventFilter(this);
+    connect(ui->lMessage, &QListWidget::itemSelectionChanged, this, [this] {
+        m_clicSansChangement = false;
+        Noyau::lMessage_Click();
+    });
+    connect(ui->lMessage, &QListWidget::itemClicked, this, [this] {
+        if (!m_clicSansChangement)
+            return;
+        m_clicSansChangement = false;
+        Noyau::lMessage_Click();
+    });
+    for (int i = 0; i < m_bMessage.size(); ++i)
+        connect(m_bMessage[i], &QPushButton::clicked, this, [i] { Noyau::bMessage_Click(i); });
+    // toggled: the program setting the box has the effect of a click.
+    connect(ui->cArchiver, &QCheckBox::toggled, this, [] { Noyau::cArchiver_Click(); });
+
+    auto envoyer = [] {
+        Sablier s;
+        Noyau::EnvoyerMontre();
+    };
+    connect(ui->bEnvoyer, &QPushButton::clicked, this, envoyer);
+    connect(ui->ZM_1, &QAction::triggered, this, envoyer);
+    connect(ui->bFin, &QPushButton::clicked, this, &F_Main::bFin_Click);
+
+    connect(ui->mF_0, &QAction::triggered, this, [this] {
+        // A modal dialog: the hourglass stays over this window only, not over the dialog.
+        setCursor(Qt::WaitCursor);
+        try {
+            Noyau::MessagerieDialogue();
+        } catch (...) {
+        }
+        unsetCursor();
+    });
+    connect(ui->mF_1, &QAction::triggered, this, [] {
+        Sablier s;
+        Noyau::ParamMontre();
+    });
+    connect(ui->mF_3, &QAction::triggered, ui->bFin, &QPushButton::click);
+    connect(ui->ZM_2, &QAction::triggered, this, [] {
+        Sablier s;
+        Noyau::ArchivesMontre();
+    });
+    connect(ui->ZM_3, &QAction::triggered, this, [] {
+        Sablier s;
+        Noyau::AutoMontre();
+    });
+    connect(ui->MH_1, &QAction::triggered, this, [] { Noyau::AProposMontre(); });
+}
+
+void F_Main::AidesAttache()
+{
+    QLabel *aide = ui->Help;
+    AideAttache(ui->lMessage, aide,
+                QStringLiteral("Cette liste affiche les titres des messages reçus. Cliquez une ligne pour l'afficher ou agir dessus."));
+    AideAttache(ui->tTexte, aide,
+                QStringLiteral("Zone d'affichage des rendez-vous ou des messages reçus. Cliquez sur un rendez-vous ou sur un message."),
+                true);
+    AideAttache(ui->bMessage_0, aide, QStringLiteral("Envoi d'une réponse à l'expéditeur du message sélectionné."));
+    AideAttache(ui->bMessage_1, aide, QStringLiteral("Transmission du message sélectionné à un ou plusieurs destinataires."));
+    QPushButton *b2 = ui->bMessage_2;
+    AideAttache(b2, aide, [b2] {
+        if (b2->text() == QLatin1String("AGENDER"))
+            return QStringLiteral("Inscription du rendez-vous sélectionné dans l'agenda.");
+        if (b2->text() == QLatin1String("PRENDRE"))
+            return QStringLiteral("Enregistrement du fichier reçu.");
+        return QStringLiteral("Impression du message sélectionné.");
+    });
+    QCheckBox *c = ui->cArchiver;
+    AideAttache(ui->bMessage_3, aide, [c] {
+        return c->isChecked()
+                   ? QStringLiteral("Effacement et archivage du message sélectionné. Le petit carré blanc supprime l'archivage.")
+                   : QStringLiteral("Effacement du message sélectionné. Le petit carré blanc demande l'archivage.");
+    });
+    AideAttache(c, aide, [c] {
+        return c->isChecked() ? QStringLiteral("Suppression de l'archivage avant effacement.")
+                              : QStringLiteral("Activation de l'archivage avant effacement.");
+    });
+    AideFond(ui->centralwidget, aide);
+}
+
+QListWidget *F_Main::lMessage() const { return ui->lMessage; }
+QListWidget *F_Main::lAgenda() const { return ui->lAgenda; }
+QLineEdit *F_Main::tObjet() const { return ui->tObjet; }
+BoiteRiche *F_Main::tTexte() const { return ui->tTexte; }
+BoiteRiche *F_Main::RTFPrint() const { return ui->RTFPrint; }
+QPushButton *F_Main::bMessage(int i) const { return m_bMessage.value(i, nullptr); }
+QPushButton *F_Main::bAgenda(int i) const { return m_bAgenda.value(i, nullptr); }
+QPushButton *F_Main::bPrécédent() const { return ui->bPrécédent; }
+QPushButton *F_Main::bSuivant() const { return ui->bSuivant; }
+QPushButton *F_Main::bAujourdHui() const { return ui->bAujourdHui; }
+QPushButton *F_Main::bEnvoyer() const { return ui->bEnvoyer; }
+QPushButton *F_Main::bFin() const { return ui->bFin; }
+QCheckBox *F_Main::cArchiver() const { return ui->cArchiver; }
+QLabel *F_Main::aJ(int i) const { return m_aJ.value(i, nullptr); }
+QLabel *F_Main::aM(int i) const { return m_aM.value(i, nullptr); }
+QLabel *F_Main::aA(int i) const { return m_aA.value(i, nullptr); }
+QLabel *F_Main::Help() const { return ui->Help; }
+QTimer *F_Main::Chrono() const { return m_chrono; }
+QString F_Main::ChronoTag() const { return m_chronoTag; }
+void F_Main::setChronoTag(const QString &tag) { m_chronoTag = tag; }
+
+QMediaPlayer *F_Main::Son()
+{
+    if (!m_son) {
+        m_son = new QMediaPlayer(this);
+        m_son->setObjectName(QStringLiteral("Son"));
+        m_son->setAudioOutput(new QAudioOutput(m_son));
+    }
+    return m_son;
+}
+
+bool F_Main::SonExiste() const { return m_son != nullptr; }
+
+void F_Main::AgendaAfficher(const QDateTime &jour)
+{
+    const int annee = jour.date().year();
+    m_aA[0]->setText(QString::number(annee));
+    m_aA[1]->setText(QString::number(annee + 1));
+    CalendrierDessine(jour.date());
+}
+
+// The month of the day, the chosen cells and the day list: the calendar's drawing, not written yet.
+void F_Main::CalendrierDessine(const QDate &) {}
+// A day cell clicked: chooses that day (with the calendar's drawing).
+void F_Main::aJ_Click(int) {}
+// A line of the day list clicked: shows its appointment (with the calendar's drawing).
+void F_Main::lAgenda_Click() {}
+
+void F_Main::bFin_Click()
+{
+    FormPositionSauve(this);
+    showMinimized();
+}
+
+void F_Main::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // As on a dialog: Enter presses the button that has the focus, else the default one.
+            auto *b = qobject_cast<QPushButton *>(focusWidget());
+            (b ? b : ui->bEnvoyer)->click();
+            return;
+        }
+        case Qt::Key_Escape:
+            ui->bFin->click();
+            return;
+        default:
+            break;
+        }
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+bool F_Main::eventFilter(QObject *objet, QEvent *e)
+{
+    if (objet == ui->lMessage->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_clicSansChangement = true;
+    return QMainWindow::eventFilter(objet, e);
+}
+
+void F_Main::closeEvent(QCloseEvent *e)
+{
+    if (m_finVoulue) {
+        e->accept();
+        return;
+    }
+    // The user closing the window only puts it away: the program goes on.
+    bFin_Click();
+    e->ignore();
+}
+
+void F_Main::FinDeSession()
+{
+    if (m_finVoulue)
+        return;
+    m_finVoulue = true;
+    FormPositionSauve(this);
+    showMinimized();
+    AutomatismesDeFin();
+    close();
+    QCoreApplication::quit();
+}
+
+// The actions of the shutdown kind, each started and waited for in turn.
+void F_Main::AutomatismesDeFin()
+{
+    bool reussite = false;
+    for (int i = 1; i < Noyau::TableAutomatismes.size(); ++i) {
+        const Noyau::Automatisme a = Noyau::TableAutomatismes.at(i);
+        if (a.Repetition.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0 || !a.Actif)
+            continue;
+        const QString commande = a.Programme + QLatin1Char(' ') + a.Parametres;
+        try {
+            Noyau::ProgrammeAttend(commande, a.Fenetre);
+            Noyau::TableAutomatismes[i].DerniereExecution = Plateforme::Maintenant();
+            reussite = true;
+        } catch (const std::exception &err) {
+            Noyau::JournalEcrit(QString::fromUtf8(err.what()), QStringLiteral("Shell (\"") + commande + QStringLiteral("\", ") +
+                                                                   QString::number(a.Fenetre) + QLatin1Char(')'));
+        }
+    }
+    if (reussite)
+        Noyau::AutomatismesSauve();
+}
+
+void F_Main::FinSignaleeEcoute()
+{
+#ifdef Q_OS_UNIX
+    if (g_tube[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_tube) != 0)
+        return;
+    // The handler must never block, however many signals come.
+    ::fcntl(g_tube[0], F_SETFL, ::fcntl(g_tube[0], F_GETFL) | O_NONBLOCK);
+    m_finSignalee = new QSocketNotifier(g_tube[1], QSocketNotifier::Read, this);
+    connect(m_finSignalee, &QSocketNotifier::activated, this, [this] {
+        char c;
+        const ssize_t n = ::read(g_tube[1], &c, 1);
+        (void)n;
+        FinDeSession();
+    });
+    struct sigaction action = {};
+    action.sa_handler = SurSigterm;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, &g_sigtermAvant);
+#endif
+}
+
+void F_Main::FinSignaleeLibere()
+{
+#ifdef Q_OS_UNIX
+    if (!m_finSignalee)
+        return;
+    ::sigaction(SIGTERM, &g_sigtermAvant, nullptr);
+    delete m_finSignalee;
+    m_finSignalee = nullptr;
+    ::close(g_tube[0]);
+    ::close(g_tube[1]);
+    g_tube[0] = g_tube[1] = -1;
+#endif
+}
+
+namespace Noyau {
 F_Main *FMain()
 {
     if (!g_fmain)
-        g_fmain = new F_Main;
+        new F_Main; // registers itself before its load runs
     return g_fmain;
 }
 bool FMainChargee() { return g_fmain != nullptr; }
-void FMainDecharge()
-{
-    delete g_fmain;
-    g_fmain = nullptr;
-}
+void FMainDecharge() { delete g_fmain; }
 }

@@ -11,6 +11,7 @@ class QLineEdit;
 class QListWidget;
 class QMediaPlayer;
 class QPushButton;
+class QSocketNotifier;
 class QTimer;
 namespace Ui {
 class F_Main;
@@ -31,6 +32,11 @@ public:
     BoiteRiche *RTFPrint() const;
     QPushButton *bMessage(int i) const;
     QPushButton *bAgenda(int i) const;
+    QPushButton *bPrécédent() const;
+    QPushButton *bSuivant() const;
+    QPushButton *bAujourdHui() const;
+    QPushButton *bEnvoyer() const;
+    QPushButton *bFin() const;
     QCheckBox *cArchiver() const;
     QLabel *aJ(int i) const;
     QLabel *aM(int i) const;
@@ -54,14 +60,30 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    // Enter and Escape reach the two keyboard buttons that sit outside the visible area.
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
+    void Charge();
+    void Connecte();
+    void AidesAttache();
+    void CalendrierDessine(const QDate &jour);
+    void bFin_Click();
     void AutomatismesDeFin();
+    void FinSignaleeEcoute();
+    void FinSignaleeLibere();
+
     Ui::F_Main *ui;
     QVector<QPushButton *> m_bMessage, m_bAgenda;
     QVector<QLabel *> m_aJ, m_aM, m_aA;
+    QTimer *m_chrono = nullptr;
+    QString m_chronoTag;
     QMediaPlayer *m_son = nullptr;
+    QSocketNotifier *m_finSignalee = nullptr;
     bool m_finVoulue = false;
+    // A click on the line already selected changes no selection but shows the line again.
+    bool m_clicSansChangement = false;
 };
 
 namespace Noyau {

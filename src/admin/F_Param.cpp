@@ -1,0 +1,5 @@
+#include "F_Param.h"
+
+namespace Noyau {
+void ParamMontre() {}
+}

@@ -1,0 +1,5 @@
+#include "F_Auto.h"
+
+namespace Noyau {
+void AutoMontre() {}
+}

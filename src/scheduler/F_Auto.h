@@ -1,0 +1,7 @@
+// The scheduler window: the list of scheduled actions and their editor.
+#pragma once
+
+namespace Noyau {
+// Shows the scheduler window (not modal).
+void AutoMontre();
+}
