@@ -1,9 +1,645 @@
 #include "Envoi.h"
+#include "Agenda.h"
+#include "Boites.h"
+#include "Horloge.h"
+#include "Session.h"
+#include "Texte.h"
+#include "Utilitaires.h"
+#include "Veille.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace Noyau {
-void MessageEnvoie(const QString &, const QString &, const QString &, const QString &, qint16) {}
-void EnvoisVide() {}
-void DossierCree(const QString &) {}
-bool DossierExiste(const QString &) { return false; }
-void DestructionsTraite() {}
+namespace {
+
+int g_listages = 0;
+
+const QString kTitreErreur = QStringLiteral("Korvani - Erreur");
+const QString kGarde = QStringLiteral("Je le garde dans la boîte d'envoi : il partira au prochain démarrage "
+                                      "ou au retour de la messagerie.");
+
+QString Numero(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+QString Aleatoire()
+{
+    return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+}
+
+void Erreur(const QString &texte)
+{
+    Plateforme::Message(Plateforme::Icone::Exclamation, kTitreErreur, texte, Plateforme::Boutons::Ok);
+}
+
+QString ErreurMessage(const QString &destinataire, const QString &raison)
+{
+    return QStringLiteral("Je ne peux pas envoyer le message à ") + destinataire + QStringLiteral(" !")
+        + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + raison + QLatin1Char(')');
+}
+
+QString ErreurAnnexe(const QString &annexe, const QString &destinataire, const QString &raison)
+{
+    return QStringLiteral("Je ne peux pas envoyer le fichier \"") + annexe + QStringLiteral("\" à ") + destinataire
+        + QStringLiteral(" !") + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + raison + QLatin1Char(')');
+}
+
+QString SansSautDeLigne(QString s)
+{
+    for (QChar &c : s)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return s;
+}
+
+// Data reaches the disk before its name is published, so a crash never leaves an empty message.
+void Synchronise(QFile &f)
+{
+    f.flush();
+#ifdef Q_OS_WIN
+    FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())));
+#else
+    ::fsync(f.handle());
+#endif
+}
+
+enum class Renommage { Fait, Pris, Echec };
+
+// A rename that never replaces: of two machines aiming at one name, exactly one wins.
+// QFile::rename is not enough: when its own rename fails it falls back to a copy that replaces the target.
+Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreur)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(de).utf16()),
+                    reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(vers).utf16()), 0))
+        return Renommage::Fait;
+    const DWORD e = GetLastError();
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS)
+        return Renommage::Pris;
+    *erreur = qt_error_string(int(e));
+    return Renommage::Echec;
+#else
+    const QByteArray a = QFile::encodeName(de);
+    const QByteArray b = QFile::encodeName(vers);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return Renommage::Fait;
+    if (errno == EEXIST)
+        return Renommage::Pris;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        *erreur = qt_error_string(errno);
+        return Renommage::Echec;
+    }
+#endif
+    // Without renameat2: a hard link fails atomically when the name is taken.
+    if (::link(a.constData(), b.constData()) == 0) {
+        if (::unlink(a.constData()) == 0)
+            return Renommage::Fait;
+        const int e = errno;
+        ::unlink(b.constData());
+        *erreur = qt_error_string(e);
+        return Renommage::Echec;
+    }
+    if (errno == EEXIST)
+        return Renommage::Pris;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS) {
+        *erreur = qt_error_string(errno);
+        return Renommage::Echec;
+    }
+    // A file system without either: test, then rename (the only case left open to a race).
+    if (QFileInfo::exists(vers) || QFileInfo(vers).isSymLink())
+        return Renommage::Pris;
+    if (::rename(a.constData(), b.constData()) == 0)
+        return Renommage::Fait;
+    *erreur = qt_error_string(errno);
+    return Renommage::Echec;
+#endif
+}
+
+QSet<QString> NomsMajuscules(const QStringList &noms)
+{
+    QSet<QString> r;
+    r.reserve(noms.size());
+    for (const QString &n : noms)
+        r.insert(n.toUpper());
+    return r;
+}
+
+int NumeroLibreDans(const QSet<QString> &pris, const QString &souche, int depuis)
+{
+    const QString s = souche.toUpper();
+    const QString c = CompagnonPrefixe(s.isEmpty() ? QChar() : s.at(0)).toUpper();
+    for (int n = qMax(depuis, 0); n <= 999; ++n) {
+        const QString num = Numero(n);
+        if (pris.contains(s + num))
+            continue;
+        if (!c.isEmpty() && pris.contains(c + num))
+            continue;
+        return n;
+    }
+    return -1;
+}
+
+// One part of a delivery: bytes to write, or a file to copy.
+struct Piece
+{
+    QByteArray octets;
+    QString source;
+    bool present = false;
+};
+
+struct Livraison
+{
+    QString souche;   // letter + sender's initials + "."
+    QString prefixe;  // companion prefix, empty for "I"
+    Piece message;
+    Piece compagnon;
+};
+
+enum class Issue { Fait, Plein, EchecSource, EchecEcriture };
+
+// Writes the piece, complete and on disk, under a fresh "$" name of the folder.
+Issue PieceEcrit(const QString &dossier, const QString &souche, const Piece &p, QString *temp, QString *erreur)
+{
+    QFile source;
+    if (!p.source.isEmpty()) {
+        source.setFileName(p.source);
+        if (!source.open(QIODevice::ReadOnly)) {
+            *erreur = source.errorString();
+            return Issue::EchecSource;
+        }
+    }
+    QFile f;
+    for (int essai = 0;; ++essai) {
+        f.setFileName(dossier + QLatin1Char('$') + souche + Aleatoire());
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (essai >= 3 || !f.exists()) {
+            *erreur = f.errorString();
+            return Issue::EchecEcriture;
+        }
+    }
+    *temp = f.fileName();
+    auto abandonne = [&](Issue i, const QString &e) {
+        *erreur = e;
+        f.close();
+        QFile::remove(*temp);
+        temp->clear();
+        return i;
+    };
+    if (p.source.isEmpty()) {
+        if (f.write(p.octets) != p.octets.size())
+            return abandonne(Issue::EchecEcriture, f.errorString());
+    } else {
+        QByteArray bloc;
+        for (;;) {
+            bloc = source.read(1 << 16);
+            if (bloc.isEmpty()) {
+                if (source.error() != QFile::NoError || !source.atEnd())
+                    return abandonne(Issue::EchecSource, source.errorString());
+                break;
+            }
+            if (f.write(bloc) != bloc.size())
+                return abandonne(Issue::EchecEcriture, f.errorString());
+        }
+    }
+    Synchronise(f);
+    f.close();
+    if (f.error() != QFile::NoError)
+        return abandonne(Issue::EchecEcriture, f.errorString());
+    return Issue::Fait;
+}
+
+// Puts a message (and its companion) into the folder under the lowest free number. The folder is
+// listed once; a name another machine takes meanwhile moves the choice on. The companion gets its
+// name first, so a reader that sees the message always finds it complete.
+Issue Depose(const QString &dossier, const Livraison &l, QString *erreur)
+{
+    QString tempC, tempM;
+    if (l.compagnon.present) {
+        const Issue i = PieceEcrit(dossier, l.souche, l.compagnon, &tempC, erreur);
+        if (i != Issue::Fait)
+            return i;
+    }
+    const Issue i = PieceEcrit(dossier, l.souche, l.message, &tempM, erreur);
+    if (i != Issue::Fait) {
+        if (!tempC.isEmpty())
+            QFile::remove(tempC);
+        return i;
+    }
+    auto nettoie = [&]() {
+        if (!tempC.isEmpty())
+            QFile::remove(tempC);
+        QFile::remove(tempM);
+    };
+
+    ++g_listages;
+    QSet<QString> pris;
+    { QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); while (it.hasNext()) { it.next(); pris.insert(it.fileName().toUpper()); } }
+    int n = 0;
+    for (;;) {
+        n = NumeroLibreDans(pris, l.souche, n);
+        if (n < 0) {
+            nettoie();
+            return Issue::Plein;
+        }
+        const QString num = Numero(n);
+        QString compagnon;
+        if (l.compagnon.present) {
+            compagnon = dossier + l.prefixe + num;
+            const Renommage r = RenommeExclusif(tempC, compagnon, erreur);
+            if (r == Renommage::Pris) {
+                pris.insert((l.prefixe + num).toUpper());
+                continue;
+            }
+            if (r == Renommage::Echec) {
+                nettoie();
+                return Issue::EchecEcriture;
+            }
+        }
+        const Renommage r = RenommeExclusif(tempM, dossier + l.souche + num, erreur);
+        if (r == Renommage::Fait)
+            return Issue::Fait;
+        if (!compagnon.isEmpty()) {
+            // The companion is ours: take it back before trying the next number.
+            QString e;
+            if (RenommeExclusif(compagnon, tempC, &e) != Renommage::Fait) {
+                QFile::remove(compagnon);
+                QFile::remove(tempM);
+                if (r == Renommage::Pris)
+                    *erreur = e;
+                return Issue::EchecEcriture;
+            }
+        }
+        if (r == Renommage::Echec) {
+            nettoie();
+            return Issue::EchecEcriture;
+        }
+        pris.insert((l.souche + num).toUpper());
+    }
+}
+
+bool NomMessage(const QString &nom)
+{
+    if (nom.size() < 5 || nom.at(nom.size() - 4) != QLatin1Char('.'))
+        return false;
+    for (int i = nom.size() - 3; i < nom.size(); ++i)
+        if (nom.at(i) < QLatin1Char('0') || nom.at(i) > QLatin1Char('9'))
+            return false;
+    const QChar l = nom.at(0).toUpper();
+    return l == QLatin1Char('I') || l == QLatin1Char('W') || l == QLatin1Char('Z');
+}
+
+// Outbox files being flushed are first renamed "$" + name + "~" + owner + "~" + random: two copies of
+// the program sharing the program folder never send one twice, and our own claims left by a run that
+// stopped half-way are found again by their owner.
+QString Proprietaire()
+{
+    QString p = Utilitaires::NomFichierSur(Session.NomUtilisateur.trimmed());
+    p.replace(QLatin1Char('~'), QLatin1Char('#'));
+    return p.isEmpty() ? QStringLiteral("-") : p;
+}
+
+QString Revendique(const QString &nom, const QString &proprietaire)
+{
+    if (!nom.startsWith(QLatin1Char('$')))
+        return QString();
+    const int fin = nom.lastIndexOf(QLatin1Char('~'));
+    if (fin <= 0)
+        return QString();
+    const QString marque = QLatin1Char('~') + proprietaire + QLatin1Char('~');
+    const int debut = fin - marque.size() + 1;
+    if (debut <= 1 || nom.mid(debut, marque.size()) != marque)
+        return QString();
+    const QString origine = nom.mid(1, debut - 1);
+    return NomMessage(origine) ? origine : QString();
+}
+
+QString CheminCanonique(const QString &chemin) { return QFileInfo(chemin).canonicalFilePath(); }
+
+bool MemeChemin(const QString &a, const QString &b)
+{
+#ifdef Q_OS_WIN
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+}
+
+int ListagesCompte() { return g_listages; }
+
+QString EnteteLigne(const QDateTime &moment, const QString &objet)
+{
+    return QString(36, QLatin1Char(' ')) + moment.toString(QStringLiteral("dd.MM.yy hh:mm"))
+        + SansSautDeLigne(objet).trimmed();
+}
+
+QString CompagnonAgendaTexte(const RendezVous &rdv)
+{
+    QString motCle = SansSautDeLigne(rdv.MotCle);
+    motCle.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QString repetition = rdv.Repetition.left(1);
+    if (repetition.isEmpty() || repetition == QLatin1String("\t") || repetition == QLatin1String("\r")
+        || repetition == QLatin1String("\n"))
+        repetition = QStringLiteral("-");
+    QString detail = rdv.Detail;
+    detail.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    detail.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    detail.replace(QLatin1Char('\n'), Plateforme::CRLF);
+    return rdv.DateHeure.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QLatin1Char('\t') + motCle
+        + QLatin1Char('\t') + repetition + QLatin1Char('\t') + detail + Plateforme::CRLF;
+}
+
+QString CompagnonPrefixe(QChar lettre)
+{
+    switch (lettre.toUpper().unicode()) {
+    case 'W': return QStringLiteral("Fichier.");
+    case 'Z': return QStringLiteral("Agenda.");
+    default: return QString();
+    }
+}
+
+int NumeroLibre(const QStringList &noms, const QString &souche, int depuis)
+{
+    return NumeroLibreDans(NomsMajuscules(noms), souche, depuis);
+}
+
+void MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
+                   qint16 rendezVous)
+{
+    MessagerieVerifie();
+    const QString utilise = EtatMessagerie.DossierUtilise;
+    if (utilise == QLatin1String("-"))
+        return;
+    const QString dest = destinataire.trimmed();
+    // The initials come from a file every member can write: they must name one folder, no more.
+    if (!Utilitaires::NomSur(dest)) {
+        Erreur(ErreurMessage(destinataire, QStringLiteral("Ces initiales ne peuvent pas nommer une boîte de réception.")));
+        return;
+    }
+    const QChar lettre = !annexe.isEmpty() ? QLatin1Char('W') : rendezVous >= 0 ? QLatin1Char('Z') : QLatin1Char('I');
+    Livraison l;
+    l.souche = lettre + Session.Initiales.trimmed() + QLatin1Char('.');
+    if (!Utilitaires::NomSur(l.souche + QStringLiteral("000"))) {
+        Erreur(ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
+        return;
+    }
+    if (utilise.isEmpty()) {
+        Erreur(ErreurMessage(destinataire, QStringLiteral("Aucun dossier où l'écrire.")));
+        return;
+    }
+    l.prefixe = CompagnonPrefixe(lettre);
+    if (lettre == QLatin1Char('W')) {
+        l.compagnon.source = annexe;
+        l.compagnon.present = true;
+    } else if (lettre == QLatin1Char('Z')) {
+        if (rendezVous >= TableAgenda.size()) {
+            Erreur(ErreurMessage(destinataire, QStringLiteral("Ce rendez-vous n'existe plus.")));
+            return;
+        }
+        l.compagnon.octets = Plateforme::Encode1252(CompagnonAgendaTexte(TableAgenda.at(rendezVous)));
+        l.compagnon.present = true;
+    }
+    QString contenu = EnteteLigne(Plateforme::Maintenant(), objet) + Plateforme::CRLF;
+    if (lettre == QLatin1Char('W'))
+        contenu += SansSautDeLigne(objet) + Plateforme::CRLF;
+    contenu += texte + Plateforme::CRLF;
+    l.message.octets = Plateforme::Encode1252(contenu);
+    l.message.present = true;
+
+    const bool direct = utilise == Session.DossierMessagerie;
+    const QString cible = (direct ? Session.DossierMessagerie : utilise + QStringLiteral("Envoyer/")) + dest + QLatin1Char('/');
+    DossierCree(cible);
+    QString erreur;
+    Issue issue = Depose(cible, l, &erreur);
+    if (issue == Issue::Fait)
+        return;
+    if (issue == Issue::EchecSource) {
+        Erreur(ErreurAnnexe(annexe, destinataire, erreur));
+        return;
+    }
+    if (issue == Issue::Plein)
+        erreur = QStringLiteral("La boîte de réception de %1 est pleine : 1000 messages de %2 y attendent déjà.")
+                     .arg(dest, Session.Initiales.trimmed());
+    if (direct && !Session.DossierProgramme.isEmpty()) {
+        // The mailbox went away (or refuses us) since the check: the outbox keeps the message.
+        const QString envoi = Session.DossierProgramme + QStringLiteral("Envoyer/") + dest + QLatin1Char('/');
+        DossierCree(envoi);
+        QString e2;
+        const Issue i2 = Depose(envoi, l, &e2);
+        if (i2 == Issue::Fait) {
+            Erreur(ErreurMessage(destinataire, erreur) + Plateforme::CRLF + Plateforme::CRLF + kGarde);
+            return;
+        }
+        if (i2 == Issue::EchecSource) {
+            Erreur(ErreurAnnexe(annexe, destinataire, e2));
+            return;
+        }
+    }
+    Erreur(ErreurMessage(destinataire, erreur));
+}
+
+void EnvoisVide()
+{
+    if (Session.DossierProgramme.isEmpty() || Session.DossierMessagerie.isEmpty()
+        || Session.DossierMessagerie == QLatin1String("-"))
+        return;
+    const QString envois = Session.DossierProgramme + QStringLiteral("Envoyer/");
+    if (!DossierExiste(envois))
+        return;
+    const QString proprietaire = Proprietaire();
+    int echecs = 0;
+    QString premiere;
+    auto echoue = [&](const QString &e) {
+        if (echecs++ == 0)
+            premiere = e;
+    };
+
+    const QStringList dossiers = QDir(envois).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &nom : dossiers) {
+        if (nom.startsWith(QLatin1Char('.')) || !Utilitaires::NomSur(nom))
+            continue;
+        const QString source = envois + nom + QLatin1Char('/');
+        const QString cible = Session.DossierMessagerie + nom + QLatin1Char('/');
+        if (!DossierExiste(cible))
+            DossierCree(cible);
+
+        const QStringList fichiers = QDir(source).entryList(QDir::Files, QDir::Name);
+        QHash<QString, QString> compagnons; // name in capitals -> name as written
+        for (const QString &f : fichiers)
+            if (!f.startsWith(QLatin1Char('$')))
+                compagnons.insert(f.toUpper(), f);
+        auto compagnonDe = [&](const QString &prefixe, const QString &num) {
+            return compagnons.value((prefixe + num).toUpper());
+        };
+
+        // Our own claims first (a run that stopped half-way), then the messages in the order listed.
+        QStringList ordre;
+        for (const QString &f : fichiers)
+            if (!Revendique(f, proprietaire).isEmpty())
+                ordre << f;
+        for (const QString &f : fichiers) {
+            const QString haut = f.toUpper();
+            if (f.startsWith(QLatin1Char('$')) || haut.startsWith(QLatin1String("FICHIER."))
+                || haut.startsWith(QLatin1String("AGENDA.")) || !NomMessage(f))
+                continue;
+            ordre << f;
+        }
+
+        for (const QString &f : ordre) {
+            QString origine = Revendique(f, proprietaire);
+            QString revendique = f;
+            QString erreur;
+            if (origine.isEmpty()) {
+                origine = f;
+                revendique = QLatin1Char('$') + f + QLatin1Char('~') + proprietaire + QLatin1Char('~') + Aleatoire();
+                const Renommage r = RenommeExclusif(source + f, source + revendique, &erreur);
+                if (r == Renommage::Pris)
+                    continue;
+                if (r == Renommage::Echec) {
+                    // Gone meanwhile: another copy sharing the outbox took it.
+                    if (QFileInfo::exists(source + f))
+                        echoue(erreur);
+                    continue;
+                }
+            }
+            const QString num = origine.right(3);
+            Livraison l;
+            l.souche = origine.left(origine.size() - 3);
+            l.prefixe = CompagnonPrefixe(origine.at(0));
+            l.message.source = source + revendique;
+            l.message.present = true;
+            QString compagnon;
+            Issue issue;
+            if (!l.prefixe.isEmpty()) {
+                compagnon = compagnonDe(l.prefixe, num);
+                l.compagnon.source = source + (compagnon.isEmpty() ? l.prefixe + num : compagnon);
+                l.compagnon.present = true;
+            }
+            issue = Depose(cible, l, &erreur);
+            if (issue == Issue::Fait) {
+                // The claim goes first: a companion left behind is never sent twice.
+                if (!QFile::remove(source + revendique))
+                    QFile::remove(source + revendique);
+                if (!compagnon.isEmpty())
+                    QFile::remove(source + compagnon);
+                continue;
+            }
+            if (issue == Issue::Plein)
+                erreur = QStringLiteral("La boîte de réception de %1 est pleine.").arg(nom);
+            echoue(erreur);
+            // Give the file its name back, so that whoever flushes next finds it.
+            QString e;
+            RenommeExclusif(source + revendique, source + origine, &e);
+        }
+        QDir().rmdir(source);
+    }
+    QDir().rmdir(envois);
+
+    if (echecs > 0) {
+        const QString combien = echecs == 1 ? QStringLiteral("un message") : QStringLiteral("%1 messages").arg(echecs);
+        const QString garde = echecs == 1
+            ? QStringLiteral("Je le garde : il partira au prochain démarrage ou au retour de la messagerie.")
+            : QStringLiteral("Je les garde : ils partiront au prochain démarrage ou au retour de la messagerie.");
+        Erreur(QStringLiteral("Je ne peux pas envoyer ") + combien + QStringLiteral(" de la boîte d'envoi !")
+               + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + premiere + QLatin1Char(')')
+               + Plateforme::CRLF + Plateforme::CRLF + garde);
+    }
+}
+
+void DossierCree(const QString &chemin)
+{
+    QString p = QDir::fromNativeSeparators(chemin.trimmed());
+    if (p.isEmpty())
+        return;
+    if (p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    if (p.isEmpty() || DossierExiste(p))
+        return;
+    const int i = p.lastIndexOf(QLatin1Char('/'));
+    if (i >= 0)
+        DossierCree(p.left(i));
+    if (p.size() == 2 && p.at(1) == QLatin1Char(':'))
+        return;
+    QDir().mkdir(p);
+}
+
+bool DossierExiste(const QString &chemin)
+{
+    QString p = QDir::fromNativeSeparators(chemin);
+    if (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    if (p.isEmpty())
+        return false;
+    return QFileInfo(p).isDir();
+}
+
+void DestructionsTraite()
+{
+    if (Session.DossierProgramme.isEmpty())
+        return;
+    const QString liste = Session.DossierProgramme + QStringLiteral("Détruire.dat");
+    if (!Utilitaires::FichierExiste(liste))
+        return;
+    const QString messagerie = Session.DossierMessagerie == QLatin1String("-") ? QString()
+                                                                                : CheminCanonique(Session.DossierMessagerie);
+    // Mailbox out of reach: the deletions wait for the next return.
+    if (messagerie.isEmpty())
+        return;
+    QStringList lignes;
+    if (!Plateforme::LignesLit(liste, lignes))
+        return;
+    const QString initiales = Session.Initiales.trimmed();
+    const QString boite = Utilitaires::NomSur(initiales) ? CheminCanonique(Session.DossierMessagerie + initiales) : QString();
+
+    QStringList gardees;
+    for (const QString &ligne : lignes) {
+        const QString chemin = QDir::fromNativeSeparators(ligne.trimmed());
+        if (chemin.isEmpty())
+            continue;
+        const QFileInfo fi(chemin);
+        const QString nom = fi.fileName();
+        const QString dossier = CheminCanonique(fi.absolutePath());
+        if (dossier.isEmpty() || !Utilitaires::NomSur(nom))
+            continue;
+        if (!boite.isEmpty() && MemeChemin(dossier, boite)) {
+            // Only a file of the user's own inbox; the name was written in capitals, the file may not be.
+            const QString exact = dossier + QLatin1Char('/') + nom;
+            if (QFileInfo(exact).isFile() || QFileInfo(exact).isSymLink()) {
+                QFile::remove(exact);
+                continue;
+            }
+            QStringList semblables;
+            const QStringList presents = QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString &p : presents)
+                if (p.compare(nom, Qt::CaseInsensitive) == 0)
+                    semblables << p;
+            if (semblables.size() == 1)
+                QFile::remove(dossier + QLatin1Char('/') + semblables.first());
+            continue;
+        }
+        // Another user of this program folder recorded it: it stays for that user.
+        if (MemeChemin(CheminCanonique(QFileInfo(dossier).absolutePath()), messagerie) && !MemeChemin(dossier, messagerie))
+            gardees << ligne;
+    }
+    if (gardees.isEmpty())
+        QFile::remove(liste);
+    else
+        Plateforme::FichierRemplace(liste, gardees.join(Plateforme::CRLF) + Plateforme::CRLF);
+}
 }

@@ -1,8 +1,12 @@
 // Message files, delivery into an inbox or the local outbox, and the outbox flush.
 #pragma once
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace Noyau {
+struct RendezVous;
+
 void MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
                    qint16 rendezVous);
 void EnvoisVide();
@@ -10,4 +14,17 @@ void DossierCree(const QString &chemin);
 bool DossierExiste(const QString &chemin);
 // Carries out the deletions recorded in "Détruire.dat" while the mailbox was away.
 void DestructionsTraite();
+
+// Line 1 of a message: 36 spaces, "dd.mm.yy hh:mm", the subject without its surrounding blanks.
+QString EnteteLigne(const QDateTime &moment, const QString &objet);
+// The whole appointment file: date, keyword, repeat code and detail separated by tabs, CR LF line ends.
+QString CompagnonAgendaTexte(const RendezVous &rdv);
+// "Fichier." for "W", "Agenda." for "Z", empty for any other kind letter.
+QString CompagnonPrefixe(QChar lettre);
+// The lowest number from `depuis` up to 999 whose message name (souche + three digits, souche being
+// letter + initials + ".") and, for "W" and "Z", companion name are absent from `noms` (one listing
+// of the folder; names compared without case). -1 when every number is taken.
+int NumeroLibre(const QStringList &noms, const QString &souche, int depuis = 0);
+// How many times a target folder has been listed to choose a number (one per delivery attempt).
+int ListagesCompte();
 }
