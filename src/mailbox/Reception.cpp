@@ -1,10 +1,443 @@
 #include "Reception.h"
+#include "Envoi.h"
+#include "F_Main.h"
+#include "Session.h"
+#include "Systeme.h"
+#include "Texte.h"
+#include "Utilitaires.h"
+#include "Veille.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QListWidget>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QWidget>
+#include <algorithm>
 
 namespace Noyau {
 QVector<MessageRecu> TableMessages(1);
 
-void MessagesCharge() {}
-void MessagesRecoit() {}
-QString MessageLigne(int) { return QString(); }
-void FenetreDessus(QWidget *, bool) {}
+namespace {
+// Files only, neither hidden nor special (fifos, sockets, devices).
+constexpr QDir::Filters kFiltre = QDir::Files | QDir::NoDotAndDotDot;
+// A header line longer than this is cut: a file without line breaks is never read whole.
+constexpr qint64 kLigneMax = 64 * 1024;
+// Where a copy is made before it replaces its target; hidden, so no listing sees it.
+const QString kCopieTemporaire = QStringLiteral(".korvani-copie");
+
+const QDate kDateZero(1899, 12, 30);
+
+bool Chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// A run of ASCII digits of min to max characters; -1 otherwise.
+int Nombre(QStringView t, int min, int max)
+{
+    if (t.size() < min || t.size() > max)
+        return -1;
+    int v = 0;
+    for (QChar c : t) {
+        if (!Chiffre(c))
+            return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+QDate DateLue(const QString &t)
+{
+    const QStringList p = t.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (p.size() != 3)
+        return QDate();
+    const int j = Nombre(p[0], 1, 2), m = Nombre(p[1], 1, 2);
+    int a = p[2].size() == 4 ? Nombre(p[2], 4, 4) : Nombre(p[2], 1, 2);
+    if (j < 0 || m < 0 || a < 0)
+        return QDate();
+    if (p[2].size() <= 2)
+        a = AnneeComplete(a);
+    return QDate(a, m, j); // invalid when the day does not exist
+}
+
+QTime HeureLue(const QString &t)
+{
+    const QStringList p = t.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (p.size() != 2)
+        return QTime();
+    const int h = Nombre(p[0], 1, 2), m = Nombre(p[1], 1, 2);
+    if (h < 0 || m < 0)
+        return QTime();
+    return QTime(h, m); // invalid beyond 23:59
+}
+
+// The user's initials name a folder only when they are one plain name.
+bool InitialesSures() { return Session.Initiales != QLatin1String("-") && Utilitaires::NomSur(Session.Initiales); }
+
+bool DossierValable(const QString &d) { return !d.isEmpty() && d != QLatin1String("-"); }
+
+// The inbox in the folder in use; empty when there is none.
+QString BoiteReception()
+{
+    if (!DossierValable(EtatMessagerie.DossierUtilise) || !InitialesSures())
+        return QString();
+    return EtatMessagerie.DossierUtilise + Session.Initiales + QLatin1Char('/');
+}
+
+QString CopieLocale()
+{
+    if (!DossierValable(Session.DossierProgramme) || !InitialesSures())
+        return QString();
+    return Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
+}
+
+bool DossierPret(const QString &d)
+{
+    DossierCree(d);
+    return DossierExiste(d);
+}
+
+bool MemeDossier(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// The inbox read is the mailbox's, not the local copy standing in for it.
+bool BoiteDeLaMessagerie(const QString &boite)
+{
+    if (boite.isEmpty() || !DossierValable(Session.DossierMessagerie) ||
+        EtatMessagerie.DossierUtilise != Session.DossierMessagerie)
+        return false;
+    const QString copie = CopieLocale();
+    return !copie.isEmpty() && !MemeDossier(boite, copie);
+}
+
+// One listing of a folder, in a fixed order so that equal dates sort the same way each time.
+QStringList Fichiers(const QString &dossier)
+{
+    if (dossier.isEmpty())
+        return {};
+    QStringList noms = QDir(dossier).entryList(kFiltre, QDir::NoSort);
+    std::sort(noms.begin(), noms.end(),
+              [](const QString &a, const QString &b) {
+                  const int c = a.compare(b, Qt::CaseInsensitive);
+                  return c != 0 ? c < 0 : a < b;
+              });
+    return noms;
+}
+
+// Copies a file over another; the target stays as it was when the copy fails.
+bool CopieRemplace(const QString &source, const QString &cible)
+{
+    const QString tmp = QFileInfo(cible).absolutePath() + QLatin1Char('/') + kCopieTemporaire;
+    QFile::remove(tmp);
+    if (!QFile::copy(source, tmp)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    if (QFileInfo::exists(cible) && !QFile::remove(cible)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    if (!QFile::rename(tmp, cible)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+// Opens one message file and reads its header; false when it does not open.
+bool MessageLit(const QString &chemin, const QString &nomMajuscules, MessageRecu &m)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const EnteteMessage e = EnteteLit(PremiereLigne(f.readLine(kLigneMax)));
+    m.NomFichier = nomMajuscules;
+    m.Expediteur = ExpediteurDuNom(nomMajuscules);
+    m.DateEnvoi = e.DateEnvoi;
+    m.Objet = e.Objet;
+    return true;
+}
+
+// Exchange sort of the elements from `debut` on by sending date.
+void Trie(int debut)
+{
+    const int n = int(TableMessages.size());
+    if (n - debut < 2)
+        return;
+    QVector<qint64> cles(n);
+    for (int i = debut; i < n; ++i)
+        cles[i] = TableMessages.at(i).DateEnvoi.toMSecsSinceEpoch();
+    for (int i = debut; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (cles[i] > cles[j]) {
+                std::swap(cles[i], cles[j]);
+                std::swap(TableMessages[i], TableMessages[j]);
+            }
+}
+
+QListWidget *Liste() { return FMain()->lMessage(); }
+
+void LigneAjoute(QListWidget *l, int index)
+{
+    auto *item = new QListWidgetItem(MessageLigne(index));
+    item->setData(Qt::UserRole, index);
+    l->addItem(item);
+}
+
+// Removes the line of an element that left the table and renumbers the lines after it. The
+// selection is not moved to a neighbour: the message shown stays on view.
+void LigneRetire(QListWidget *l, int index)
+{
+    if (!l)
+        return;
+    const QSignalBlocker bloque(l);
+    const int r = Utilitaires::ListeCherche(l, index);
+    if (r >= 0) {
+        if (l->item(r)->isSelected())
+            l->setCurrentRow(-1);
+        delete l->takeItem(r);
+    }
+    for (int i = 0; i < l->count(); ++i) {
+        QListWidgetItem *it = l->item(i);
+        const int v = it->data(Qt::UserRole).toInt();
+        if (v > index)
+            it->setData(Qt::UserRole, v - 1);
+    }
+}
+
+// Makes the local copy of the inbox an exact copy of it.
+void CopieLocaleAligne(const QString &boite, const QStringList &noms)
+{
+    // An inbox that vanished with its mailbox reads empty; it must not empty the copy.
+    if (!Utilitaires::FichierExiste(Session.DossierMessagerie + QStringLiteral("Utilisateurs.dat")))
+        return;
+    const QString copie = CopieLocale();
+    if (copie.isEmpty() || !DossierPret(copie))
+        return;
+    QSet<QString> gardes;
+    for (const QString &nom : noms) {
+        CopieRemplace(boite + nom, copie + nom);
+        gardes.insert(nom);
+    }
+    // Copied first, removed after: a copy interrupted halfway keeps what it had.
+    for (const QString &nom : Fichiers(copie))
+        if (!gardes.contains(nom))
+            QFile::remove(copie + nom);
+}
+
+// Copies a new message and its companion into the local copy.
+void CopieNouveau(const QString &boite, const QString &nom, const QStringList &noms)
+{
+    const QString copie = CopieLocale();
+    if (copie.isEmpty() || !DossierPret(copie))
+        return;
+    CopieRemplace(boite + nom, copie + nom);
+    const QString m = nom.toUpper();
+    QString compagnon;
+    if (m.startsWith(QLatin1Char('W')))
+        compagnon = QStringLiteral("FICHIER.") + m.right(3);
+    else if (m.startsWith(QLatin1Char('Z')))
+        compagnon = QStringLiteral("AGENDA.") + m.right(3);
+    if (compagnon.isEmpty())
+        return;
+    // The companion keeps the spelling its sender gave it.
+    for (const QString &c : noms)
+        if (c.compare(compagnon, Qt::CaseInsensitive) == 0)
+            CopieRemplace(boite + c, copie + c);
+}
+
+void FenetreNormale(QWidget *f)
+{
+    const Qt::WindowStates s = f->windowState();
+    if (s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        f->setWindowState(s & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+}
+
+int AnneeComplete(int annee)
+{
+    if (annee < 0 || annee > 99)
+        return annee;
+    return annee < 30 ? 2000 + annee : 1900 + annee;
+}
+
+bool EstNomMessage(const QString &nom)
+{
+    if (nom.isEmpty() || nom.startsWith(QLatin1Char('$')) || nom.startsWith(QLatin1Char('.')))
+        return false;
+    const QString m = nom.toUpper();
+    return !m.startsWith(QLatin1String("FICHIER.")) && !m.startsWith(QLatin1String("AGENDA."));
+}
+
+QString ExpediteurDuNom(const QString &nom)
+{
+    const qsizetype p = nom.indexOf(QLatin1Char('.'));
+    if (p < 0)
+        return nom.mid(1);
+    return p <= 1 ? QString() : nom.mid(1, p - 1);
+}
+
+QString PremiereLigne(const QByteArray &octets)
+{
+    const qsizetype fin = octets.indexOf('\n');
+    QByteArray l = fin < 0 ? octets : octets.left(fin);
+    if (l.endsWith('\r'))
+        l.chop(1);
+    return Plateforme::DecodeFichier(l);
+}
+
+EnteteMessage EnteteLit(const QString &ligne)
+{
+    // Any other separator than "." and ":" reads the same (another clock format).
+    QString t = ligne;
+    for (qsizetype i = 36; i < 44 && i < t.size(); ++i)
+        if (!Chiffre(t.at(i)))
+            t[i] = QLatin1Char('.');
+    for (qsizetype i = 45; i < 50 && i < t.size(); ++i)
+        if (!Chiffre(t.at(i)))
+            t[i] = QLatin1Char(':');
+    QDate jour = DateLue(t.mid(36, 8));
+    QTime heure = HeureLue(t.mid(45, 5));
+    if (!jour.isValid())
+        jour = kDateZero;
+    if (!heure.isValid())
+        heure = QTime(0, 0);
+    EnteteMessage e;
+    e.DateEnvoi = QDateTime(jour, heure);
+    // A time that the clock skipped when it went forward.
+    if (!e.DateEnvoi.isValid())
+        e.DateEnvoi = jour.startOfDay().addSecs(QTime(0, 0).secsTo(heure));
+    e.Objet = ligne.mid(50);
+    return e;
+}
+
+QString MessageLigne(int ligne)
+{
+    if (ligne < 1 || ligne >= TableMessages.size())
+        return QString();
+    const MessageRecu &m = TableMessages.at(ligne);
+    return m.DateEnvoi.toString(QStringLiteral("dd.MM hh:mm")) + QLatin1Char(' ') + m.Expediteur + QLatin1Char(' ') +
+           m.Objet;
+}
+
+void MessagesCharge()
+{
+    QListWidget *l = Liste();
+    if (l)
+        l->clear();
+    TableMessages.resize(1);
+
+    const QString boite = BoiteReception();
+    const bool messagerie = BoiteDeLaMessagerie(boite);
+    const QStringList noms = Fichiers(boite);
+    for (const QString &nom : noms) {
+        if (!EstNomMessage(nom))
+            continue;
+        MessageRecu m;
+        if (MessageLit(boite + nom, nom.toUpper(), m))
+            TableMessages.append(m);
+    }
+    Trie(1);
+    if (l) {
+        for (int i = 1; i < TableMessages.size(); ++i)
+            LigneAjoute(l, i);
+        if (l->count() > 0)
+            l->setCurrentRow(l->count() - 1);
+    }
+    QCoreApplication::processEvents();
+    if (messagerie)
+        CopieLocaleAligne(boite, noms);
+}
+
+void MessagesRecoit()
+{
+    for (int i = 1; i < TableMessages.size(); ++i)
+        TableMessages[i].Present = 0;
+    const int debut = int(TableMessages.size());
+    // The names known, each to its first element, as a search from the start would find it.
+    QHash<QString, int> connus;
+    connus.reserve(debut);
+    for (int i = debut - 1; i >= 1; --i)
+        connus.insert(TableMessages.at(i).NomFichier, i);
+
+    const QString boite = BoiteReception();
+    const bool messagerie = BoiteDeLaMessagerie(boite);
+    const QStringList noms = Fichiers(boite);
+    for (const QString &nom : noms) {
+        if (!EstNomMessage(nom))
+            continue;
+        const QString m = nom.toUpper();
+        const auto connu = connus.constFind(m);
+        if (connu != connus.constEnd()) {
+            TableMessages[connu.value()].Present = -1;
+            continue;
+        }
+        MessageRecu r;
+        if (!MessageLit(boite + nom, m, r))
+            continue; // tried again at the next poll
+        r.Present = -1;
+        TableMessages.append(r);
+        connus.insert(m, int(TableMessages.size()) - 1);
+        if (messagerie)
+            CopieNouveau(boite, nom, noms);
+    }
+
+    QListWidget *l = Liste();
+    const bool nouveaux = TableMessages.size() > debut;
+    if (nouveaux) {
+        Trie(debut);
+        if (l) {
+            for (int i = debut; i < TableMessages.size(); ++i)
+                LigneAjoute(l, i);
+            l->setCurrentRow(l->count() - 1);
+        }
+        F_Main *f = FMain();
+        FenetreNormale(f);
+        if (Session.AfficherNouveau)
+            FenetreDessus(f, true);
+        if (Session.BeepNouveau)
+            Plateforme::Bip();
+        if (Session.AfficherNouveau)
+            FenetreDessus(f, false);
+    }
+
+    for (int i = 1; i < TableMessages.size();) {
+        if (TableMessages.at(i).Present == -1) {
+            ++i;
+            continue;
+        }
+        LigneRetire(l, i);
+        TableMessages.remove(i);
+    }
+
+    if (nouveaux && l && TableMessages.size() > 1 && l->selectedItems().isEmpty() && l->count() > 0)
+        l->setCurrentRow(l->count() - 1);
+}
+
+void FenetreDessus(QWidget *feuille, bool dessus)
+{
+    if (!feuille)
+        return;
+    const bool actuel = feuille->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (actuel != dessus) {
+        // Changing the flag re-creates the native window and hides it.
+        const bool visible = feuille->isVisible();
+        const QRect g = feuille->geometry();
+        const Qt::WindowStates etat = feuille->windowState();
+        feuille->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
+        feuille->setGeometry(g);
+        feuille->setWindowState(etat);
+        if (visible || dessus)
+            feuille->show();
+    } else if (dessus && !feuille->isVisible()) {
+        feuille->show();
+    }
+    if (dessus) {
+        feuille->raise();
+        feuille->activateWindow();
+    }
+}
 }
