@@ -10,6 +10,6 @@ int main(int argc, char *argv[])
     w.resize(633, 429);
     w.show();
     if (qEnvironmentVariableIsSet("KORVANI_MESURE_DEMARRAGE"))
-        QTimer::singleShot(0, &app, &QApplication::quit);
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); // quit() would ask the windows
     return QApplication::exec();
 }

@@ -19,6 +19,6 @@ int main(int argc, char *argv[])
         return 0;
     // The start-up benchmark ends the program once the main window is shown.
     if (qEnvironmentVariableIsSet("KORVANI_MESURE_DEMARRAGE"))
-        QTimer::singleShot(0, &app, &QApplication::quit);
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); // quit() would ask the windows
     return QApplication::exec();
 }
