@@ -1,0 +1,96 @@
+// The road of one message through both windows: bob writes it with formatting in the compose
+// window, alice's poll lists it, and clicking its line shows it as bob wrote it.
+#include "Banc.h"
+#include "BoiteRiche.h"
+#include "F_Envoyer.h"
+#include "F_Main.h"
+#include "Reception.h"
+#include "Systeme.h"
+#include "Session.h"
+#include "Utilisateurs.h"
+#include "Veille.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Noyau;
+
+namespace {
+void Devient(const Banc &b, const QString &nom, const QString &initiales)
+{
+    Session.NomUtilisateur = nom;
+    Session.Initiales = initiales;
+    Plateforme::NomLogonFixe(nom);
+    Session.DossierMessagerie = b.messagerie();
+    EtatMessagerie.DossierUtilise = b.messagerie();
+    UtilisateursCharge();
+}
+}
+
+class TestDeuxPostes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { FMainDecharge(); }
+
+    void grasResteGras()
+    {
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=BO\tbob\t-1\t")});
+
+        // Bob's side.
+        Devient(b, QStringLiteral("bob"), QStringLiteral("BO"));
+        F_Envoyer *e = EnvoyerMontre();
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        QListWidget *dest = e->lDest();
+        QList<QListWidgetItem *> al = dest->findItems(QStringLiteral("AL"), Qt::MatchStartsWith);
+        QCOMPARE(al.size(), 1);
+        dest->setCurrentItem(al.first(), QItemSelectionModel::Select);
+        QCOMPARE(e->eListe()->text(), QStringLiteral("à AL"));
+        QTest::keyClicks(e->tObjet(), QStringLiteral("Budget"));
+        e->tTexte()->setSelStart(0);
+        QTest::keyClicks(e->tTexte(), QStringLiteral("Venez demain"));
+        e->tTexte()->setSelStart(6);
+        e->tTexte()->setSelLength(6);
+        e->Bouton(QStringLiteral("G"))->trigger();
+        QCOMPARE(e->tTexte()->SelBold(), std::optional<bool>(true));
+        e->EnvoiVerifie();
+        QVERIFY(e->bEnvoi()->isEnabled());
+        e->bEnvoi()->click();
+        QTRY_VERIFY(!EnvoyerOuvert());
+
+        // Alice's side: her next poll lists it.
+        Devient(b, QStringLiteral("alice"), QStringLiteral("AL"));
+        MessagerieVerifie();
+        F_Main *f = FMain();
+        MessagesRecoit();
+        QCOMPARE(f->lMessage()->count(), 1);
+        QCOMPARE(f->lMessage()->item(0)->text(), QStringLiteral("24.12 14:05 BO Budget"));
+        f->lMessage()->setCurrentRow(-1);
+        f->lMessage()->setCurrentRow(0);
+        QCOMPARE(f->tObjet()->text(), QStringLiteral("Budget"));
+        BoiteRiche *t = f->tTexte();
+        QVERIFY(t->Text().startsWith(QStringLiteral("Venez demain")));
+        t->setSelStart(0);
+        t->setSelLength(5);
+        QCOMPARE(t->SelBold(), std::optional<bool>(false));
+        t->setSelStart(6);
+        t->setSelLength(6);
+        QCOMPARE(t->SelText(), QStringLiteral("demain"));
+        QCOMPARE(t->SelBold(), std::optional<bool>(true));
+        const QStringList legendes = {QStringLiteral("Répondre"), QStringLiteral("Transférer"), QStringLiteral("Imprimer"),
+                                      QStringLiteral("Effacer     ")};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(f->bMessage(i)->text(), legendes[i]);
+            QVERIFY(f->bMessage(i)->isEnabled());
+        }
+        BANC_BOITES_VERIFIE(b);
+    }
+};
+
+QTEST_MAIN(TestDeuxPostes)
+#include "tst_deux_postes.moc"
