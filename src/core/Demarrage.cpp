@@ -197,7 +197,7 @@ bool Main()
                                      QStringLiteral("Ce programme vous permet d'utiliser une messagerie sur un réseau "
                                                     "local ou entre les utilisateurs d'un même ordinateur.") +
                                      L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"))) {
-            if (MessagerieDialogue() == QLatin1String("Annulé"))
+            if (MessagerieDialogue() == QStringLiteral("Annulé"))
                 Session.DossierMessagerie = QStringLiteral("-");
         } else {
             Session.DossierMessagerie = QStringLiteral("-");

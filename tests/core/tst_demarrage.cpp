@@ -12,7 +12,10 @@
 #include "Veille.h"
 
 #include <QGuiApplication>
+#include <QApplication>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QTest>
 
@@ -231,6 +234,38 @@ private slots:
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QString());
         // No mailbox: the window shows the no-mailbox text, so it opens in its normal state.
         QVERIFY(!FMain()->isMinimized());
+    }
+
+    // Giving the mailbox up in the dialog at the first start runs without a mailbox.
+    void premierLancementRenonce()
+    {
+        Banc b;
+        DemarrageAvecWindows();
+        b.boites.Repond(Reponse::Oui);
+        bool vu = false;
+        // The dialog is modal: act on it from a timer once it is there.
+        QTimer guet;
+        guet.setInterval(20);
+        connect(&guet, &QTimer::timeout, [&vu, &guet] {
+            QWidget *d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != QStringLiteral("F_Messagerie"))
+                return;
+            vu = true;
+            guet.stop();
+            if (auto *renoncer = d->findChild<QPushButton *>(QStringLiteral("bAnn")))
+                renoncer->click();
+        });
+        guet.start();
+        QTimer::singleShot(20000, [] {
+            if (QWidget *d = QApplication::activeModalWidget())
+                d->close();
+        });
+        QVERIFY(Main());
+        QVERIFY(vu);
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
+        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QString());
     }
 
     void sansLogon()
