@@ -361,7 +361,9 @@ QString CompagnonAgendaTexte(const RendezVous &rdv)
     detail.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     detail.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     detail.replace(QLatin1Char('\n'), Plateforme::CRLF);
-    return rdv.DateHeure.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QLatin1Char('\t') + motCle
+    // Day and time apart: an hour the clocks skip makes an invalid QDateTime, which formats as nothing.
+    return rdv.DateHeure.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+        + rdv.DateHeure.time().toString(QStringLiteral("hh:mm")) + QLatin1Char('\t') + motCle
         + QLatin1Char('\t') + repetition + QLatin1Char('\t') + detail + Plateforme::CRLF;
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <ctime>
 #include <memory>
 
 #ifdef Q_OS_LINUX
@@ -26,6 +27,33 @@ const QString kTitre = QStringLiteral("Korvani - Erreur");
 const QString kGarde = QStringLiteral("Je le garde dans la boîte d'envoi : il partira au prochain démarrage "
                                       "ou au retour de la messagerie.");
 const QString kCRLF = QStringLiteral("\r\n");
+
+// The local time zone for one test; an empty name keeps the machine's.
+class Fuseau
+{
+public:
+    explicit Fuseau(const QByteArray &tz) : m_change(!tz.isEmpty()), m_ancien(qgetenv("TZ"))
+    {
+        if (!m_change)
+            return;
+        qputenv("TZ", tz);
+        tzset();
+    }
+    ~Fuseau()
+    {
+        if (!m_change)
+            return;
+        if (m_ancien.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_ancien);
+        tzset();
+    }
+
+private:
+    bool m_change;
+    QByteArray m_ancien;
+};
 
 void Operationnel(Banc &b, const QString &initiales = QStringLiteral("CD"))
 {
@@ -310,12 +338,24 @@ void TestEnvoi::rendezVous_data()
     QTest::addColumn<QString>("repetition");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("attendu");
+    QTest::addColumn<QDate>("jour");
+    QTest::addColumn<QTime>("heure");
+    QTest::addColumn<QByteArray>("fuseau"); // empty: the machine's own
 
+    const QDate jour(1999, 3, 5);
+    const QTime heure(14, 30);
     QTest::newRow("hebdomadaire, détail sur deux lignes")
-        << "S" << "Salle 2\nPrévoir café" << "05.03.1999 14:30\tRéunion\tS\tSalle 2\r\nPrévoir café\r\n";
-    QTest::newRow("sans détail") << "-" << "" << "05.03.1999 14:30\tRéunion\t-\t\r\n";
-    QTest::newRow("détail déjà en CR LF") << "M" << "a\r\nb\r\nc" << "05.03.1999 14:30\tRéunion\tM\ta\r\nb\r\nc\r\n";
-    QTest::newRow("code de répétition vide") << "" << "x" << "05.03.1999 14:30\tRéunion\t-\tx\r\n";
+        << "S" << "Salle 2\nPrévoir café" << "05.03.1999 14:30\tRéunion\tS\tSalle 2\r\nPrévoir café\r\n" << jour
+        << heure << QByteArray();
+    QTest::newRow("sans détail") << "-" << "" << "05.03.1999 14:30\tRéunion\t-\t\r\n" << jour << heure << QByteArray();
+    QTest::newRow("détail déjà en CR LF") << "M" << "a\r\nb\r\nc" << "05.03.1999 14:30\tRéunion\tM\ta\r\nb\r\nc\r\n" << jour
+                                          << heure << QByteArray();
+    QTest::newRow("code de répétition vide") << "" << "x" << "05.03.1999 14:30\tRéunion\t-\tx\r\n" << jour << heure
+                                             << QByteArray();
+    // The clocks of Paris go from 02:00 to 03:00 that night; the agenda still holds the appointment.
+    QTest::newRow("heure sautée au passage à l'heure d'été")
+        << "-" << "" << "31.03.2024 02:30\tRéunion\t-\t\r\n" << QDate(2024, 3, 31) << QTime(2, 30)
+        << QByteArray("Europe/Paris");
 }
 
 void TestEnvoi::rendezVous()
@@ -323,10 +363,14 @@ void TestEnvoi::rendezVous()
     QFETCH(QString, repetition);
     QFETCH(QString, detail);
     QFETCH(QString, attendu);
+    QFETCH(QDate, jour);
+    QFETCH(QTime, heure);
+    QFETCH(QByteArray, fuseau);
+    const Fuseau f(fuseau);
     Banc b;
     Operationnel(b);
     TableAgenda.resize(3);
-    TableAgenda[2].DateHeure = QDateTime(QDate(1999, 3, 5), QTime(14, 30));
+    TableAgenda[2].DateHeure = QDateTime(jour, heure);
     TableAgenda[2].MotCle = QStringLiteral("Réunion");
     TableAgenda[2].Repetition = repetition;
     TableAgenda[2].Detail = detail;
