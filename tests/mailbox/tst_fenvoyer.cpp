@@ -148,6 +148,35 @@ private Q_SLOTS:
         BANC_BOITES_VERIFIE(b);
     }
 
+    // Every control where the design puts it, given in twips.
+    void disposition_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("eListe") << "eListe" << QRect(1320, 120, 7575, 195);
+        QTest::newRow("lDest") << "lDest" << QRect(120, 420, 3255, 4890);
+        QTest::newRow("tObjet") << "tObjet" << QRect(3960, 330, 4815, 285);
+        QTest::newRow("bOutils") << "bOutils" << QRect(3480, 660, 3615, 405);
+        QTest::newRow("bFichier") << "bFichier" << QRect(7200, 690, 1575, 330);
+        QTest::newRow("tTexte") << "tTexte" << QRect(3480, 1080, 5295, 3765);
+        QTest::newRow("bRenoncer") << "bRenoncer" << QRect(3480, 4920, 1455, 375);
+        QTest::newRow("bEnvoi") << "bEnvoi" << QRect(5040, 4920, 3735, 375);
+        QTest::newRow("cArchiver") << "cArchiver" << QRect(8400, 5010, 255, 195);
+        QTest::newRow("Help") << "Help" << QRect(120, 5400, 8655, 495);
+    }
+    void disposition()
+    {
+        QFETCH(QString, controle);
+        QFETCH(QRect, twips);
+        Banc b;
+        BureauCree(b);
+        F_Envoyer *f = Ouvre();
+        auto *w = f->findChild<QWidget *>(controle);
+        QVERIFY(w);
+        const int t = Utilitaires::TwipsParPixel;
+        QCOMPARE(w->geometry(), QRect(twips.x() / t, twips.y() / t, twips.width() / t, twips.height() / t));
+    }
+
     void destinataires_data()
     {
         QTest::addColumn<int>("ordre");
