@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -35,6 +36,25 @@ void FormPositionSauve(QWidget *form)
                                          QString::number(p.y() * TwipsParPixel));
 }
 
+namespace {
+// The size of the window with its frame. The system tells the frame once the window exists on
+// screen; before that, the window's own size and a title bar of the style's height.
+QSize TailleExterieure(const QWidget *form)
+{
+    const QSize cadre = form->frameGeometry().size();
+    if (cadre != form->size() || !form->isWindow() || (form->windowFlags() & Qt::FramelessWindowHint))
+        return cadre;
+    switch (form->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop: return cadre;
+    default: break;
+    }
+    return cadre + QSize(0, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form));
+}
+}
+
 void FormPositionRestaure(QWidget *form)
 {
     QString v = ReglageLit(form->objectName());
@@ -45,7 +65,7 @@ void FormPositionRestaure(QWidget *form)
     } else {
         const QScreen *ecran = QGuiApplication::primaryScreen();
         const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
-        const QSize taille = form->frameGeometry().size();
+        const QSize taille = TailleExterieure(form);
         x = r.x() + (r.width() - taille.width()) / 2;
         y = r.y() + (r.height() - taille.height()) / 2;
     }

@@ -34,8 +34,8 @@ QString SautsDeLigne(const QVariant &nombre)
         n = 1;
     if (n > 100)
         n = 100;
-    const int c = std::max(1, int(std::nearbyint(n)));
-    return QStringLiteral("\r\n").repeated(c);
+    // Rounded after the bounds: a count below one half gives no line break.
+    return QStringLiteral("\r\n").repeated(int(std::nearbyint(n)));
 }
 
 QString Tabulations(const QVariant &nombre)

@@ -257,6 +257,31 @@ void F_Main::AidesAttache()
         return c->isChecked() ? QStringLiteral("Suppression de l'archivage avant effacement.")
                               : QStringLiteral("Activation de l'archivage avant effacement.");
     });
+    // The agenda half.
+    AideAttache(ui->bAujourdHui, aide, QStringLiteral("Positionnement de l'agenda à ajourd'hui."));
+    AideAttache(ui->bSuivant, aide, QStringLiteral("Recherche le jour suivant le plus proche ayant un rendez-vous."));
+    AideAttache(ui->bPrécédent, aide, QStringLiteral("Recherche le jour précédent le plus proche ayant un rendez-vous."));
+    for (QLabel *j : std::as_const(m_aJ))
+        AideAttache(j, aide, QStringLiteral("Cette zone sert à choisir un jour pour en afficher le contenu de l'agenda."));
+    for (QLabel *m : std::as_const(m_aM))
+        AideAttache(m, aide,
+                    QStringLiteral("Cette zone sert à choisir un mois pour en afficher le contenu de l'agenda. Cliquez sur un "
+                                   "mois puis choisissez un jour."));
+    for (QLabel *a : std::as_const(m_aA))
+        AideAttache(a, aide,
+                    QStringLiteral("Cette zone sert à choisir une année pour en afficher le contenu de l'agenda. Cliquez sur "
+                                   "une année puis choisissez un mois."));
+    AideAttache(ui->lAgenda, aide,
+                QStringLiteral("Cette liste affiche les titres des rendez-vous du jour choisi. Cliquez une ligne pour afficher "
+                               "ou agir dessus."));
+    AideAttache(ui->tObjet, aide, QStringLiteral("Objet ou mots-clés du message ou du rendez-vous affiché."));
+    const QStringList agenda = {QStringLiteral("Adjonction d'un rendez-vous au jour sélectionné."),
+                                QStringLiteral("Modification du rendez-vous sélectionné."),
+                                QStringLiteral("Envoi du rendez-vous sous forme d'un message à un ou plusieurs destinataires."),
+                                QStringLiteral("Effacement du rendez-vous sélectionné."),
+                                QStringLiteral("Déplacement du rendez-vous sélectionné.")};
+    for (int i = 0; i < m_bAgenda.size(); ++i)
+        AideAttache(m_bAgenda[i], aide, agenda.value(i));
     AideFond(ui->centralwidget, aide);
 }
 
@@ -371,7 +396,7 @@ void F_Main::AutomatismesDeFin()
     bool reussite = false;
     for (int i = 1; i < Noyau::TableAutomatismes.size(); ++i) {
         const Noyau::Automatisme a = Noyau::TableAutomatismes.at(i);
-        if (a.Repetition.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0 || !a.Actif)
+        if (a.Repetition != QLatin1String("A") || !a.Actif)
             continue;
         const QString commande = a.Programme + QLatin1Char(' ') + a.Parametres;
         try {

@@ -7,24 +7,58 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 using namespace Utilitaires;
+
+namespace {
+enum Genre { JamaisMontree, CadreConnu, SansCadre };
+}
 
 class TestFormes : public QObject
 {
     Q_OBJECT
 private slots:
+    // Never remembered: centred on the screen with its frame, the frame estimated before the first show.
+    void centree_data()
+    {
+        QTest::addColumn<int>("genre");
+        QTest::newRow("jamais montrée") << int(JamaisMontree);
+        QTest::newRow("cadre connu") << int(CadreConnu);
+        QTest::newRow("sans cadre") << int(SansCadre);
+    }
+    void centree()
+    {
+        QFETCH(int, genre);
+        Banc b;
+        QWidget w;
+        w.setObjectName(QStringLiteral("F_Essai"));
+        w.resize(300, 200);
+        QSize exterieur(300, 200);
+        if (genre == JamaisMontree) {
+            exterieur.rheight() += w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w);
+            QVERIFY(exterieur.height() > 200);
+        } else if (genre == CadreConnu) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            exterieur = w.frameGeometry().size();
+            if (exterieur == w.size())
+                QSKIP("this platform shows windows without a frame");
+        } else {
+            w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        }
+        FormPositionRestaure(&w);
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(w.pos(), QPoint((ecran.width() - exterieur.width()) / 2, (ecran.height() - exterieur.height()) / 2));
+    }
+
     void positions()
     {
         Banc b;
         QWidget w;
         w.setObjectName(QStringLiteral("F_Essai"));
         w.resize(300, 200);
-        FormPositionRestaure(&w);
-        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
-        // Never remembered: centred.
-        QCOMPARE(w.pos(), QPoint((ecran.width() - w.frameGeometry().width()) / 2, (ecran.height() - w.frameGeometry().height()) / 2));
         w.move(100, 50);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

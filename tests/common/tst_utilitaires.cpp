@@ -23,6 +23,8 @@ private slots:
         QTest::newRow("négatif") << QVariant(-3) << 1;
         QTest::newRow("texte") << QVariant(QStringLiteral("abc")) << 1;
         QTest::newRow("deux") << QVariant(2) << 2;
+        QTest::newRow("arrondi à zéro") << QVariant(0.4) << 0;
+        QTest::newRow("arrondi au pair") << QVariant(2.5) << 2;
         QTest::newRow("texte numérique") << QVariant(QStringLiteral("3")) << 3;
         QTest::newRow("cent") << QVariant(100) << 100;
         QTest::newRow("au-delà de cent") << QVariant(250) << 100;

@@ -421,6 +421,32 @@ private slots:
                                   << "Effacement et archivage du message sélectionné. Le petit carré blanc supprime l'archivage.";
         QTest::newRow("case vide") << "cArchiver" << l << false << false << "Activation de l'archivage avant effacement.";
         QTest::newRow("case cochée") << "cArchiver" << l << true << false << "Suppression de l'archivage avant effacement.";
+        // The agenda half.
+        QTest::newRow("aujourd'hui") << "bAujourdHui" << l << false << false << "Positionnement de l'agenda à ajourd'hui.";
+        QTest::newRow("suivant") << "bSuivant" << l << false << false << "Recherche le jour suivant le plus proche ayant un rendez-vous.";
+        QTest::newRow("précédent") << "bPrécédent" << l << false << false
+                                   << "Recherche le jour précédent le plus proche ayant un rendez-vous.";
+        const QString jour = QStringLiteral("Cette zone sert à choisir un jour pour en afficher le contenu de l'agenda.");
+        QTest::newRow("premier jour") << "aJ_0" << l << false << false << jour;
+        QTest::newRow("dernier jour") << "aJ_36" << l << false << false << jour;
+        const QString mois = QStringLiteral("Cette zone sert à choisir un mois pour en afficher le contenu de l'agenda. Cliquez sur "
+                                            "un mois puis choisissez un jour.");
+        QTest::newRow("janvier") << "aM_0" << l << false << false << mois;
+        QTest::newRow("décembre") << "aM_11" << l << false << false << mois;
+        const QString annee = QStringLiteral("Cette zone sert à choisir une année pour en afficher le contenu de l'agenda. Cliquez "
+                                             "sur une année puis choisissez un mois.");
+        QTest::newRow("cette année") << "aA_0" << l << false << false << annee;
+        QTest::newRow("l'an prochain") << "aA_1" << l << false << false << annee;
+        QTest::newRow("lAgenda") << "lAgenda" << l << false << false
+                                 << "Cette liste affiche les titres des rendez-vous du jour choisi. Cliquez une ligne pour "
+                                    "afficher ou agir dessus.";
+        QTest::newRow("tObjet") << "tObjet" << l << false << false << "Objet ou mots-clés du message ou du rendez-vous affiché.";
+        QTest::newRow("ajouter") << "bAgenda_0" << l << false << false << "Adjonction d'un rendez-vous au jour sélectionné.";
+        QTest::newRow("modifier") << "bAgenda_1" << l << false << false << "Modification du rendez-vous sélectionné.";
+        QTest::newRow("envoyer le rendez-vous") << "bAgenda_2" << l << false << false
+                                                << "Envoi du rendez-vous sous forme d'un message à un ou plusieurs destinataires.";
+        QTest::newRow("effacer le rendez-vous") << "bAgenda_3" << l << false << false << "Effacement du rendez-vous sélectionné.";
+        QTest::newRow("déplacer") << "bAgenda_4" << l << false << false << "Déplacement du rendez-vous sélectionné.";
     }
     void aides()
     {
@@ -556,8 +582,8 @@ private slots:
         QVERIFY(!QFile::exists(m_banc->programme() + QStringLiteral("Automatismes.dat")));
     }
 
-    // Two shutdown actions one after the other, an inactive one and one of another kind skipped,
-    // a missing program logged; the dates of those that ran are saved.
+    // Two shutdown actions one after the other, an inactive one and ones of other kinds (a small "a"
+    // included) skipped, a missing program logged; the dates of those that ran are saved.
     void finDeSession()
     {
         Plateforme::MaintenantFixe(QDateTime(QDate(1998, 3, 2), QTime(18, 30)));
@@ -568,6 +594,7 @@ private slots:
                           << Action(etape, QStringLiteral("inactif ") + trace, QStringLiteral("A"), false)
                           << Action(absent, QStringLiteral("x y"), QStringLiteral("A"), true, 3)
                           << Action(etape, QStringLiteral("jour ") + trace, QStringLiteral("J"), true)
+                          << Action(etape, QStringLiteral("minuscule ") + trace, QStringLiteral("a"), true)
                           << Action(etape, QStringLiteral("deux ") + trace, QStringLiteral("A"), true);
         F_Main *f = Fenetre();
         QPointer<F_Main> garde(f);
@@ -585,10 +612,10 @@ private slots:
         QVERIFY2(!description.trimmed().isEmpty(), qPrintable(journal[0]));
 
         const QStringList fichier = Lignes(m_banc->programme() + QStringLiteral("Automatismes.dat"));
-        QCOMPARE(fichier.size(), 5);
+        QCOMPARE(fichier.size(), 6);
         const QStringList derniere = {"02.03.1998\t18:30", "01.01.1990\t08:00", "01.01.1990\t08:00", "01.01.1990\t08:00",
-                                      "02.03.1998\t18:30"};
-        for (int i = 0; i < 5; ++i) {
+                                      "01.01.1990\t08:00", "02.03.1998\t18:30"};
+        for (int i = 0; i < 6; ++i) {
             const QStringList champs = fichier[i].split(QLatin1Char('\t'));
             QCOMPARE(champs.size(), 10);
             QCOMPARE(champs[7] + QLatin1Char('\t') + champs[8], derniere[i]);
