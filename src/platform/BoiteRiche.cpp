@@ -46,16 +46,6 @@ QString texteEnLf(const QString &t)
     return s;
 }
 
-int codeAlignement(Qt::Alignment a)
-{
-    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignHCenter)
-        return 2;
-    if (h & Qt::AlignRight)
-        return 1;
-    return 0;
-}
-
 // Sizes compared to a thousandth of a point, so 10 x 1.2 x 1.2 reads as 14.4.
 qint64 milliPoints(double points)
 {
@@ -381,7 +371,7 @@ std::optional<int> BoiteRiche::SelAlignment() const
     const QTextBlock dernier = document()->findBlock(c.selectionEnd());
     std::optional<int> valeur;
     for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
-        const int code = codeAlignement(b.blockFormat().alignment());
+        const int code = Rtf::CodeAlignement(b.blockFormat().alignment());
         if (!valeur)
             valeur = code;
         else if (*valeur != code)

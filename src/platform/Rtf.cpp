@@ -1,5 +1,6 @@
 // Rtf: reader and writer of RTF for the rich-text box.
 #include "Rtf.h"
+#include "Texte.h"
 
 #include <QFont>
 #include <QHash>
@@ -14,50 +15,8 @@
 
 namespace {
 
-// ---------------------------------------------------------------- Windows-1252
-
-// Bytes 0x80..0x9F; the five bytes 1252 leaves undefined map to themselves, as Windows does.
-constexpr char16_t k1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char16_t depuis1252(unsigned octet)
-{
-    return octet >= 0x80 && octet <= 0x9F ? k1252[octet - 0x80] : char16_t(octet);
-}
-
-// The 1252 byte of a character, or -1 when 1252 has none.
-int vers1252(char16_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (int k = 0; k < 32; ++k)
-        if (k1252[k] == u)
-            return 0x80 + k;
-    return -1;
-}
-
-int codeAlignement(Qt::Alignment a)
-{
-    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignHCenter)
-        return 2;
-    if (h & Qt::AlignRight)
-        return 1;
-    return 0;
-}
-
-Qt::Alignment alignementDe(int code)
-{
-    switch (code) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-    }
-}
+char16_t depuis1252(unsigned octet) { return Plateforme::Car1252(static_cast<unsigned char>(octet)); }
+int vers1252(char16_t u) { return Plateforme::Octet1252(u); }
 
 QString texteEnLf(const QString &t)
 {
@@ -538,7 +497,7 @@ private:
     QTextBlockFormat formatParagraphe() const
     {
         QTextBlockFormat f;
-        f.setAlignment(alignementDe(m_etat.alignement));
+        f.setAlignment(Rtf::AlignementDe(m_etat.alignement));
         return f;
     }
 
@@ -759,7 +718,7 @@ private:
     {
         static const char *const alignements[] = {"\\ql", "\\qr", "\\qc"};
         m_corps += QLatin1String("\\pard");
-        m_corps += QLatin1String(alignements[codeAlignement(bloc.blockFormat().alignment())]);
+        m_corps += QLatin1String(alignements[Rtf::CodeAlignement(bloc.blockFormat().alignment())]);
         m_motEcrit = true;
         bool vide = true;
         for (QTextBlock::iterator it = bloc.begin(); !it.atEnd(); ++it) {
@@ -835,3 +794,24 @@ void Lit(const QString &texte, QTextDocument *document)
 }
 
 } // namespace Rtf
+
+namespace Rtf {
+int CodeAlignement(Qt::Alignment a)
+{
+    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignHCenter)
+        return 2;
+    if (h & Qt::AlignRight)
+        return 1;
+    return 0;
+}
+
+Qt::Alignment AlignementDe(int code)
+{
+    switch (code) {
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+}

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QTextCursor;
 class QTextDocument;
 
 namespace Rtf {
+// Alignment codes of the rich-text box: 0 left, 1 right, 2 centred.
+int CodeAlignement(Qt::Alignment a);
+Qt::Alignment AlignementDe(int code);
 
 // True when the text begins with "{\rtf"; any other text is plain text.
 bool EstRtf(const QString &texte);

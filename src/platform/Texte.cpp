@@ -12,6 +12,8 @@ constexpr std::array<char16_t, 32> k1252 = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
+}
+
 int Octet1252(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
@@ -23,6 +25,10 @@ int Octet1252(char16_t u)
         return u;
     return -1;
 }
+
+char16_t Car1252(unsigned char o)
+{
+    return o >= 0x80 && o <= 0x9F && k1252[o - 0x80] != 0 ? k1252[o - 0x80] : char16_t(o);
 }
 
 bool Representable1252(QChar c) { return Octet1252(c.unicode()) >= 0; }
@@ -51,11 +57,7 @@ QString Decode1252(const QByteArray &octets)
     r.resize(octets.size());
     QChar *d = r.data();
     for (int i = 0; i < octets.size(); ++i) {
-        const unsigned char o = static_cast<unsigned char>(octets.at(i));
-        if (o >= 0x80 && o <= 0x9F && k1252[o - 0x80] != 0)
-            d[i] = QChar(k1252[o - 0x80]);
-        else
-            d[i] = QChar(char16_t(o));
+        d[i] = QChar(Car1252(static_cast<unsigned char>(octets.at(i))));
     }
     return r;
 }

@@ -8,6 +8,9 @@ namespace Plateforme {
 QByteArray Encode1252(const QString &texte);   // characters outside the code page become '?'
 QString Decode1252(const QByteArray &octets);
 bool Representable1252(QChar c);
+// One byte of the code page as a character, and a character's byte (-1 when the page has none).
+char16_t Car1252(unsigned char octet);
+int Octet1252(char16_t u);
 // A file that is valid UTF-8 holding non-ASCII bytes is read as UTF-8, anything else as 1252.
 QString DecodeFichier(const QByteArray &octets);
 // Lines of a text; a line ends at LF, a CR before it is dropped.
