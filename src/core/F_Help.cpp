@@ -2,6 +2,7 @@
 #include "BoiteRiche.h"
 #include "Formes.h"
 #include "Session.h"
+#include "Texte.h"
 #include "ui_F_Help.h"
 
 #include <QPointer>
@@ -9,7 +10,7 @@
 namespace {
 const QColor Noir(0, 0, 0);
 const QColor Bleu(0, 0, 255);
-const QString Saut = QStringLiteral("\r\n");
+const QString &Saut = Plateforme::CRLF;
 }
 
 F_Help::F_Help(QWidget *parent) : QDialog(parent), ui(new Ui::F_Help)

@@ -2,6 +2,7 @@
 #include "BoiteRiche.h"
 
 #include "Rtf.h"
+#include "Texte.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -35,15 +36,6 @@ QString texteEnClair(QString brut)
             resultat += c;
     }
     return resultat;
-}
-
-// Plain text in -> LF breaks, as QTextCursor::insertText turns them into paragraphs.
-QString texteEnLf(const QString &t)
-{
-    QString s = t;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
 }
 
 // Sizes compared to a thousandth of a point, so 10 x 1.2 x 1.2 reads as 14.4.
@@ -135,7 +127,7 @@ void BoiteRiche::setText(const QString &t)
     Silence silence(this);
     Efface();
     QTextCursor c(document());
-    c.insertText(texteEnLf(t), formatSimple());
+    c.insertText(Plateforme::TexteEnLf(t), formatSimple());
     setTextCursor(QTextCursor(document()));
 }
 
@@ -215,7 +207,7 @@ void BoiteRiche::setSelText(const QString &t)
         premier.movePosition(QTextCursor::NextCharacter);
         format = premier.charFormat();
     }
-    c.insertText(texteEnLf(t), format);
+    c.insertText(Plateforme::TexteEnLf(t), format);
     setTextCursor(c);
 }
 
@@ -384,16 +376,11 @@ std::optional<int> BoiteRiche::SelAlignment() const
 
 void BoiteRiche::setSelAlignment(int code)
 {
-    Qt::Alignment a;
-    switch (code) {
-    case 0: a = Qt::AlignLeft; break;
-    case 1: a = Qt::AlignRight; break;
-    case 2: a = Qt::AlignHCenter; break;
-    default: return;
-    }
+    if (code < 0 || code > 2)
+        return;
     Silence silence(this);
     QTextBlockFormat f;
-    f.setAlignment(a);
+    f.setAlignment(Rtf::AlignementDe(code));
     QTextCursor c = textCursor();
     c.mergeBlockFormat(f);
 }
@@ -436,7 +423,7 @@ void BoiteRiche::insertFromMimeData(const QMimeData *source)
     if (!rtf.isEmpty())
         Rtf::Insere(c, rtf);
     else
-        c.insertText(texteEnLf(source->text()));
+        c.insertText(Plateforme::TexteEnLf(source->text()));
     setTextCursor(c);
     ensureCursorVisible();
 }

@@ -1,10 +1,10 @@
 #include "Registre.h"
 #include "Systeme.h"
+#include "Texte.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -130,12 +130,9 @@ long RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const 
         Q_UNUSED(racine);
         const QString f = FichierDemarrage(nom);
         QDir().mkpath(QFileInfo(f).absolutePath());
-        QSaveFile d(f);
         const QByteArray entree = "[Desktop Entry]\nType=Application\nName=" + nom.toUtf8() + "\nExec=" +
                                   ExecCode(texte).toUtf8() + "\nX-GNOME-Autostart-enabled=true\n";
-        if (!d.open(QIODevice::WriteOnly) || d.write(entree) != entree.size() || !d.commit())
-            return 5;
-        return 0;
+        return Plateforme::FichierRemplaceOctets(f, entree) ? 0 : 5;
     }
     const QString f = Plateforme::FichierCle(racine, cle);
     QDir().mkpath(QFileInfo(f).absolutePath());

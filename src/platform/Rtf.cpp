@@ -15,17 +15,6 @@
 
 namespace {
 
-char16_t depuis1252(unsigned octet) { return Plateforme::Car1252(static_cast<unsigned char>(octet)); }
-int vers1252(char16_t u) { return Plateforme::Octet1252(u); }
-
-QString texteEnLf(const QString &t)
-{
-    QString s = t;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
-
 // ---------------------------------------------------------------- reader
 
 constexpr int kProfondeurMax = 1000;      // deeper groups are skipped
@@ -170,7 +159,7 @@ public:
 
 private:
     // A raw byte of RTF stands for its 1252 character (the text may have come in as Latin-1).
-    static char16_t depuisSource(char16_t u) { return u <= 0xFF ? depuis1252(u) : u; }
+    static char16_t depuisSource(char16_t u) { return u <= 0xFF ? Plateforme::Car1252(static_cast<unsigned char>(u)) : u; }
 
     bool saute() const { return m_debordement > 0 || m_etat.destination == Destination::Saut; }
 
@@ -254,7 +243,7 @@ private:
                 const int l = valeurHexa(m_source.at(m_i + 1));
                 if (h >= 0 && l >= 0) {
                     m_i += 2;
-                    caractere(depuis1252(unsigned(h * 16 + l)));
+                    caractere(Plateforme::Car1252(static_cast<unsigned char>(h * 16 + l)));
                 }
             }
             break;
@@ -574,7 +563,7 @@ void echappe(QString &sortie, const QString &texte, bool dansNomPolice = false)
             sortie += c;
             continue;
         }
-        const int octet = vers1252(u);
+        const int octet = Plateforme::Octet1252(u);
         if (octet >= 0) {
             sortie += QLatin1String("\\'");
             sortie += QString::number(octet, 16).rightJustified(2, QLatin1Char('0'));
@@ -775,7 +764,7 @@ QString EcritSelection(const QTextCursor &curseur)
 void Insere(QTextCursor &curseur, const QString &texte)
 {
     if (!EstRtf(texte)) {
-        curseur.insertText(texteEnLf(texte));
+        curseur.insertText(Plateforme::TexteEnLf(texte));
         return;
     }
     curseur.beginEditBlock();

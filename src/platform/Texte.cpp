@@ -82,6 +82,14 @@ QString DecodeFichier(const QByteArray &octets)
     return Decode1252(octets);
 }
 
+QString TexteEnLf(const QString &texte)
+{
+    QString s = texte;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
 QStringList LignesDecoupe(const QString &texte)
 {
     QStringList lignes = texte.split(QLatin1Char('\n'));

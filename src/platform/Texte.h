@@ -13,6 +13,8 @@ char16_t Car1252(unsigned char octet);
 int Octet1252(char16_t u);
 // A file that is valid UTF-8 holding non-ASCII bytes is read as UTF-8, anything else as 1252.
 QString DecodeFichier(const QByteArray &octets);
+// CR LF and a lone CR become LF, the break QTextCursor::insertText turns into a paragraph.
+QString TexteEnLf(const QString &texte);
 // Lines of a text; a line ends at LF, a CR before it is dropped.
 QStringList LignesDecoupe(const QString &texte);
 // Reads every line; false when the file cannot be opened.
