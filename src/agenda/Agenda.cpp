@@ -46,27 +46,6 @@ bool HeureLit(QStringView t, QTime &heure)
     return true;
 }
 
-// "dd.mm.yyyy hh:mm"; a date alone is the whole day.
-bool DateHeureLit(const QString &champ, QDate &date, QTime &heure)
-{
-    const QString t = champ.trimmed();
-    const qsizetype espace = t.indexOf(QLatin1Char(' '));
-    const QStringView jour = espace < 0 ? QStringView(t) : QStringView(t).left(espace);
-    const QStringView temps = espace < 0 ? QStringView() : QStringView(t).mid(espace + 1).trimmed();
-    const qsizetype p1 = jour.indexOf(QLatin1Char('.'));
-    const qsizetype p2 = p1 < 0 ? -1 : jour.indexOf(QLatin1Char('.'), p1 + 1);
-    if (p2 < 0)
-        return false;
-    const int j = Chiffres(jour.left(p1), 1, 2);
-    const int m = Chiffres(jour.mid(p1 + 1, p2 - p1 - 1), 1, 2);
-    const int a = Chiffres(jour.mid(p2 + 1), 4, 4);
-    if (j < 0 || m < 0 || a < 0 || !QDate::isValid(a, m, j))
-        return false;
-    date = QDate(a, m, j);
-    heure = QTime(0, 0);
-    return temps.isEmpty() || HeureLit(temps, heure);
-}
-
 // The stored numbers are 16-bit.
 qint16 Entier16(const QString &champ)
 {
@@ -148,6 +127,32 @@ QString DetailTexte(const QString &detail)
 }
 }
 
+bool DateHeureLit(const QString &champ, QDate &date, QTime &heure)
+{
+    const QString t = champ.trimmed();
+    const qsizetype espace = t.indexOf(QLatin1Char(' '));
+    const QStringView jour = espace < 0 ? QStringView(t) : QStringView(t).left(espace);
+    const QStringView temps = espace < 0 ? QStringView() : QStringView(t).mid(espace + 1).trimmed();
+    const qsizetype p1 = jour.indexOf(QLatin1Char('.'));
+    const qsizetype p2 = p1 < 0 ? -1 : jour.indexOf(QLatin1Char('.'), p1 + 1);
+    if (p2 < 0)
+        return false;
+    const int j = Chiffres(jour.left(p1), 1, 2);
+    const int m = Chiffres(jour.mid(p1 + 1, p2 - p1 - 1), 1, 2);
+    const int a = Chiffres(jour.mid(p2 + 1), 4, 4);
+    if (j < 0 || m < 0 || a < 0 || !QDate::isValid(a, m, j))
+        return false;
+    date = QDate(a, m, j);
+    heure = QTime(0, 0);
+    return temps.isEmpty() || HeureLit(temps, heure);
+}
+
+QString DateHeureTexte(const QDateTime &moment)
+{
+    return moment.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+           moment.time().toString(QStringLiteral("hh:mm"));
+}
+
 QString AgendaFichier()
 {
     return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + QStringLiteral(".agd");
@@ -187,8 +192,7 @@ void AgendaLignesLit(const QStringList &lignes)
 QString RendezVousTexte(const RendezVous &r)
 {
     const QString tab = Utilitaires::Tabulations();
-    return kComplet + r.DateHeure.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
-           r.DateHeure.time().toString(QStringLiteral("hh:mm")) + tab + QString::number(r.DelaiAlarme) + tab +
+    return kComplet + DateHeureTexte(r.DateHeure) + tab + QString::number(r.DelaiAlarme) + tab +
            CodeTexte(r.Repetition) + tab + MotCleTexte(r.MotCle) + tab + r.Duree.toString(QStringLiteral("hh:mm")) + tab +
            QString::number(r.Deplacable) + Plateforme::CRLF + DetailTexte(r.Detail) + Plateforme::CRLF;
 }

@@ -39,4 +39,9 @@ void AgendaLignesLit(const QStringList &lignes);
 QString AgendaTexte();
 // One appointment as the file holds it: its record line and its detail, each ended by CR LF.
 QString RendezVousTexte(const RendezVous &r);
+// An appointment's moment as its files hold it, "dd.mm.yyyy hh:mm". Day and time are taken apart
+// both ways: an hour the clocks skip makes an invalid QDateTime that still holds them.
+QString DateHeureTexte(const QDateTime &moment);
+// Reads "dd.mm.yyyy hh:mm" (a date alone is the whole day); false when it is no date.
+bool DateHeureLit(const QString &champ, QDate &date, QTime &heure);
 }

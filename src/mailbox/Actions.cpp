@@ -5,6 +5,7 @@
 #include "Archives.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "Formes.h"
@@ -65,24 +66,11 @@ void BoutonsActive(bool actif)
         FMain()->bMessage(i)->setEnabled(actif);
 }
 
-// The inbox of the folder in use, or empty when there is none to read from.
-QString BoiteUtilisee()
-{
-    const QString d = EtatMessagerie.DossierUtilise;
-    if (d.isEmpty() || d == QLatin1String("-") || !NomSur(Session.Initiales))
-        return QString();
-    return d + Session.Initiales + QLatin1Char('/');
-}
-
-// The companion of a message: "FICHIER." or "AGENDA." and the message's number.
+// The companion of a message: "Fichier." or "Agenda." and the message's number; empty for "I".
 QString Compagnon(const MessageRecu &m)
 {
-    const QString genre = m.NomFichier.left(1).toUpper();
-    if (genre == QLatin1String("W"))
-        return QStringLiteral("FICHIER.") + m.NomFichier.right(3);
-    if (genre == QLatin1String("Z"))
-        return QStringLiteral("AGENDA.") + m.NomFichier.right(3);
-    return QString();
+    const QString prefixe = m.NomFichier.isEmpty() ? QString() : CompagnonPrefixe(m.NomFichier.at(0));
+    return prefixe.isEmpty() ? QString() : prefixe + m.NomFichier.right(3);
 }
 
 // The sender's name in the directory, or the initials when the sender is not in it.
@@ -142,17 +130,6 @@ bool FichierCopie(const QString &source, const QString &cible, QString *erreur)
     return true;
 }
 
-QDateTime DateHeureLit(const QString &texte)
-{
-    const QString t = texte.trimmed();
-    for (const char *format : {"dd.MM.yyyy hh:mm", "d.M.yyyy h:mm", "dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy", "d.M.yyyy"}) {
-        const QDateTime d = QDateTime::fromString(t, QLatin1String(format));
-        if (d.isValid())
-            return d;
-    }
-    return QDateTime();
-}
-
 // The deletion (bMessage(3)): archive when asked, recycle the files, take the line out, show the next.
 void MessageEfface()
 {
@@ -169,7 +146,7 @@ void MessageEfface()
             MessageArchive(true, m.Expediteur, m.DateEnvoi, m.Objet, f->tTexte()->TextRTF());
 
         const bool local = EtatMessagerie.DossierUtilise == Session.DossierProgramme;
-        const QString utilisee = BoiteUtilisee();
+        const QString utilisee = BoiteReception();
         const QString copie = Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
         const QString messagerie = Session.DossierMessagerie;
         const bool messagerieConnue = !messagerie.isEmpty() && messagerie != QLatin1String("-");
@@ -227,8 +204,8 @@ void FichierPrend(const MessageRecu &m)
         return;
     ReglageEcrit(QStringLiteral("DestinationFichiers"), DossierExtrait(chemin));
 
-    const QString boite = BoiteUtilisee();
-    const QString source = FichierDeDossier(boite, QStringLiteral("Fichier.") + m.NomFichier.right(3));
+    const QString boite = BoiteReception();
+    const QString source = FichierDeDossier(boite, Compagnon(m));
     QString erreur;
     bool copie = false;
     {
@@ -250,13 +227,14 @@ void FichierPrend(const MessageRecu &m)
 void RendezVousPrend(const MessageRecu &m)
 {
     F_Main *f = FMain();
-    const QString chemin = FichierDeDossier(BoiteUtilisee(), QStringLiteral("Agenda.") + m.NomFichier.right(3));
+    const QString boite = BoiteReception();
+    const QString chemin = FichierDeDossier(boite, Compagnon(m));
     RendezVous r;
     QString erreur;
     bool lu = false;
     {
         Sablier sablier;
-        lu = !BoiteUtilisee().isEmpty() && RendezVousLit(chemin, r, &erreur);
+        lu = !boite.isEmpty() && RendezVousLit(chemin, r, &erreur);
     }
     if (!lu) {
         // The message stays, so that nothing received is lost.
@@ -324,13 +302,15 @@ bool RendezVousLit(const QString &chemin, RendezVous &rendezVous, QString *erreu
         return false;
     }
     QString ligne = lignes.value(0);
-    const QDateTime moment = DateHeureLit(ChampExtrait(ligne));
-    if (!moment.isValid()) {
+    QDate jour;
+    QTime heure;
+    // The agenda's own reader: an hour the clocks skip keeps its day and time.
+    if (!DateHeureLit(ChampExtrait(ligne), jour, heure)) {
         if (erreur)
             *erreur = QStringLiteral("date illisible");
         return false;
     }
-    rendezVous.DateHeure = moment;
+    rendezVous.DateHeure = QDateTime(jour, heure);
     rendezVous.MotCle = ChampExtrait(ligne);
     // A file written without a repeat code goes straight on with the detail.
     rendezVous.Repetition = QStringLiteral("-");
@@ -434,7 +414,7 @@ QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche
 {
     TexteEfface(zoneTexte);
     const QString genre = recu.NomFichier.left(1).toUpper();
-    const QString boite = BoiteUtilisee();
+    const QString boite = BoiteReception();
     QStringList lignes;
     if (boite.isEmpty() || !NomSur(recu.NomFichier) ||
         !Plateforme::LignesLit(FichierDeDossier(boite, recu.NomFichier), lignes) || lignes.isEmpty()) {
@@ -468,10 +448,10 @@ void ReponsePrepare(bool transfert)
 
     if (transfert && m.NomFichier.left(1).toUpper() == QLatin1String("Z")) {
         RendezVous r;
-        const QString boite = BoiteUtilisee();
+        const QString boite = BoiteReception();
         // Without a readable appointment the message goes alone.
         if (!boite.isEmpty() &&
-            RendezVousLit(FichierDeDossier(boite, QStringLiteral("Agenda.") + m.NomFichier.right(3)), r)) {
+            RendezVousLit(FichierDeDossier(boite, Compagnon(m)), r)) {
             RendezVous &travail = TableAgenda[0];
             travail.DateHeure = r.DateHeure;
             travail.MotCle = r.MotCle;

@@ -1,12 +1,11 @@
 #include "Archives.h"
 #include "Boites.h"
+#include "Envoi.h"
 #include "F_Archives.h"
 #include "Formes.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilitaires.h"
-
-#include <QDir>
 
 namespace Noyau {
 
@@ -29,7 +28,7 @@ void MessageArchive(bool recu, const QString &correspondant, const QDateTime &da
                     const QString &texte)
 {
     const QString dossier = ArchiveDossier(recu);
-    QDir().mkpath(dossier);
+    DossierCree(dossier);
     const QString chemin = dossier + ArchiveNom(correspondant, dateHeure, objet);
     QString erreur;
     if (!Plateforme::FichierRemplace(chemin, texte + Plateforme::CRLF, &erreur))

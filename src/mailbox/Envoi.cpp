@@ -249,7 +249,11 @@ Issue Depose(const QString &dossier, const Livraison &l, QString *erreur)
 
     ++g_listages;
     QSet<QString> pris;
-    { QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); while (it.hasNext()) { it.next(); pris.insert(it.fileName().toUpper()); } }
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        pris.insert(it.fileName().toUpper());
+    }
     int n = 0;
     for (;;) {
         n = NumeroLibreDans(pris, l.souche, n);
@@ -361,10 +365,8 @@ QString CompagnonAgendaTexte(const RendezVous &rdv)
     detail.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     detail.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     detail.replace(QLatin1Char('\n'), Plateforme::CRLF);
-    // Day and time apart: an hour the clocks skip makes an invalid QDateTime, which formats as nothing.
-    return rdv.DateHeure.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
-        + rdv.DateHeure.time().toString(QStringLiteral("hh:mm")) + QLatin1Char('\t') + motCle
-        + QLatin1Char('\t') + repetition + QLatin1Char('\t') + detail + Plateforme::CRLF;
+    return DateHeureTexte(rdv.DateHeure) + QLatin1Char('\t') + motCle + QLatin1Char('\t') + repetition
+        + QLatin1Char('\t') + detail + Plateforme::CRLF;
 }
 
 QString CompagnonPrefixe(QChar lettre)
@@ -478,8 +480,7 @@ void EnvoisVide()
             continue;
         const QString source = envois + nom + QLatin1Char('/');
         const QString cible = Session.DossierMessagerie + nom + QLatin1Char('/');
-        if (!DossierExiste(cible))
-            DossierCree(cible);
+        DossierCree(cible);
 
         const QStringList fichiers = QDir(source).entryList(QDir::Files, QDir::Name);
         QHash<QString, QString> compagnons; // name in capitals -> name as written
@@ -495,13 +496,9 @@ void EnvoisVide()
         for (const QString &f : fichiers)
             if (!Revendique(f, proprietaire).isEmpty())
                 ordre << f;
-        for (const QString &f : fichiers) {
-            const QString haut = f.toUpper();
-            if (f.startsWith(QLatin1Char('$')) || haut.startsWith(QLatin1String("FICHIER."))
-                || haut.startsWith(QLatin1String("AGENDA.")) || !NomMessage(f))
-                continue;
-            ordre << f;
-        }
+        for (const QString &f : fichiers)
+            if (NomMessage(f)) // neither "$", nor a companion: those begin with another letter
+                ordre << f;
 
         for (const QString &f : ordre) {
             QString origine = Revendique(f, proprietaire);

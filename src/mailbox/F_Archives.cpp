@@ -176,13 +176,14 @@ void F_Archives::L_Click()
     const QList<QListWidgetItem *> choisies = ui->L->selectedItems();
     if (choisies.isEmpty())
         return;
-    QFile f(m_dossier + choisies.constFirst()->text() + QStringLiteral(".msg"));
-    if (!f.open(QIODevice::ReadOnly)) {
+    QStringList lignes;
+    QString erreur;
+    if (!Plateforme::LignesLit(m_dossier + choisies.constFirst()->text() + QStringLiteral(".msg"), lignes, &erreur)) {
         Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Erreur"),
                             QStringLiteral("Je ne peux pas ouvrir ce fichier !") + SautsDeLigne(2) + QLatin1Char('(') +
-                                f.errorString() + QLatin1Char(')'));
+                                erreur + QLatin1Char(')'));
     } else {
-        const QString texte = Plateforme::LignesDecoupe(Plateforme::DecodeFichier(f.readAll())).join(Plateforme::CRLF);
+        const QString texte = lignes.join(Plateforme::CRLF);
         ui->tTexte->setTextRTF(texte);
         if (ui->tTexte->Text().isEmpty())
             ui->tTexte->setText(texte);

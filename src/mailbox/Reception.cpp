@@ -77,14 +77,6 @@ bool InitialesSures() { return Session.Initiales != QLatin1String("-") && Utilit
 
 bool DossierValable(const QString &d) { return !d.isEmpty() && d != QLatin1String("-"); }
 
-// The inbox in the folder in use; empty when there is none.
-QString BoiteReception()
-{
-    if (!DossierValable(EtatMessagerie.DossierUtilise) || !InitialesSures())
-        return QString();
-    return EtatMessagerie.DossierUtilise + Session.Initiales + QLatin1Char('/');
-}
-
 QString CopieLocale()
 {
     if (!DossierValable(Session.DossierProgramme) || !InitialesSures())
@@ -127,14 +119,25 @@ QStringList Fichiers(const QString &dossier)
     return noms;
 }
 
-// Copies a file over another; the target stays as it was when the copy fails.
+// Copies a file over another; the target stays as it was when the copy fails. The copy keeps the
+// source's modification time, so that a copy already alike (same size and time) is left alone.
 bool CopieRemplace(const QString &source, const QString &cible)
 {
-    const QString tmp = QFileInfo(cible).absolutePath() + QLatin1Char('/') + kCopieTemporaire;
+    const QFileInfo de(source), vers(cible);
+    const QDateTime moment = de.lastModified();
+    if (vers.isFile() && vers.size() == de.size() && moment.isValid() && vers.lastModified() == moment)
+        return true;
+    const QString tmp = vers.absolutePath() + QLatin1Char('/') + kCopieTemporaire;
     QFile::remove(tmp);
     if (!QFile::copy(source, tmp)) {
         QFile::remove(tmp);
         return false;
+    }
+    {
+        // Without its time the copy is only made again next time.
+        QFile copie(tmp);
+        if (copie.open(QIODevice::ReadOnly))
+            copie.setFileTime(moment, QFileDevice::FileModificationTime);
     }
     if (QFileInfo::exists(cible) && !QFile::remove(cible)) {
         QFile::remove(tmp);
@@ -235,14 +238,10 @@ void CopieNouveau(const QString &boite, const QString &nom, const QStringList &n
     if (copie.isEmpty() || !DossierPret(copie))
         return;
     CopieRemplace(boite + nom, copie + nom);
-    const QString m = nom.toUpper();
-    QString compagnon;
-    if (m.startsWith(QLatin1Char('W')))
-        compagnon = QStringLiteral("FICHIER.") + m.right(3);
-    else if (m.startsWith(QLatin1Char('Z')))
-        compagnon = QStringLiteral("AGENDA.") + m.right(3);
-    if (compagnon.isEmpty())
+    const QString prefixe = CompagnonPrefixe(nom.at(0));
+    if (prefixe.isEmpty())
         return;
+    const QString compagnon = prefixe + nom.right(3);
     // The companion keeps the spelling its sender gave it.
     for (const QString &c : noms)
         if (c.compare(compagnon, Qt::CaseInsensitive) == 0)
@@ -255,6 +254,13 @@ void FenetreNormale(QWidget *f)
     if (s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         f->setWindowState(s & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
+}
+
+QString BoiteReception()
+{
+    if (!DossierValable(EtatMessagerie.DossierUtilise) || !InitialesSures())
+        return QString();
+    return EtatMessagerie.DossierUtilise + Session.Initiales + QLatin1Char('/');
 }
 
 int AnneeComplete(int annee)

@@ -24,6 +24,9 @@ void MessagesCharge();
 void MessagesRecoit();
 QString MessageLigne(int ligne);
 void FenetreDessus(QWidget *feuille, bool dessus);
+// The inbox in the folder in use (ended by "/"); empty when there is none, or when the initials
+// cannot name one.
+QString BoiteReception();
 
 // What the first line of a message file says.
 struct EnteteMessage
