@@ -76,18 +76,19 @@ void UtilisateursCharge(QIODevice *fichier)
     const QString dossier = EtatMessagerie.DossierUtilise;
     if (dossier.isEmpty() || dossier == QLatin1String("-"))
         return;
-    QStringList lignes;
     const QString chemin = dossier + kFichier;
-    if (!Plateforme::LignesLit(chemin, lignes))
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
         return;
-    if (LignesInterprete(lignes))
-        UtilisateursEcrit(false);
+    // One read serves both the table and the local copy.
+    QByteArray octets = f.readAll();
+    f.close();
+    if (LignesInterprete(Plateforme::LignesDecoupe(Plateforme::DecodeFichier(octets))) && UtilisateursEcrit(false))
+        octets = Plateforme::Encode1252(UtilisateursTexte(dossier));
     if (dossier == Session.DossierMessagerie) {
         EtatMessagerie.DateUtilisateurs = QFileInfo(chemin).lastModified();
         // The local copy stands in for the directory while the mailbox is away.
-        QFile src(chemin);
-        if (src.open(QIODevice::ReadOnly))
-            Plateforme::FichierRemplaceOctets(Session.DossierProgramme + kFichier, src.readAll());
+        Plateforme::FichierRemplaceOctets(Session.DossierProgramme + kFichier, octets);
     } else {
         EtatMessagerie.DateUtilisateurs = QDateTime();
     }
