@@ -1,9 +1,8 @@
 // Cost of one delivery into a crowded inbox, of the numbering, and of an outbox flush.
-#include "Boites.h"
+#include "Banc.h"
 #include "Envoi.h"
-#include "Horloge.h"
+#include "Outils.h"
 #include "Session.h"
-#include "Systeme.h"
 #include "Veille.h"
 
 #include <QDir>
@@ -16,29 +15,6 @@
 using namespace Noyau;
 
 namespace {
-// Any box would mean the delivery failed: count them instead of waiting for a click.
-class BoitesComptees final : public Plateforme::Boites
-{
-public:
-    int vues = 0;
-    Plateforme::Reponse Message(Plateforme::Icone, const QString &, const QString &, Plateforme::Boutons) override
-    {
-        ++vues;
-        return Plateforme::Reponse::Ok;
-    }
-    std::optional<QString> Saisie(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString FichierOuvrir(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    QString FichierEnregistrer(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-};
-
-void Ecrit(const QString &chemin, const QByteArray &o)
-{
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(o);
-}
-
 QString Num(int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); }
 
 const QString kTexte = QString(2000, QLatin1Char('t'));
@@ -58,28 +34,14 @@ private Q_SLOTS:
 private:
     // A mailbox whose inbox "AB" holds `messages` messages from CD (numbers 000 on).
     void Prepare(int messages);
-    QTemporaryDir m_maison;
+    std::unique_ptr<BancMesure> m_banc;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_programme, m_boite;
-    BoitesComptees m_boites;
 };
 
-void BenchEnvoi::initTestCase()
-{
-    // Settings and trash of a throw-away home.
-    qputenv("XDG_CONFIG_HOME", (m_maison.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_maison.path() + QStringLiteral("/donnees")).toUtf8());
-    Plateforme::DossierProgrammeFixe(m_maison.path() + QStringLiteral("/programme/"));
-    Plateforme::BoitesInstalle(&m_boites);
-    Plateforme::MaintenantFixe(QDateTime(QDate(1999, 2, 3), QTime(9, 5)));
-    EtatReinitialise();
-}
+void BenchEnvoi::initTestCase() { m_banc = std::make_unique<BancMesure>(); }
 
-void BenchEnvoi::cleanupTestCase()
-{
-    Plateforme::BoitesInstalle(nullptr);
-    Plateforme::MaintenantLibre();
-}
+void BenchEnvoi::cleanupTestCase() { m_banc.reset(); }
 
 void BenchEnvoi::Prepare(int messages)
 {
@@ -89,9 +51,9 @@ void BenchEnvoi::Prepare(int messages)
     m_boite = messagerie + QStringLiteral("AB/");
     QDir().mkpath(m_programme);
     QDir().mkpath(m_boite);
-    Ecrit(messagerie + QStringLiteral("Utilisateurs.dat"), "U=AB\tbob\t-1\t\r\nU=CD\tcarole\t-1\t\r\n");
+    Banc::Ecrit(messagerie + QStringLiteral("Utilisateurs.dat"), "U=AB\tbob\t-1\t\r\nU=CD\tcarole\t-1\t\r\n");
     for (int i = 0; i < messages; ++i)
-        Ecrit(m_boite + QStringLiteral("ICD.") + Num(i), QByteArray(2000, 'x'));
+        Banc::Ecrit(m_boite + QStringLiteral("ICD.") + Num(i), QByteArray(2000, 'x'));
     Session.NomUtilisateur = QStringLiteral("carole");
     Session.Initiales = QStringLiteral("CD");
     Session.DossierMessagerie = messagerie;
@@ -128,7 +90,7 @@ void BenchEnvoi::envoi()
     QVERIFY2(numeros, "a message did not get the expected number");
     // The inbox is listed once per delivery, however crowded.
     QCOMPARE(ListagesCompte() - listages, envois);
-    QCOMPARE(m_boites.vues, 0);
+    QCOMPARE(m_banc->boites.vues, 0);
 }
 
 void BenchEnvoi::numeroLibre999()
@@ -149,13 +111,13 @@ void BenchEnvoi::vidage100()
     Prepare(0);
     QDir(m_boite).removeRecursively();
     for (int i = 0; i < 100; ++i)
-        Ecrit(m_programme + QStringLiteral("Envoyer/AB/ICD.") + Num(i), QByteArray(2000, 'x'));
+        Banc::Ecrit(m_programme + QStringLiteral("Envoyer/AB/ICD.") + Num(i), QByteArray(2000, 'x'));
     QBENCHMARK_ONCE {
         EnvoisVide();
     }
     QCOMPARE(QDir(m_boite).entryList(QDir::Files).size(), 100);
     QVERIFY(!QFileInfo::exists(m_programme + QStringLiteral("Envoyer")));
-    QCOMPARE(m_boites.vues, 0);
+    QCOMPARE(m_banc->boites.vues, 0);
 }
 
 QTEST_MAIN(BenchEnvoi)

@@ -1,16 +1,13 @@
 // Cost of a poll of a crowded inbox with nothing new, against a plain listing of that folder.
-#include "Boites.h"
+#include "Banc.h"
 #include "F_Main.h"
-#include "Horloge.h"
+#include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
-#include "Systeme.h"
 #include "Veille.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -19,29 +16,7 @@
 using namespace Noyau;
 
 namespace {
-class BoitesComptees final : public Plateforme::Boites
-{
-public:
-    int vues = 0;
-    Plateforme::Reponse Message(Plateforme::Icone, const QString &, const QString &, Plateforme::Boutons) override
-    {
-        ++vues;
-        return Plateforme::Reponse::Ok;
-    }
-    std::optional<QString> Saisie(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString FichierOuvrir(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    QString FichierEnregistrer(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-};
-
 constexpr int kMessages = 1000;
-
-void Ecrit(const QString &chemin, const QByteArray &o)
-{
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(o);
-}
 
 QStringList Listage(const QString &dossier) { return QDir(dossier).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 
@@ -63,32 +38,27 @@ private Q_SLOTS:
     void rapport();
 
 private:
-    QTemporaryDir m_maison, m_dir;
+    std::unique_ptr<BancMesure> m_banc;
+    QTemporaryDir m_dir;
     QString m_boite;
-    BoitesComptees m_boites;
 };
 
 // An inbox "AL" of 1000 messages from ten senders, all known to the program already.
 void BenchReception::initTestCase()
 {
-    qputenv("XDG_CONFIG_HOME", (m_maison.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_maison.path() + QStringLiteral("/donnees")).toUtf8());
-    Plateforme::DossierProgrammeFixe(m_maison.path() + QStringLiteral("/programme/"));
-    Plateforme::BoitesInstalle(&m_boites);
-    Plateforme::MaintenantFixe(QDateTime(QDate(1999, 2, 3), QTime(9, 5)));
-    EtatReinitialise();
+    m_banc = std::make_unique<BancMesure>();
 
     const QString programme = m_dir.path() + QStringLiteral("/programme/");
     const QString messagerie = m_dir.path() + QStringLiteral("/messagerie/");
     m_boite = messagerie + QStringLiteral("AL/");
     QDir().mkpath(programme);
-    Ecrit(messagerie + QStringLiteral("Utilisateurs.dat"), "U=AL\talice\t-1\t\r\n");
+    Banc::Ecrit(messagerie + QStringLiteral("Utilisateurs.dat"), "U=AL\talice\t-1\t\r\n");
     for (int i = 0; i < kMessages; ++i) {
         const QString nom = QStringLiteral("I%1%2.%3")
                                 .arg(QChar(u'A' + i % 10))
                                 .arg(QChar(u'B' + i % 10))
                                 .arg(i / 10, 3, 10, QLatin1Char('0'));
-        Ecrit(m_boite + nom, QByteArray(36, ' ') + "03.02.99 09:05Objet du message\r\n" + QByteArray(2000, 't'));
+        Banc::Ecrit(m_boite + nom, QByteArray(36, ' ') + "03.02.99 09:05Objet du message\r\n" + QByteArray(2000, 't'));
     }
     Session.NomUtilisateur = QStringLiteral("alice");
     Session.Initiales = QStringLiteral("AL");
@@ -103,8 +73,7 @@ void BenchReception::initTestCase()
 void BenchReception::cleanupTestCase()
 {
     FMainDecharge();
-    Plateforme::BoitesInstalle(nullptr);
-    Plateforme::MaintenantLibre();
+    m_banc.reset();
 }
 
 void BenchReception::releveSansNouveau()
@@ -113,7 +82,7 @@ void BenchReception::releveSansNouveau()
         MessagesRecoit();
     }
     QCOMPARE(TableMessages.size(), kMessages + 1);
-    QCOMPARE(m_boites.vues, 0);
+    QCOMPARE(m_banc->boites.vues, 0);
 }
 
 void BenchReception::listageSimple()

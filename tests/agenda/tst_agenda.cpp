@@ -2,16 +2,13 @@
 #include "Agenda.h"
 #include "Banc.h"
 #include "Horloge.h"
+#include "Outils.h"
 #include "Session.h"
 #include "Texte.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-#include <ctime>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 using namespace Noyau;
 
@@ -50,43 +47,6 @@ QStringList MotsCles()
         r << TableAgenda.at(i).MotCle;
     return r;
 }
-
-// root passes over file permissions; a file system uid of nobody makes them hold again.
-class SansPrivilege
-{
-public:
-    SansPrivilege()
-    {
-        if (geteuid() == 0)
-            setfsuid(65534);
-    }
-    ~SansPrivilege()
-    {
-        if (geteuid() == 0)
-            setfsuid(0);
-    }
-};
-
-class Fuseau
-{
-public:
-    explicit Fuseau(const char *tz) : m_ancien(qgetenv("TZ"))
-    {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~Fuseau()
-    {
-        if (m_ancien.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_ancien);
-        tzset();
-    }
-
-private:
-    QByteArray m_ancien;
-};
 }
 
 class TestAgenda : public QObject
@@ -455,7 +415,9 @@ private slots:
         const QString attendu = AgendaTexte();
         b.boites.Repond(Plateforme::Reponse::Ok);
         {
-            SansPrivilege p;
+            SansDroits p;
+            if (lectureSeule && !p.possible())
+                QSKIP("no way to drop root's rights here");
             AgendaSauve();
         }
         QFile::setPermissions(b.programme(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

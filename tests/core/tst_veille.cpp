@@ -2,6 +2,7 @@
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "F_Main.h"
+#include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -49,20 +50,6 @@ class tst_Veille : public QObject
 
     static F_Main *f() { return FMain(); }
     static QListWidget *liste() { return FMain()->lMessage(); }
-    static QStringList Lignes()
-    {
-        QStringList r;
-        for (int i = 0; i < liste()->count(); ++i)
-            r << liste()->item(i)->text();
-        return r;
-    }
-    static QList<int> Nombres()
-    {
-        QList<int> r;
-        for (int i = 0; i < liste()->count(); ++i)
-            r << liste()->item(i)->data(Qt::UserRole).toInt();
-        return r;
-    }
     static QColor Fond() { return liste()->palette().color(QPalette::Base); }
     static bool BoutonsActifs()
     {
@@ -118,8 +105,8 @@ private Q_SLOTS:
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, qint16(3));
         QCOMPARE(MessagerieDossier(), b->programme());
-        QCOMPARE(Lignes(), kBanniere + QStringList({"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
-        QCOMPARE(Nombres(), (QList<int>{-1, -1, -1, 1, 2}));
+        QCOMPARE(ListeLignes(liste()), kBanniere + QStringList({"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
+        QCOMPARE(ListeNombres(liste()), (QList<int>{-1, -1, -1, 1, 2}));
         QCOMPARE(liste()->currentRow(), 0);
         QVERIFY(liste()->item(0)->isSelected());
         QCOMPARE(Fond(), kGris);
@@ -177,15 +164,15 @@ private Q_SLOTS:
         QCOMPARE(Fond(), QColor(Qt::white));
         QVERIFY(f()->cArchiver()->isEnabled());
         if (arrivees) {
-            QCOMPARE(Lignes(), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux", "03.01 08:00 GH arrivé",
+            QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux", "03.01 08:00 GH arrivé",
                                             "04.01 08:00 AL programmé"}));
-            QCOMPARE(Nombres(), (QList<int>{1, 2, 3, 4}));
+            QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2, 3, 4}));
             QCOMPARE(liste()->currentRow(), 3);
             QCOMPARE(Banc::Lit(boite() + "IAL.000"), pourMoi);
             QCOMPARE(Banc::Lit(copie() + "IGH.000"), Banc::Lit(boite() + "IGH.000"));
         } else {
-            QCOMPARE(Lignes(), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
-            QCOMPARE(Nombres(), (QList<int>{1, 2}));
+            QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
+            QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2}));
             // The banner line on view went away with the banner.
             QVERIFY(liste()->selectedItems().isEmpty());
             QCOMPARE(f()->tObjet()->text(), QString());
@@ -197,15 +184,15 @@ private Q_SLOTS:
     void perteDeLaMessagerie()
     {
         Operationnelle();
-        QCOMPARE(Lignes(), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
+        QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
         QVERIFY(f()->cArchiver()->isEnabled());
         Coupe();
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, qint16(3));
         QCOMPARE(Plateforme::BipsEntendus() - bips, 1);
-        QCOMPARE(Lignes(), kBanniere + QStringList({"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
-        QCOMPARE(Nombres(), (QList<int>{-1, -1, -1, 1, 2}));
+        QCOMPARE(ListeLignes(liste()), kBanniere + QStringList({"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
+        QCOMPARE(ListeNombres(liste()), (QList<int>{-1, -1, -1, 1, 2}));
         QCOMPARE(liste()->currentRow(), 0);
         QCOMPARE(Fond(), kGris);
         QVERIFY(!f()->cArchiver()->isEnabled());
@@ -225,13 +212,13 @@ private Q_SLOTS:
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false) > 0);
 
         Annuaire("U=AL\talice\t-1\t\r\nU=BO\tbob\t-1\t\r\n", 3600);
-        const QStringList avant = Lignes();
+        const QStringList avant = ListeLignes(liste());
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, qint16(2));
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
         QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false), -1);
-        QCOMPARE(Lignes(), avant);
+        QCOMPARE(ListeLignes(liste()), avant);
         QCOMPARE(Plateforme::BipsEntendus(), bips);
     }
 
@@ -258,8 +245,8 @@ private Q_SLOTS:
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, qint16(1));
         QCOMPARE(MessagerieDossier(), QStringLiteral("-"));
-        QCOMPARE(Lignes(), (QStringList{"", "", "", "", "", "  -- Messagerie absente --"}));
-        QCOMPARE(Nombres(), (QList<int>{0, 0, 0, 0, 0, 0}));
+        QCOMPARE(ListeLignes(liste()), (QStringList{"", "", "", "", "", "  -- Messagerie absente --"}));
+        QCOMPARE(ListeNombres(liste()), (QList<int>{0, 0, 0, 0, 0, 0}));
         QVERIFY(!liste()->isEnabled());
         QVERIFY(!f()->cArchiver()->isEnabled());
         QVERIFY(!BoutonsActifs());
@@ -294,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(liste()->isEnabled());
         QCOMPARE(f()->cArchiver()->isEnabled(), accessible);
         const QStringList messages{"01.01 08:00 AB un", "02.01 08:00 CD deux"};
-        QCOMPARE(Lignes(), accessible ? messages : kBanniere + messages);
+        QCOMPARE(ListeLignes(liste()), accessible ? messages : kBanniere + messages);
         QCOMPARE(Fond(), accessible ? QColor(Qt::white) : kGris);
         QCOMPARE(Plateforme::BipsEntendus(), bips);
     }

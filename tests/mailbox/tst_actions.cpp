@@ -8,6 +8,7 @@
 #include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
+#include "Outils.h"
 #include "Reception.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -98,11 +99,6 @@ public:
         Banc::Ecrit(copie() + nom, contenu);
     }
     void Clique(int ligne) { f->lMessage()->setCurrentRow(ligne, QItemSelectionModel::ClearAndSelect); }
-    int Choisie() const
-    {
-        const auto s = f->lMessage()->selectedItems();
-        return s.isEmpty() ? -1 : f->lMessage()->row(s.constFirst());
-    }
     bool BoutonsActifs() const
     {
         for (int i = 0; i < 4; ++i)
@@ -116,14 +112,6 @@ public:
             if (f->bMessage(i)->isEnabled())
                 return false;
         return true;
-    }
-    // The numbers carried by the lines, in order.
-    QList<int> Numeros() const
-    {
-        QList<int> r;
-        for (int i = 0; i < f->lMessage()->count(); ++i)
-            r << f->lMessage()->item(i)->data(Qt::UserRole).toInt();
-        return r;
     }
 
     Banc b;
@@ -218,17 +206,17 @@ void TestActions::effaceEnArchivantEtChoisitLaSuivante()
     // The table and the numbers of the lines follow; the next line is shown.
     QCOMPARE(TableMessages.size(), 3);
     QCOMPARE(TableMessages.at(2).NomFichier, QStringLiteral("IJD.001"));
-    QCOMPARE(x.Numeros(), (QList<int>{1, 2}));
-    QCOMPARE(x.Choisie(), 1);
+    QCOMPARE(ListeNombres(x.f->lMessage()), (QList<int>{1, 2}));
+    QCOMPARE(LigneChoisie(x.f->lMessage()), 1);
     QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Après"));
     QCOMPARE(x.f->tTexte()->Text(), QStringLiteral("dernier"));
     QVERIFY(x.BoutonsActifs());
 
     // The last line gone, the one before it is shown.
     x.f->bMessage(3)->click();
-    QCOMPARE(x.Choisie(), 0);
+    QCOMPARE(LigneChoisie(x.f->lMessage()), 0);
     QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Avant"));
-    QCOMPARE(x.Numeros(), (QList<int>{1}));
+    QCOMPARE(ListeNombres(x.f->lMessage()), (QList<int>{1}));
     QVERIFY(QFile::exists(x.b.programme() + QStringLiteral("AL/Reçus/1997.12.24 14h06 JD - Après.msg")));
     BANC_BOITES_VERIFIE(x.b);
 }
@@ -242,7 +230,7 @@ void TestActions::effacerLaSeuleLigneNeLaisseRien()
     QVERIFY(x.BoutonsActifs());
     x.f->bMessage(3)->click();
     QCOMPARE(x.f->lMessage()->count(), 0);
-    QCOMPARE(x.Choisie(), -1);
+    QCOMPARE(LigneChoisie(x.f->lMessage()), -1);
     QVERIFY(x.BoutonsInactifs());
     QCOMPARE(x.f->tObjet()->text(), QString());
     QCOMPARE(x.f->tTexte()->Text(), QString());
@@ -308,7 +296,7 @@ void TestActions::fichierIllisibleEstRetire()
     QVERIFY(vu);
     QCOMPARE(x.f->lMessage()->count(), 1);
     QCOMPARE(TableMessages.size(), 2);
-    QCOMPARE(x.Choisie(), 0);
+    QCOMPARE(LigneChoisie(x.f->lMessage()), 0);
     QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Budget"));
 
     MessageRecu perdu;

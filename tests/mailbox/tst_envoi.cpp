@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "Envoi.h"
 #include "Horloge.h"
+#include "Outils.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Veille.h"
@@ -12,13 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <ctime>
 #include <memory>
-
-#ifdef Q_OS_LINUX
-#include <sys/fsuid.h>
-#include <unistd.h>
-#endif
 
 using namespace Noyau;
 
@@ -27,33 +22,6 @@ const QString kTitre = QStringLiteral("Korvani - Erreur");
 const QString kGarde = QStringLiteral("Je le garde dans la boîte d'envoi : il partira au prochain démarrage "
                                       "ou au retour de la messagerie.");
 const QString kCRLF = QStringLiteral("\r\n");
-
-// The local time zone for one test; an empty name keeps the machine's.
-class Fuseau
-{
-public:
-    explicit Fuseau(const QByteArray &tz) : m_change(!tz.isEmpty()), m_ancien(qgetenv("TZ"))
-    {
-        if (!m_change)
-            return;
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~Fuseau()
-    {
-        if (!m_change)
-            return;
-        if (m_ancien.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_ancien);
-        tzset();
-    }
-
-private:
-    bool m_change;
-    QByteArray m_ancien;
-};
 
 void Operationnel(Banc &b, const QString &initiales = QStringLiteral("CD"))
 {
@@ -141,41 +109,6 @@ void Envoie(const QString &genre, const QString &dest, const Banc &b, const QStr
         MessageEnvoie(dest, objet, texte, QString(), -1);
     }
 }
-
-// Runs the rest of a test as a user without the rights of root, who would write anywhere.
-class SansDroits
-{
-public:
-    SansDroits()
-    {
-#ifdef Q_OS_LINUX
-        if (geteuid() == 0) {
-            setfsuid(65534);
-            m_actif = setfsuid(uid_t(-1)) == 65534;
-        }
-#endif
-    }
-    ~SansDroits()
-    {
-#ifdef Q_OS_LINUX
-        if (m_actif)
-            setfsuid(0);
-#endif
-    }
-    SansDroits(const SansDroits &) = delete;
-    SansDroits &operator=(const SansDroits &) = delete;
-    bool possible() const
-    {
-#ifdef Q_OS_LINUX
-        return geteuid() != 0 || m_actif;
-#else
-        return true;
-#endif
-    }
-
-private:
-    bool m_actif = false;
-};
 
 void Ouvre(const QString &chemin)
 {

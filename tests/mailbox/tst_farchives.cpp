@@ -6,6 +6,7 @@
 #include "F_Envoyer.h"
 #include "Formes.h"
 #include "Impression.h"
+#include "Outils.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Texte.h"
@@ -65,20 +66,6 @@ public:
 
     Banc b;
 };
-
-QStringList Lignes(const QListWidget *l)
-{
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i)
-        r << l->item(i)->text();
-    return r;
-}
-
-int Choisie(const QListWidget *l)
-{
-    const auto s = l->selectedItems();
-    return s.isEmpty() ? -1 : l->row(s.constFirst());
-}
 
 bool Boutons(const F_Archives *a, bool actifs)
 {
@@ -180,12 +167,12 @@ void TestFArchives::ouvrirRecupereLesAnciens()
     QVERIFY(!QDir(ancienEnvoyes).exists());
     QVERIFY(QDir(x.b.messagerie() + QStringLiteral("AL")).exists());
 
-    QCOMPARE(Lignes(a->L()), (QStringList{QStringLiteral("1997.12.20 09h00 J#D - Bud#get"), kBudget}));
-    QCOMPARE(Choisie(a->L()), 1);
+    QCOMPARE(ListeLignes(a->L()), (QStringList{QStringLiteral("1997.12.20 09h00 J#D - Bud#get"), kBudget}));
+    QCOMPARE(LigneChoisie(a->L()), 1);
     QCOMPARE(a->tTexte()->Text(), QStringLiteral("Le budget 1998"));
     QVERIFY(Boutons(a, true));
     a->oTyp(1)->click();
-    QCOMPARE(Lignes(a->L()), QStringList{QStringLiteral("1997.12.23 10h00 AB, CD - Plan")});
+    QCOMPARE(ListeLignes(a->L()), QStringList{QStringLiteral("1997.12.23 10h00 AB, CD - Plan")});
     BANC_BOITES_VERIFIE(x.b);
 }
 
@@ -227,7 +214,7 @@ void TestFArchives::afficheRicheOuTexteSimple()
     // Another file of the folder is no archive.
     Banc::Ecrit(x.recus() + QStringLiteral("Thumbs.db"), "x");
     F_Archives *a = x.Ouvre();
-    QCOMPARE(Lignes(a->L()), (QStringList{QStringLiteral("1997.12.24 14h05 JD - Riche"),
+    QCOMPARE(ListeLignes(a->L()), (QStringList{QStringLiteral("1997.12.24 14h05 JD - Riche"),
                                           QStringLiteral("1997.12.25 09h00 JD - Simple")}));
     QCOMPARE(a->tTexte()->Text(), QStringLiteral("Texte simple\r\n{ligne} 2"));
     a->L()->setCurrentRow(0);
@@ -264,24 +251,24 @@ void TestFArchives::detruireChoisitLaSuivante()
     for (const char *n : {"1997.12.22 10h00 JD - Un", "1997.12.23 10h00 JD - Deux", "1997.12.24 10h00 JD - Trois"})
         Bureau::Archive(x.recus(), QString::fromUtf8(n), QString::fromUtf8(n).right(4));
     F_Archives *a = x.Ouvre();
-    QCOMPARE(Choisie(a->L()), 2);
+    QCOMPARE(LigneChoisie(a->L()), 2);
     a->bEdit(1)->click();
     QVERIFY(!QFile::exists(x.recus() + QStringLiteral("1997.12.24 10h00 JD - Trois.msg")));
     QVERIFY(QFile::exists(x.corbeille() + QStringLiteral("1997.12.24 10h00 JD - Trois.msg")));
     QCOMPARE(a->L()->count(), 2);
-    QCOMPARE(Choisie(a->L()), 1);
+    QCOMPARE(LigneChoisie(a->L()), 1);
     QCOMPARE(a->tTexte()->Text(), QStringLiteral("Deux"));
     QVERIFY(Boutons(a, true));
 
     a->L()->setCurrentRow(0);
     a->bEdit(1)->click();
-    QCOMPARE(Lignes(a->L()), QStringList{QStringLiteral("1997.12.23 10h00 JD - Deux")});
-    QCOMPARE(Choisie(a->L()), 0);
+    QCOMPARE(ListeLignes(a->L()), QStringList{QStringLiteral("1997.12.23 10h00 JD - Deux")});
+    QCOMPARE(LigneChoisie(a->L()), 0);
     QCOMPARE(a->tTexte()->Text(), QStringLiteral("Deux"));
 
     a->bEdit(1)->click();
     QCOMPARE(a->L()->count(), 0);
-    QCOMPARE(Choisie(a->L()), -1);
+    QCOMPARE(LigneChoisie(a->L()), -1);
     QVERIFY(Boutons(a, false));
     QCOMPARE(a->tTexte()->Text(), QString());
     QVERIFY(QDir(x.recus()).entryList(QDir::Files).isEmpty());
@@ -317,7 +304,7 @@ void TestFArchives::envoyerPrepareLEnvoi()
     F_Archives *a = x.Ouvre();
     if (!recu)
         a->oTyp(1)->click();
-    QCOMPARE(Choisie(a->L()), 0);
+    QCOMPARE(LigneChoisie(a->L()), 0);
     a->bEdit(0)->click();
 
     QCOMPARE(EnvoyerOuvert(), e);
@@ -351,7 +338,7 @@ void TestFArchives::rafraichieQuandOnArchive()
     MessageArchive(true, QStringLiteral("JD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5)), QStringLiteral("Budget"),
                    QStringLiteral("nouveau"));
     QVERIFY(a->oTyp(0)->isChecked());
-    QCOMPARE(Lignes(a->L()), (QStringList{QStringLiteral("1997.12.20 10h00 JD - Ancien"), kBudget}));
+    QCOMPARE(ListeLignes(a->L()), (QStringList{QStringLiteral("1997.12.20 10h00 JD - Ancien"), kBudget}));
     QCOMPARE(a->tTexte()->Text(), QStringLiteral("nouveau"));
     // The same kind chosen already is listed again.
     MessageArchive(true, QStringLiteral("EF"), QDateTime(QDate(1997, 12, 25), QTime(8, 0)), QString(), QStringLiteral("x"));
@@ -360,7 +347,7 @@ void TestFArchives::rafraichieQuandOnArchive()
     MessageArchive(false, QStringLiteral("AB, CD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5)), QStringLiteral("Budget"),
                    QStringLiteral("y"));
     QVERIFY(a->oTyp(1)->isChecked());
-    QCOMPARE(Lignes(a->L()), QStringList{QStringLiteral("1997.12.24 14h05 AB, CD - Budget")});
+    QCOMPARE(ListeLignes(a->L()), QStringList{QStringLiteral("1997.12.24 14h05 AB, CD - Budget")});
     BANC_BOITES_VERIFIE(x.b);
 }
 

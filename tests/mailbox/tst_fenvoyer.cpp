@@ -4,6 +4,7 @@
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
 #include "Formes.h"
+#include "Outils.h"
 #include "Reglages.h"
 #include "Rtf.h"
 #include "Session.h"
@@ -22,7 +23,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QToolBar>
 
 using namespace Noyau;
 using Utilitaires::FormEstOuverte;
@@ -51,14 +51,6 @@ F_Envoyer *Ouvre()
     return f;
 }
 
-QStringList Lignes(const QListWidget *l)
-{
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i)
-        r << l->item(i)->text();
-    return r;
-}
-
 // Clicks the line of the recipient whose text holds these initials as a word of their own.
 void Choisit(F_Envoyer *f, const QString &initiales)
 {
@@ -73,7 +65,6 @@ void Choisit(F_Envoyer *f, const QString &initiales)
 }
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-void Outil(F_Envoyer *f, const QString &cle) { Clique(f->bOutils()->widgetForAction(f->Bouton(cle))); }
 
 QString Contenu(const QString &chemin) { return Plateforme::DecodeFichier(Banc::Lit(chemin)); }
 
@@ -200,7 +191,7 @@ private Q_SLOTS:
                        QStringLiteral("U=ABCDEFGH\tSolo\t0\t")});
         Session.OrdreAffichage = qint16(ordre);
         F_Envoyer *f = Ouvre();
-        QCOMPARE(Lignes(f->lDest()), lignes);
+        QCOMPARE(ListeLignes(f->lDest()), lignes);
         // Each line carries its user's row.
         for (int i = 0; i < f->lDest()->count(); ++i) {
             const int r = f->lDest()->item(i)->data(Qt::UserRole).toInt();
@@ -413,8 +404,8 @@ private Q_SLOTS:
         QTest::keyClicks(t, QStringLiteral("Bonjour urgent"));
         t->setSelStart(8);
         t->setSelLength(6);
-        Outil(f, QStringLiteral("G"));
-        Outil(f, QStringLiteral("RV"));
+        OutilClique(f, QStringLiteral("G"));
+        OutilClique(f, QStringLiteral("RV"));
         Clique(f->bEnvoi());
 
         QTextDocument d;
@@ -443,8 +434,8 @@ private Q_SLOTS:
         // Formatting at the start of the text does not spill onto the file line.
         t->setSelStart(0);
         t->setSelLength(t->Longueur());
-        Outil(f, QStringLiteral("G"));
-        Outil(f, QStringLiteral("JC"));
+        OutilClique(f, QStringLiteral("G"));
+        OutilClique(f, QStringLiteral("JC"));
 
         b.boites.Choisit(QString()); // cancelled: nothing changes
         Clique(f->bFichier());

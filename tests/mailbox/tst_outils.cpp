@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
+#include "Outils.h"
 
 #include <QAction>
 #include <QTest>
@@ -71,13 +72,6 @@ class TstOutils : public QObject
     Q_OBJECT
     std::unique_ptr<Banc> m_banc;
     F_Envoyer *f = nullptr;
-
-    void Clique(const QString &cle)
-    {
-        QWidget *b = f->bOutils()->widgetForAction(f->Bouton(cle));
-        QVERIFY(b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    }
 
 private Q_SLOTS:
     void init()
@@ -206,7 +200,7 @@ private Q_SLOTS:
         preparation(t);
         const int debut = t->SelStart(), longueur = t->SelLength();
         for (const QString &cle : cles)
-            Clique(cle);
+            OutilClique(f, cle);
         QCOMPARE(t->SelStart(), debut);
         QCOMPARE(t->SelLength(), longueur);
         QCOMPARE(Decrit(t), format);

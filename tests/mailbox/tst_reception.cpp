@@ -1,6 +1,7 @@
 // Reception: headers, the inbox index, the message list, the local copy of the inbox.
 #include "Banc.h"
 #include "F_Main.h"
+#include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -41,20 +42,6 @@ class tst_Reception : public QObject
     QString boite() const { return b->messagerie() + QStringLiteral("AL/"); }
     QString copie() const { return b->programme() + QStringLiteral("AL/"); }
     static QListWidget *liste() { return FMain()->lMessage(); }
-    static QStringList Lignes()
-    {
-        QStringList r;
-        for (int i = 0; i < liste()->count(); ++i)
-            r << liste()->item(i)->text();
-        return r;
-    }
-    static QList<int> Nombres()
-    {
-        QList<int> r;
-        for (int i = 0; i < liste()->count(); ++i)
-            r << liste()->item(i)->data(Qt::UserRole).toInt();
-        return r;
-    }
     static QStringList Noms()
     {
         QStringList r;
@@ -191,8 +178,8 @@ private Q_SLOTS:
 
         MessagesRecoit();
 
-        QCOMPARE(Lignes(), QStringList{QStringLiteral("03.02 09:05 BO Planning d'été.xls")});
-        QCOMPARE(Nombres(), QList<int>{1});
+        QCOMPARE(ListeLignes(liste()), QStringList{QStringLiteral("03.02 09:05 BO Planning d'été.xls")});
+        QCOMPARE(ListeNombres(liste()), QList<int>{1});
         QCOMPARE(liste()->currentRow(), 0);
         QVERIFY(liste()->item(0)->isSelected());
         QCOMPARE(TableMessages.at(1).Present, qint16(-1));
@@ -262,8 +249,8 @@ private Q_SLOTS:
         MessagesCharge();
         QCOMPARE(Noms(), (QStringList{"IAB.000", "IAB.000"}));
         MessagesRecoit();
-        QCOMPARE(Lignes(), QStringList{"01.01 08:00 AB premier"});
-        QCOMPARE(Nombres(), QList<int>{1});
+        QCOMPARE(ListeLignes(liste()), QStringList{"01.01 08:00 AB premier"});
+        QCOMPARE(ListeNombres(liste()), QList<int>{1});
     }
 
     void ordreDesAjouts()
@@ -275,12 +262,12 @@ private Q_SLOTS:
         Banc::Ecrit(boite() + "ICD.000", Message("05.01.98 08:00", "cinq"));
         Banc::Ecrit(boite() + "IEF.000", Message("02.01.98 08:00", "deux"));
         MessagesRecoit();
-        QCOMPARE(Lignes(), (QStringList{"01.01 08:00 AB ancien", "02.01 08:00 EF deux", "05.01 08:00 CD cinq"}));
+        QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB ancien", "02.01 08:00 EF deux", "05.01 08:00 CD cinq"}));
         // Older, but found later: it comes last.
         Banc::Ecrit(boite() + "IGH.000", Message("01.12.97 08:00", "plus ancien"));
         MessagesRecoit();
         QCOMPARE(Noms(), (QStringList{"IAB.000", "IEF.000", "ICD.000", "IGH.000"}));
-        QCOMPARE(Nombres(), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2, 3, 4}));
         QCOMPARE(liste()->currentRow(), 3);
     }
 
@@ -291,8 +278,8 @@ private Q_SLOTS:
         Banc::Ecrit(boite() + "IAB.001", Message("01.01.98 08:00", "un"));
         Banc::Ecrit(boite() + "ICD.000", Message("02.01.98 08:00", "deux"));
         MessagesCharge();
-        QCOMPARE(Lignes(), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux", "03.01 08:00 AB trois"}));
-        QCOMPARE(Nombres(), (QList<int>{1, 2, 3}));
+        QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux", "03.01 08:00 AB trois"}));
+        QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2, 3}));
         QCOMPARE(liste()->currentRow(), 2);
         QVERIFY(liste()->item(2)->isSelected());
     }
@@ -316,8 +303,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(boite() + "ICD.000"));
         MessagesRecoit();
         QCOMPARE(Noms(), (QStringList{"IAB.000", "IEF.000"}));
-        QCOMPARE(Lignes(), (QStringList{"01.01 08:00 AB un", "03.01 08:00 EF trois"}));
-        QCOMPARE(Nombres(), (QList<int>{1, 2}));
+        QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "03.01 08:00 EF trois"}));
+        QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2}));
         // The message on view stays there; nothing else gets chosen in its place.
         QCOMPARE(choix.count(), 0);
         if (selection == 1)
@@ -337,8 +324,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(boite() + "IAB.000"));
         Banc::Ecrit(boite() + "IEF.000", Message("03.01.98 08:00", "trois"));
         MessagesRecoit();
-        QCOMPARE(Lignes(), (QStringList{"02.01 08:00 CD deux", "03.01 08:00 EF trois"}));
-        QCOMPARE(Nombres(), (QList<int>{1, 2}));
+        QCOMPARE(ListeLignes(liste()), (QStringList{"02.01 08:00 CD deux", "03.01 08:00 EF trois"}));
+        QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2}));
         QCOMPARE(liste()->selectedItems().value(0), liste()->item(1));
     }
 

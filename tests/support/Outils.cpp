@@ -1,0 +1,125 @@
+#include "Outils.h"
+#include "F_Envoyer.h"
+#include "Horloge.h"
+#include "Session.h"
+#include "Systeme.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <QToolBar>
+#include <ctime>
+
+#ifdef Q_OS_LINUX
+#include <sys/fsuid.h>
+#include <unistd.h>
+#endif
+
+QStringList ListeLignes(const QListWidget *liste)
+{
+    QStringList r;
+    for (int i = 0; i < liste->count(); ++i)
+        r << liste->item(i)->text();
+    return r;
+}
+
+QList<int> ListeNombres(const QListWidget *liste)
+{
+    QList<int> r;
+    for (int i = 0; i < liste->count(); ++i)
+        r << liste->item(i)->data(Qt::UserRole).toInt();
+    return r;
+}
+
+int LigneChoisie(const QListWidget *liste)
+{
+    const auto s = liste->selectedItems();
+    return s.isEmpty() ? -1 : liste->row(s.constFirst());
+}
+
+void OutilClique(F_Envoyer *f, const QString &cle)
+{
+    QWidget *b = f->bOutils()->widgetForAction(f->Bouton(cle));
+    QVERIFY2(b, qPrintable(QStringLiteral("pas de bouton pour ") + cle));
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+Fuseau::Fuseau(const QByteArray &tz) : m_change(!tz.isEmpty()), m_ancien(qgetenv("TZ"))
+{
+    if (!m_change)
+        return;
+    qputenv("TZ", tz);
+    tzset();
+}
+
+Fuseau::~Fuseau()
+{
+    if (!m_change)
+        return;
+    if (m_ancien.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", m_ancien);
+    tzset();
+}
+
+SansDroits::SansDroits()
+{
+#ifdef Q_OS_LINUX
+    if (geteuid() == 0) {
+        setfsuid(65534);
+        // setfsuid reports the previous uid whether or not it changed it: ask again.
+        m_actif = setfsuid(uid_t(-1)) == 65534;
+    }
+#endif
+}
+
+SansDroits::~SansDroits()
+{
+#ifdef Q_OS_LINUX
+    if (m_actif)
+        setfsuid(0);
+#endif
+}
+
+bool SansDroits::possible() const
+{
+#ifdef Q_OS_LINUX
+    return geteuid() != 0 || m_actif;
+#else
+    return true;
+#endif
+}
+
+Plateforme::Reponse BoitesComptees::Message(Plateforme::Icone, const QString &, const QString &, Plateforme::Boutons)
+{
+    ++vues;
+    return Plateforme::Reponse::Ok;
+}
+
+std::optional<QString> BoitesComptees::Saisie(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+QString BoitesComptees::FichierOuvrir(const QString &, const QString &, const QString &, const QString &) { return {}; }
+
+QString BoitesComptees::FichierEnregistrer(const QString &, const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+BancMesure::BancMesure()
+{
+    qputenv("XDG_CONFIG_HOME", (m_maison.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (m_maison.path() + QStringLiteral("/donnees")).toUtf8());
+    Plateforme::DossierProgrammeFixe(m_maison.path() + QStringLiteral("/programme/"));
+    Plateforme::BoitesInstalle(&boites);
+    Plateforme::MaintenantFixe(QDateTime(QDate(1999, 2, 3), QTime(9, 5)));
+    Noyau::EtatReinitialise();
+}
+
+BancMesure::~BancMesure()
+{
+    Plateforme::BoitesInstalle(nullptr);
+    Plateforme::MaintenantLibre();
+}

@@ -1,0 +1,78 @@
+// Small helpers shared by the tests and the benchmarks: what a list shows, one test's time zone and
+// rights, and the home of a benchmark.
+#pragma once
+#include "Boites.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class F_Envoyer;
+class QListWidget;
+
+// The texts of the lines, in order.
+QStringList ListeLignes(const QListWidget *liste);
+// The numbers the lines carry (item data, Qt::UserRole), in order.
+QList<int> ListeNombres(const QListWidget *liste);
+// The row of the first selected line; -1 when none is.
+int LigneChoisie(const QListWidget *liste);
+
+// Clicks the toolbar button of the compose window's action `cle` (fails the test when there is none).
+void OutilClique(F_Envoyer *f, const QString &cle);
+
+// The local time zone while it lives; an empty name keeps the machine's.
+class Fuseau
+{
+public:
+    explicit Fuseau(const QByteArray &tz);
+    ~Fuseau();
+    Fuseau(const Fuseau &) = delete;
+    Fuseau &operator=(const Fuseau &) = delete;
+
+private:
+    bool m_change;
+    QByteArray m_ancien;
+};
+
+// root passes over file permissions: while this lives, root's file system uid is nobody's, so they hold again.
+class SansDroits
+{
+public:
+    SansDroits();
+    ~SansDroits();
+    SansDroits(const SansDroits &) = delete;
+    SansDroits &operator=(const SansDroits &) = delete;
+    // False when running as root and the rights could not be dropped: the test should skip.
+    bool possible() const;
+
+private:
+    bool m_actif = false;
+};
+
+// Boxes that are only counted: in a benchmark any box means the measured work failed, and none may wait for a click.
+class BoitesComptees final : public Plateforme::Boites
+{
+public:
+    int vues = 0;
+    Plateforme::Reponse Message(Plateforme::Icone, const QString &, const QString &, Plateforme::Boutons) override;
+    std::optional<QString> Saisie(const QString &, const QString &, const QString &) override;
+    QString FichierOuvrir(const QString &, const QString &, const QString &, const QString &) override;
+    QString FichierEnregistrer(const QString &, const QString &, const QString &, const QString &) override;
+};
+
+// The home of a benchmark while it lives: settings, trash and program folder of its own, the boxes counted,
+// the clock fixed at 03.02.1999 09:05, every global in its first shape.
+class BancMesure
+{
+public:
+    BancMesure();
+    ~BancMesure();
+    BancMesure(const BancMesure &) = delete;
+    BancMesure &operator=(const BancMesure &) = delete;
+
+    BoitesComptees boites;
+
+private:
+    QTemporaryDir m_maison;
+};
