@@ -2,6 +2,7 @@
 #include "Actions.h"
 #include "Agenda.h"
 #include "Banc.h"
+#include "Outils.h"
 #include "Envoi.h"
 #include "Texte.h"
 
@@ -9,35 +10,6 @@
 #include <ctime>
 
 using namespace Noyau;
-
-namespace {
-// The local time zone for one test; an empty name keeps the machine's.
-class Fuseau
-{
-public:
-    explicit Fuseau(const QByteArray &tz) : m_change(!tz.isEmpty()), m_ancien(qgetenv("TZ"))
-    {
-        if (!m_change)
-            return;
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~Fuseau()
-    {
-        if (!m_change)
-            return;
-        if (m_ancien.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_ancien);
-        tzset();
-    }
-
-private:
-    bool m_change;
-    QByteArray m_ancien;
-};
-}
 
 class tst_CompagnonAgenda : public QObject
 {
