@@ -1,5 +1,4 @@
 #include "Agenda.h"
-#include "Boites.h"
 #include "Horloge.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -213,15 +212,14 @@ void AgendaCharge()
     AgendaLignesLit(lignes);
 }
 
-void AgendaSauve()
+bool AgendaSauve()
 {
     const QString chemin = AgendaFichier();
     QString erreur;
     if (Plateforme::FichierRemplace(chemin, AgendaTexte(), &erreur))
-        return;
-    Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
-                        QStringLiteral("Je ne peux pas enregistrer l'agenda \"") + chemin + QStringLiteral("\" !") +
-                            Utilitaires::SautsDeLigne(2) + QStringLiteral("(") + erreur + QStringLiteral(")"));
+        return true;
+    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'agenda "), chemin, erreur);
+    return false;
 }
 
 void AgendaSurveille() {}

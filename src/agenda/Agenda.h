@@ -24,8 +24,8 @@ extern QVector<RendezVous> TableAgenda;
 extern qint16 RendezVousEnvoi;
 
 void AgendaCharge();
-// A failed write says so in a box; the table stays as it is.
-void AgendaSauve();
+// A failed write says so in a box and returns false; the table and the old file stay as they are.
+bool AgendaSauve();
 // Alarms that are due (each tick).
 void AgendaSurveille();
 

@@ -4,6 +4,7 @@
 #include "Systeme.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <cmath>
@@ -159,7 +160,38 @@ bool FichierExiste(const QString &chemin)
     return fi.exists() && !fi.isDir();
 }
 
-void FichierRecycle(const QString &chemin) { Plateforme::Corbeille(chemin); }
+namespace {
+bool Absent(const QString &chemin)
+{
+    const QFileInfo fi(chemin);
+    return !fi.exists() && !fi.isSymLink();
+}
+}
+
+bool FichierRecycle(const QString &chemin, QString *erreur)
+{
+    if (chemin.isEmpty() || Absent(chemin) || Plateforme::Corbeille(chemin))
+        return true;
+    // No trash takes it: deleted outright.
+    return FichierEfface(chemin, erreur);
+}
+
+void FichierErreur(const QString &debut, const QString &chemin, const QString &raison)
+{
+    Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
+                        debut + QLatin1Char('"') + chemin + QStringLiteral("\" !") + SautsDeLigne(2) + QLatin1Char('(') +
+                            raison + QLatin1Char(')'));
+}
+
+bool FichierEfface(const QString &chemin, QString *erreur)
+{
+    QFile f(chemin);
+    if (chemin.isEmpty() || Absent(chemin) || f.remove() || Absent(chemin))
+        return true;
+    if (erreur)
+        *erreur = f.errorString();
+    return false;
+}
 
 Table2D TableVide(int colonnes) { return Table2D{QVector<QVariant>(colonnes)}; }
 

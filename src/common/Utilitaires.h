@@ -17,7 +17,14 @@ void ChampSaute(QString &ligne, const QVariant &separateur = QVariant(), const Q
 // A text value is compared with the rows' texts, a number with their item data (Qt::UserRole).
 int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur = QVariant());
 bool FichierExiste(const QString &chemin);
-void FichierRecycle(const QString &chemin);
+// A file of the user's own disk to the user's trash, deleted outright when no trash takes it; true
+// when it is no longer there (also when it was not there).
+bool FichierRecycle(const QString &chemin, QString *erreur = nullptr);
+// Deletes a file outright (a link itself, never its target); true when it is no longer there.
+bool FichierEfface(const QString &chemin, QString *erreur = nullptr);
+// The error box of a file operation, "Korvani - Erreur": debut, the path in double quotes, " !",
+// then the system's reason in brackets ("Je ne peux pas enregistrer l'agenda " ...).
+void FichierErreur(const QString &debut, const QString &chemin, const QString &raison);
 
 // Two-dimensional tables of variant cells, rows 1.. kept in ascending order of column 0.
 using Table2D = QVector<QVector<QVariant>>;

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -97,7 +96,7 @@ void BanniereEcrit(BoiteRiche *boite)
     boite->setTextCursor(QTextCursor(boite->document()));
 }
 
-// A copy that replaces the target only once it is complete.
+// A copy that replaces the target only once it is complete and on disk.
 bool FichierCopie(const QString &source, const QString &cible, QString *erreur)
 {
     QFile entree(source);
@@ -105,32 +104,84 @@ bool FichierCopie(const QString &source, const QString &cible, QString *erreur)
         *erreur = entree.errorString();
         return false;
     }
-    QSaveFile sortie(cible);
-    if (!sortie.open(QIODevice::WriteOnly)) {
-        *erreur = sortie.errorString();
+    Plateforme::Remplacement sortie(cible);
+    if (!sortie.Ouvre()) {
+        *erreur = sortie.Erreur();
         return false;
     }
     while (!entree.atEnd()) {
         const QByteArray bloc = entree.read(1 << 16);
         if (bloc.isEmpty() && entree.error() != QFileDevice::NoError) {
             *erreur = entree.errorString();
-            sortie.cancelWriting();
             return false;
         }
-        if (sortie.write(bloc) != bloc.size()) {
-            *erreur = sortie.errorString();
-            sortie.cancelWriting();
+        if (!sortie.Ecrit(bloc)) {
+            *erreur = sortie.Erreur();
             return false;
         }
     }
-    if (!sortie.commit()) {
-        *erreur = sortie.errorString();
+    if (!sortie.Termine()) {
+        *erreur = sortie.Erreur();
         return false;
     }
     return true;
 }
 
-// The deletion (bMessage(3)): archive when asked, recycle the files, take the line out, show the next.
+// Deletes the files of message m, each destination written before its source goes; false, after
+// the error box, when the message must stay in the list. A file of the mailbox is deleted outright
+// (no trash of a share is the user's); the local copy goes to the user's trash.
+bool MessageFichiersEfface(const MessageRecu &m)
+{
+    F_Main *f = FMain();
+    Sablier sablier;
+    if (f->cArchiver()->isChecked() &&
+        !MessageArchive(true, m.Expediteur, m.DateEnvoi, m.Objet, f->tTexte()->TextRTF()))
+        return false;
+
+    const bool local = EtatMessagerie.DossierUtilise == Session.DossierProgramme;
+    const QString utilisee = BoiteReception();
+    // Only single names of the user's own inbox: nothing else is ever deleted or listed.
+    if (utilisee.isEmpty() || !NomSur(m.NomFichier))
+        return true;
+    const QString copie = Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
+    const QString messagerie = Session.DossierMessagerie;
+    const bool messagerieConnue = !messagerie.isEmpty() && messagerie != QLatin1String("-");
+    // The message first, then its companion: a reader never finds a message without it.
+    QStringList reels;
+    for (const QString &nom : {m.NomFichier, Compagnon(m)})
+        if (!nom.isEmpty())
+            reels << FichierDeDossier(utilisee, nom).mid(utilisee.size());
+
+    QString erreur;
+    if (local) {
+        // Noted first: a deletion that cannot be noted would come back with the mailbox.
+        QString aDetruire;
+        for (const QString &reel : std::as_const(reels))
+            aDetruire += messagerie + Session.Initiales + QLatin1Char('/') + reel + Plateforme::CRLF;
+        const QString liste = Session.DossierProgramme + QStringLiteral("Détruire.dat");
+        if (messagerieConnue && !Plateforme::FichierAjoute(liste, aDetruire, &erreur)) {
+            FichierErreur(QStringLiteral("Je ne peux pas noter l'effacement du message dans le fichier "), liste, erreur);
+            return false;
+        }
+        for (const QString &reel : std::as_const(reels))
+            if (!FichierRecycle(utilisee + reel, &erreur)) {
+                FichierErreur(QStringLiteral("Je ne peux pas effacer le fichier "), utilisee + reel, erreur);
+                return false;
+            }
+        return true;
+    }
+    for (const QString &reel : std::as_const(reels))
+        if (!FichierEfface(utilisee + reel, &erreur)) {
+            FichierErreur(QStringLiteral("Je ne peux pas effacer le fichier "), utilisee + reel, erreur);
+            return false;
+        }
+    // Gone from the mailbox, the message is deleted; a copy left behind goes at the next alignment.
+    for (const QString &reel : std::as_const(reels))
+        FichierRecycle(FichierDeDossier(copie, reel));
+    return true;
+}
+
+// The deletion (bMessage(3)): archive when asked, delete the files, take the line out, show the next.
 void MessageEfface()
 {
     F_Main *f = FMain();
@@ -139,37 +190,8 @@ void MessageEfface()
     const int n = ElementChoisi();
     if (!ligne || n <= 0)
         return;
-    const MessageRecu m = TableMessages.at(n);
-    {
-        Sablier sablier;
-        if (f->cArchiver()->isChecked())
-            MessageArchive(true, m.Expediteur, m.DateEnvoi, m.Objet, f->tTexte()->TextRTF());
-
-        const bool local = EtatMessagerie.DossierUtilise == Session.DossierProgramme;
-        const QString utilisee = BoiteReception();
-        const QString copie = Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
-        const QString messagerie = Session.DossierMessagerie;
-        const bool messagerieConnue = !messagerie.isEmpty() && messagerie != QLatin1String("-");
-        QStringList noms{m.NomFichier};
-        if (const QString c = Compagnon(m); !c.isEmpty())
-            noms << c;
-        QString aDetruire;
-        // Only single names of the user's own inbox: nothing else is ever recycled or listed.
-        if (!utilisee.isEmpty() && NomSur(m.NomFichier)) {
-            for (const QString &nom : noms) {
-                const QString reel = FichierDeDossier(utilisee, nom).mid(utilisee.size());
-                FichierRecycle(utilisee + reel);
-                if (local) {
-                    if (messagerieConnue)
-                        aDetruire += messagerie + Session.Initiales + QLatin1Char('/') + reel + Plateforme::CRLF;
-                } else {
-                    FichierRecycle(FichierDeDossier(copie, nom));
-                }
-            }
-        }
-        if (!aDetruire.isEmpty())
-            Plateforme::FichierAjoute(Session.DossierProgramme + QStringLiteral("Détruire.dat"), aDetruire);
-    }
+    if (!MessageFichiersEfface(TableMessages.at(n)))
+        return;
 
     const int rang = liste->row(ligne);
     g_retrait = true;
@@ -249,7 +271,11 @@ void RendezVousPrend(const MessageRecu &m)
     r.Duree = QTime(0, 0);
     r.Deplacable = 0;
     TableAgenda.append(r);
-    AgendaSauve();
+    // Not written, not taken: the message stays for another try and the table matches the file.
+    if (!AgendaSauve()) {
+        TableAgenda.removeLast();
+        return;
+    }
 
     if (QListWidget *jour = f->lAgenda(); jour && r.DateHeure.date() == DateAffichee()) {
         const QTime h = r.DateHeure.time();

@@ -1,5 +1,4 @@
 #include "Archives.h"
-#include "Boites.h"
 #include "Envoi.h"
 #include "F_Archives.h"
 #include "Formes.h"
@@ -24,19 +23,18 @@ QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, con
     return Utilitaires::NomFichierSur(nom) + QStringLiteral(".msg");
 }
 
-void MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
+bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
                     const QString &texte)
 {
     const QString dossier = ArchiveDossier(recu);
     DossierCree(dossier);
     const QString chemin = dossier + ArchiveNom(correspondant, dateHeure, objet);
     QString erreur;
-    if (!Plateforme::FichierRemplace(chemin, texte + Plateforme::CRLF, &erreur))
-        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
-                            QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + chemin +
-                                QStringLiteral("\" !") + Utilitaires::SautsDeLigne(2) + QStringLiteral("(") + erreur +
-                                QStringLiteral(")"));
+    const bool ecrit = Plateforme::FichierRemplace(chemin, texte + Plateforme::CRLF, &erreur);
+    if (!ecrit)
+        Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas archiver le message dans le fichier "), chemin, erreur);
     if (Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")))
         ArchivesRafraichit(recu);
+    return ecrit;
 }
 }

@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace Noyau {
-void MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
+// False, after the error box, when the archive could not be written.
+bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
                     const QString &texte);
 // The folder of one kind of archive: program folder, initials, "/Reçus/" or "/Envoyés/".
 QString ArchiveDossier(bool recu);

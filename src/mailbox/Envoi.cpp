@@ -66,17 +66,6 @@ QString SansSautDeLigne(QString s)
     return s;
 }
 
-// Data reaches the disk before its name is published, so a crash never leaves an empty message.
-void Synchronise(QFile &f)
-{
-    f.flush();
-#ifdef Q_OS_WIN
-    FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())));
-#else
-    ::fsync(f.handle());
-#endif
-}
-
 enum class Renommage { Fait, Pris, Echec };
 
 // A rename that never replaces: of two machines aiming at one name, exactly one wins.
@@ -217,9 +206,10 @@ Issue PieceEcrit(const QString &dossier, const QString &souche, const Piece &p, 
                 return abandonne(Issue::EchecEcriture, f.errorString());
         }
     }
-    Synchronise(f);
+    // Data reaches the disk before its name is published, so a crash never leaves an empty message.
+    const bool surDisque = Plateforme::FichierSynchronise(f);
     f.close();
-    if (f.error() != QFile::NoError)
+    if (!surDisque || f.error() != QFile::NoError)
         return abandonne(Issue::EchecEcriture, f.errorString());
     return Issue::Fait;
 }

@@ -223,7 +223,12 @@ void F_Archives::bEdit_Click(int index)
         break;
     }
     case 1: {
-        FichierRecycle(m_dossier + ligne->text() + QStringLiteral(".msg"));
+        const QString chemin = m_dossier + ligne->text() + QStringLiteral(".msg");
+        QString erreur;
+        if (!FichierRecycle(chemin, &erreur)) {
+            FichierErreur(QStringLiteral("Je ne peux pas effacer le fichier "), chemin, erreur);
+            break;
+        }
         const int rang = ui->L->row(ligne);
         m_retrait = true;
         delete ui->L->takeItem(rang);

@@ -73,13 +73,6 @@ void Bip()
 
 int BipsEntendus() { return g_bips; }
 
-bool Corbeille(const QString &chemin)
-{
-    if (!QFileInfo(chemin).isFile())
-        return false;
-    return QFile::moveToTrash(chemin);
-}
-
 void DossierExplore(const QString &dossier) { QDesktopServices::openUrl(QUrl::fromLocalFile(dossier)); }
 
 InstanceUnique::InstanceUnique(const QString &nomUtilisateur, const QString &dossierProgramme)

@@ -24,8 +24,9 @@ QString FichierProgramme(); // full path of the executable
 void Bip();
 int BipsEntendus(); // tests count the beeps
 
-// Sends one file to the desktop's trash; false when it could not.
-bool Corbeille(const QString &chemin);
+// Sends one file (a link itself, never its target) to the user's trash, its folders made first
+// when missing; false with the reason when no trash takes it. The current folder is never written.
+bool Corbeille(const QString &chemin, QString *erreur = nullptr);
 void DossierExplore(const QString &dossier);
 
 // One copy of the program per user and program folder.

@@ -1,9 +1,21 @@
 #include "Texte.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <array>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace Plateforme {
 namespace {
@@ -117,18 +129,144 @@ bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur)
     return true;
 }
 
-bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur)
+bool FichierSynchronise(QFile &f)
 {
-    QSaveFile f(chemin);
-    // On a share that refuses renames over an open file, fall back to writing in place.
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit()) {
-        if (erreur)
-            *erreur = f.errorString();
-        f.cancelWriting();
+    if (!f.flush())
         return false;
+#ifdef Q_OS_WIN
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())));
+#else
+    return ::fsync(f.handle()) == 0;
+#endif
+}
+
+namespace {
+// Writes every byte, going on after a short write so that the system says why it stopped.
+bool ToutEcrit(QFile &f, const QByteArray &octets)
+{
+    qint64 fait = 0;
+    while (fait < octets.size()) {
+        const qint64 n = f.write(octets.constData() + fait, octets.size() - fait);
+        if (n <= 0)
+            return false;
+        fait += n;
     }
     return true;
+}
+
+QString Aleatoire()
+{
+    return QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+}
+
+// Renames over the target: the name itself is replaced, a link there included.
+bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
+{
+#ifdef Q_OS_WIN
+    const auto a = reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(de).utf16());
+    const auto b = reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(vers).utf16());
+    // A reader on another machine may hold the file for a moment.
+    for (int essai = 0;; ++essai) {
+        if (MoveFileExW(a, b, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD e = GetLastError();
+        if (essai >= 4 || (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)) {
+            *erreur = qt_error_string(int(e));
+            return false;
+        }
+        Sleep(50);
+    }
+#else
+    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0) {
+        *erreur = qt_error_string(errno);
+        return false;
+    }
+    // The new name on disk too (a failure here loses nothing: both names held whole files).
+    const int d = ::open(QFile::encodeName(QFileInfo(vers).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return true;
+#endif
+}
+}
+
+Remplacement::Remplacement(const QString &chemin) : m_chemin(chemin) {}
+
+Remplacement::~Remplacement()
+{
+    if (m_fichier) {
+        m_fichier->close();
+        QFile::remove(m_fichier->fileName());
+    }
+}
+
+bool Remplacement::Echec(const QString &raison)
+{
+    m_erreur = raison.isEmpty() ? QStringLiteral("Erreur inconnue") : raison;
+    if (m_fichier) {
+        m_fichier->close();
+        QFile::remove(m_fichier->fileName());
+        m_fichier.reset();
+    }
+    return false;
+}
+
+bool Remplacement::Ouvre()
+{
+    const QFileInfo cible(m_chemin);
+    // A name that stays within the longest file name of the usual file systems.
+    const QString debut = cible.absolutePath() + QStringLiteral("/$") + cible.fileName().left(200) + QLatin1Char('~');
+    auto f = std::make_unique<QFile>();
+    for (int essai = 0;; ++essai) {
+        f->setFileName(debut + Aleatoire());
+        // NewOnly never opens what is already there, a link included.
+        if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        if (essai >= 3 || !f->exists())
+            return Echec(f->errorString());
+    }
+    // The new file keeps the rights of the one it replaces (a shared directory stays writable by all).
+    if (cible.isFile() && !cible.isSymLink())
+        f->setPermissions(cible.permissions());
+    m_fichier = std::move(f);
+    return true;
+}
+
+bool Remplacement::Ecrit(const QByteArray &octets)
+{
+    if (!m_fichier)
+        return Echec(m_erreur);
+    if (!ToutEcrit(*m_fichier, octets))
+        return Echec(m_fichier->errorString());
+    return true;
+}
+
+bool Remplacement::Termine()
+{
+    if (!m_fichier)
+        return Echec(m_erreur);
+    if (!FichierSynchronise(*m_fichier))
+        return Echec(qt_error_string(errno));
+    m_fichier->close();
+    if (m_fichier->error() != QFileDevice::NoError)
+        return Echec(m_fichier->errorString());
+    QString raison;
+    if (!RenommeSur(m_fichier->fileName(), m_chemin, &raison))
+        return Echec(raison);
+    m_fichier.reset();
+    return true;
+}
+
+bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur)
+{
+    Remplacement r(chemin);
+    if (r.Ouvre() && r.Ecrit(contenu) && r.Termine())
+        return true;
+    if (erreur)
+        *erreur = r.Erreur();
+    return false;
 }
 
 bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur)
@@ -140,11 +278,18 @@ bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreu
 {
     QFile f(chemin);
     const QByteArray o = Encode1252(contenu);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(o) != o.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (erreur)
             *erreur = f.errorString();
         return false;
     }
-    return true;
+    const qint64 avant = f.size();
+    if (ToutEcrit(f, o) && FichierSynchronise(f))
+        return true;
+    if (erreur)
+        *erreur = f.error() != QFileDevice::NoError ? f.errorString() : qt_error_string(errno);
+    // Half a line would run into the next one.
+    f.resize(avant);
+    return false;
 }
 }

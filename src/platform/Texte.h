@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QFile;
 
 namespace Plateforme {
 QByteArray Encode1252(const QString &texte);   // characters outside the code page become '?'
@@ -19,9 +22,38 @@ QString TexteEnLf(const QString &texte);
 QStringList LignesDecoupe(const QString &texte);
 // Reads every line; false when the file cannot be opened.
 bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur = nullptr);
-// Whole-file replacement through QSaveFile: the old file stays whole when the write fails.
+// Whole-file replacement through Remplacement: false with the reason, the old file whole, when
+// any step fails.
 bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
 bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur = nullptr);
+// Appends and puts the text on disk; on a failure the file is cut back to what it held.
 bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
+// Puts what was written to the file on disk; false when the system refuses.
+bool FichierSynchronise(QFile &f);
 inline const QString CRLF = QStringLiteral("\r\n");
+
+// A whole file written beside its target under a "$" name (readers skip those), checked write by
+// write, put on disk, then renamed over the target. A full disk, a file-size limit or a crash leave
+// the old file whole; a link in the target's place is replaced itself, never the file it points to.
+// (QSaveFile is not used: in Qt 6.4 its commit() reports success when the final flush fails, and it
+// writes through a link to its target.)
+class Remplacement final
+{
+public:
+    explicit Remplacement(const QString &chemin);
+    ~Remplacement(); // the new file is removed unless Termine succeeded
+    Remplacement(const Remplacement &) = delete;
+    Remplacement &operator=(const Remplacement &) = delete;
+
+    bool Ouvre();
+    bool Ecrit(const QByteArray &octets);
+    bool Termine();
+    QString Erreur() const { return m_erreur; }
+
+private:
+    bool Echec(const QString &raison);
+    QString m_chemin;
+    std::unique_ptr<QFile> m_fichier;
+    QString m_erreur;
+};
 }

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "Systeme.h"
 #include "Texte.h"
+#include "Utilitaires.h"
 
 #include <QProcess>
 #include <stdexcept>
@@ -15,7 +16,7 @@ void AutomatismesCharge() {}
 void SuggestionsCharge() {}
 void AutomatismesExecute() {}
 
-void AutomatismesSauve()
+bool AutomatismesSauve()
 {
     const QString jourZero = QStringLiteral("30.12.1899");
     auto date = [&](const QDateTime &d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : jourZero; };
@@ -43,7 +44,12 @@ void AutomatismesSauve()
                                     a.DelaiMaximum.toString(QStringLiteral("hh:mm"))};
         contenu += champs.join(QLatin1Char('\t')) + Plateforme::CRLF;
     }
-    Plateforme::FichierRemplace(Session.DossierProgramme + QStringLiteral("Automatismes.dat"), contenu);
+    const QString chemin = Session.DossierProgramme + QStringLiteral("Automatismes.dat");
+    QString erreur;
+    if (Plateforme::FichierRemplace(chemin, contenu, &erreur))
+        return true;
+    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes "), chemin, erreur);
+    return false;
 }
 
 QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".log"); }

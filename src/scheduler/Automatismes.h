@@ -35,7 +35,8 @@ extern QVector<Automatisme> TableAutomatismes;
 extern QVector<Suggestion> TableSuggestions;
 
 void AutomatismesCharge();
-void AutomatismesSauve();
+// False, after the error box, when the file could not be written; the table stays as it is.
+bool AutomatismesSauve();
 void SuggestionsCharge();
 void AutomatismesExecute();
 

@@ -298,6 +298,33 @@ private slots:
         BANC_BOITES_VERIFIE(b);
     }
 
+    void disquePlein_data()
+    {
+        DisquePleinLignes();
+    }
+    // A full disk or a size limit keeps the old file, and the table, and says so.
+    void disquePlein()
+    {
+        Banc b;
+        DISQUE_PLEIN(plein, b.programme());
+        const QString chemin = b.programme() + "alice.agd";
+        const QByteArray ancien = Fichier({C + "25.12.1997 10:00\t5\t-\tAncien\t00:00\t0", "un détail de trois lignes",
+                                           "", "pour dépasser la limite"});
+        Banc::Ecrit(chemin, ancien);
+        AgendaCharge();
+        TableAgenda.append(Rdv(QDateTime(QDate(1997, 12, 26), QTime(0, 0)), -1, "S", "Nouveau", "d2"));
+        const QString attendu = AgendaTexte();
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        plein.Active();
+        const bool sauve = AgendaSauve();
+        plein.Desactive();
+        QVERIFY(!sauve);
+        QCOMPARE(Banc::Lit(chemin), ancien);
+        BANC_ERREUR_VERIFIE(b, "Je ne peux pas enregistrer l'agenda \"" + chemin + "\" !\r\n\r\n(");
+        QCOMPARE(AgendaTexte(), attendu);
+        BANC_BOITES_VERIFIE(b);
+    }
+
     void dechetsEtGrandesLignes()
     {
         Banc b;

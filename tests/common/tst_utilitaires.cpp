@@ -1,8 +1,11 @@
 // Text, list and table helpers.
 #include "Banc.h"
+#include "Outils.h"
 #include "Utilitaires.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -163,6 +166,86 @@ private slots:
         QVERIFY(!QFile::exists(f));
         QCOMPARE(Banc::Lit(banc.racine() + QStringLiteral("/donnees/Trash/files/jeter.txt")), QByteArray("contenu"));
         FichierRecycle(f); // already gone: nothing happens
+    }
+
+    // The user's trash as the desktop reads it: a name of its own, its information file, a copy
+    // when the file is on another file system, the link itself, never the current folder.
+    void corbeille()
+    {
+        Banc banc;
+        const QString corbeille = banc.racine() + QStringLiteral("/donnees/Trash/");
+        const QString f = banc.programme() + QStringLiteral("deux fois é.txt");
+        Banc::Ecrit(f, "premier");
+        QVERIFY(FichierRecycle(f));
+        Banc::Ecrit(f, "second");
+        QVERIFY(FichierRecycle(f));
+        QVERIFY(!QFileInfo::exists(f));
+        QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/deux fois é.txt")), QByteArray("premier"));
+        QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/deux fois é.txt.2")), QByteArray("second"));
+        const QByteArray info = Banc::Lit(corbeille + QStringLiteral("info/deux fois é.txt.2.trashinfo"));
+        QCOMPARE(info, "[Trash Info]\nPath=" + QFile::encodeName(banc.programme()).replace(" ", "%20") +
+                           "deux%20fois%20%C3%A9.txt\nDeletionDate=1997-12-24T14:05:00\n");
+        QCOMPARE(QFileInfo(corbeille).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+        // A link goes itself; what it points to stays.
+        const QString cible = banc.racine() + QStringLiteral("/cible.txt");
+        Banc::Ecrit(cible, "gardé");
+        const QString lien = banc.programme() + QStringLiteral("lien.txt");
+        QVERIFY(QFile::link(cible, lien));
+        QVERIFY(FichierRecycle(lien));
+        QVERIFY(!QFileInfo(lien).isSymLink());
+        QVERIFY(QFileInfo(corbeille + QStringLiteral("files/lien.txt")).isSymLink());
+        QCOMPARE(Banc::Lit(cible), QByteArray("gardé"));
+
+        // On another file system: copied into the trash, then gone.
+        const QString autre = banc.racine() + QStringLiteral("/autre");
+        AutreMontage montage(autre);
+        if (!montage.possible())
+            QSKIP("no tmpfs can be mounted here (root only)");
+        Banc::Ecrit(autre + QStringLiteral("/loin.txt"), "loin");
+        QVERIFY(FichierRecycle(autre + QStringLiteral("/loin.txt")));
+        QVERIFY(!QFileInfo::exists(autre + QStringLiteral("/loin.txt")));
+        QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/loin.txt")), QByteArray("loin"));
+        QCOMPARE(QDir(autre).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // No trash can be made: the file is deleted outright, and nothing lands in the current folder.
+    void sansCorbeille()
+    {
+        Banc banc;
+        const QString courant = banc.racine() + QStringLiteral("/courant");
+        QVERIFY(QDir().mkpath(courant));
+        const QString ancien = QDir::currentPath();
+        QDir::setCurrent(courant);
+        // A file where the data folder should be.
+        Banc::Ecrit(banc.racine() + QStringLiteral("/occupé"), "x");
+        qputenv("XDG_DATA_HOME", (banc.racine() + QStringLiteral("/occupé/donnees")).toUtf8());
+        const QString f = banc.programme() + QStringLiteral("jeter.txt");
+        Banc::Ecrit(f, "contenu");
+        const bool recycle = FichierRecycle(f);
+        QDir::setCurrent(ancien);
+        QVERIFY(recycle);
+        QVERIFY(!QFileInfo::exists(f));
+        QCOMPARE(QDir(courant).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        // Nor deleted: false with the reason, and the file stays.
+        Banc::Ecrit(f, "contenu");
+        const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(banc.programme(), lecture));
+        QString erreur;
+        bool efface = true;
+        {
+            SansDroits p;
+            if (!p.possible()) {
+                QFile::setPermissions(banc.programme(), lecture | QFile::WriteOwner);
+                QSKIP("no way to drop root's rights here");
+            }
+            efface = FichierRecycle(f, &erreur);
+        }
+        QFile::setPermissions(banc.programme(), lecture | QFile::WriteOwner);
+        QVERIFY(!efface);
+        QVERIFY(!erreur.isEmpty());
+        QCOMPARE(Banc::Lit(f), QByteArray("contenu"));
     }
 
     void tableChercheExemple()

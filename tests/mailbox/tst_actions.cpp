@@ -146,6 +146,12 @@ private Q_SLOTS:
     void repondreEtTransferer_data();
     void repondreEtTransferer();
     void transfererUnRendezVous();
+    void archiveImpossibleGardeLeMessage();
+    void agendaImpossibleGardeLeMessage();
+    void detruireImpossibleGardeLeMessage();
+    void effacementImpossibleGardeLeMessage();
+    void effacerSurUnAutreMontage();
+    void effacerSansDossierDeDonnees();
 };
 
 void TestActions::afficheLeMessageEtLesBoutons_data()
@@ -201,7 +207,8 @@ void TestActions::effaceEnArchivantEtChoisitLaSuivante()
     QCOMPARE(Plateforme::DecodeFichier(Banc::Lit(archive)), riche + Plateforme::CRLF);
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("IJD.000")));
     QVERIFY(!QFile::exists(x.copie() + QStringLiteral("IJD.000")));
-    QCOMPARE(x.Recycles(QStringLiteral("IJD.000")), 2);
+    // The mailbox's file is deleted outright; only the local copy is in the user's trash.
+    QCOMPARE(x.Recycles(QStringLiteral("IJD.000")), 1);
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("IJD.001")));
     // The table and the numbers of the lines follow; the next line is shown.
     QCOMPARE(TableMessages.size(), 3);
@@ -235,7 +242,7 @@ void TestActions::effacerLaSeuleLigneNeLaisseRien()
     QCOMPARE(x.f->tObjet()->text(), QString());
     QCOMPARE(x.f->tTexte()->Text(), QString());
     QCOMPARE(TableMessages.size(), 1);
-    QCOMPARE(x.Recycles(QStringLiteral("IJD.000")), 2);
+    QCOMPARE(x.Recycles(QStringLiteral("IJD.000")), 1);
     // Not archived: the box was not ticked.
     QVERIFY(!QDir(x.b.programme() + QStringLiteral("AL/Reçus")).exists() ||
             QDir(x.b.programme() + QStringLiteral("AL/Reçus")).isEmpty());
@@ -360,7 +367,7 @@ void TestActions::prendreEnregistreLeFichier()
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("WJD.001")));
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
     QVERIFY(!QFile::exists(x.copie() + QStringLiteral("Fichier.001")));
-    QCOMPARE(x.Recycles(QStringLiteral("Fichier.001")), 2);
+    QCOMPARE(x.Recycles(QStringLiteral("Fichier.001")), 1);
     BANC_BOITES_VERIFIE(x.b);
 }
 
@@ -512,8 +519,8 @@ void TestActions::agenderAjouteSansArchiver()
     }
     // Deleted without being archived, the box ticked again.
     QCOMPARE(x.f->lMessage()->count(), 0);
-    QCOMPARE(x.Recycles(QStringLiteral("ZJD.002")), 2);
-    QCOMPARE(x.Recycles(QStringLiteral("Agenda.002")), 2);
+    QCOMPARE(x.Recycles(QStringLiteral("ZJD.002")), 1);
+    QCOMPARE(x.Recycles(QStringLiteral("Agenda.002")), 1);
     QVERIFY(!QDir(x.b.programme() + QStringLiteral("AL/Reçus")).exists() ||
             QDir(x.b.programme() + QStringLiteral("AL/Reçus")).isEmpty());
     QVERIFY(x.f->cArchiver()->isChecked());
@@ -694,6 +701,162 @@ void TestActions::transfererUnRendezVous()
     QVERIFY(QFile::exists(ef + QStringLiteral("IAL.000")));
     QVERIFY(QDir(ef).entryList({QStringLiteral("AGENDA*")}, QDir::Files).isEmpty());
     QCOMPARE(TableAgenda.size(), 1);
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+
+void TestActions::archiveImpossibleGardeLeMessage()
+{
+    Boite x;
+    x.f->cArchiver()->setChecked(true);
+    x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
+    // A file where the archive folder should be.
+    Banc::Ecrit(x.copie() + QStringLiteral("Reçus"), "occupé");
+    x.Clique(0);
+    x.b.boites.Repond(Reponse::Ok);
+    x.f->bMessage(3)->click();
+    BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + x.copie() +
+                                 QStringLiteral("Reçus/1997.12.24 14h05 JD - Budget.msg\" !\r\n\r\n("));
+    // Not archived, not deleted: the message is still there to try again.
+    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(TableMessages.size(), 2);
+    QVERIFY(QFile::exists(x.inbox() + QStringLiteral("IJD.000")));
+    QVERIFY(QFile::exists(x.copie() + QStringLiteral("IJD.000")));
+    QCOMPARE(x.Recycles(QStringLiteral("IJD.000")), 0);
+    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Budget"));
+    QVERIFY(x.BoutonsActifs());
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+void TestActions::agendaImpossibleGardeLeMessage()
+{
+    Boite x;
+    x.Depose(QStringLiteral("ZJD.002"), kNoel, QStringLiteral("Réveillon"), "Invitation\r\n");
+    x.Compagnon(QStringLiteral("Agenda.002"), "24.12.1997 18:30\tRéveillon\tS\tChez Jean\r\n");
+    // A folder where the agenda file should be: AgendaSauve cannot write it.
+    QVERIFY(QDir().mkpath(AgendaFichier()));
+    const int lignesAvant = x.f->lAgenda()->count();
+    x.Clique(0);
+    x.b.boites.Repond(Reponse::Ok);
+    x.f->bMessage(2)->click();
+    BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas enregistrer l'agenda \"") + AgendaFichier() +
+                                 QStringLiteral("\" !\r\n\r\n("));
+    // The appointment is in no file, so not in the table either; the message stays to take it later.
+    QCOMPARE(TableAgenda.size(), 1);
+    QCOMPARE(x.f->lAgenda()->count(), lignesAvant);
+    QCOMPARE(x.f->lMessage()->count(), 1);
+    QVERIFY(QFile::exists(x.inbox() + QStringLiteral("ZJD.002")));
+    QVERIFY(QFile::exists(x.inbox() + QStringLiteral("Agenda.002")));
+    QVERIFY(QFile::exists(x.copie() + QStringLiteral("Agenda.002")));
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+void TestActions::detruireImpossibleGardeLeMessage()
+{
+    Boite x;
+    x.f->cArchiver()->setChecked(false);
+    x.Depose(QStringLiteral("IJD.001"), kNoel, QStringLiteral("Budget"), "texte\r\n");
+    EtatMessagerie.Statut = 3;
+    EtatMessagerie.DossierUtilise = Session.DossierProgramme;
+    // A folder where the list of deletions should be.
+    const QString liste = x.b.programme() + QStringLiteral("Détruire.dat");
+    QVERIFY(QDir().mkpath(liste));
+    x.Clique(0);
+    x.b.boites.Repond(Reponse::Ok);
+    x.f->bMessage(3)->click();
+    BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas noter l'effacement du message dans le fichier \"") + liste +
+                                 QStringLiteral("\" !\r\n\r\n("));
+    // Nothing deleted: the message would come back with the mailbox.
+    QCOMPARE(x.f->lMessage()->count(), 1);
+    QVERIFY(QFile::exists(x.copie() + QStringLiteral("IJD.001")));
+    QVERIFY(QFile::exists(x.inbox() + QStringLiteral("IJD.001")));
+    QCOMPARE(x.Recycles(QStringLiteral("IJD.001")), 0);
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+void TestActions::effacementImpossibleGardeLeMessage()
+{
+    Boite x;
+    x.f->cArchiver()->setChecked(false);
+    x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
+    x.Clique(0);
+    x.b.boites.Repond(Reponse::Ok);
+    const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(x.inbox(), lecture));
+    {
+        SansDroits p;
+        if (!p.possible()) {
+            QFile::setPermissions(x.inbox(), lecture | QFile::WriteOwner);
+            QSKIP("no way to drop root's rights here");
+        }
+        x.f->bMessage(3)->click();
+    }
+    QFile::setPermissions(x.inbox(), lecture | QFile::WriteOwner);
+    BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas effacer le fichier \"") + x.inbox() +
+                                 QStringLiteral("IJD.000\" !\r\n\r\n("));
+    QCOMPARE(x.f->lMessage()->count(), 1);
+    QVERIFY(QFile::exists(x.inbox() + QStringLiteral("IJD.000")));
+    QVERIFY(QFile::exists(x.copie() + QStringLiteral("IJD.000")));
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+void TestActions::effacerSurUnAutreMontage()
+{
+    Boite x;
+    x.f->cArchiver()->setChecked(false);
+    // The mailbox on a file system of its own, as a share is.
+    AutreMontage montage(x.b.messagerie());
+    if (!montage.possible())
+        QSKIP("no tmpfs can be mounted here (root only)");
+    x.b.MessagerieCree(kBureau);
+    QVERIFY(QDir().mkpath(x.inbox()));
+    x.Depose(QStringLiteral("WJD.001"), kNoel, QStringLiteral("rapport.txt"), "rapport.txt\r\nVoici\r\n");
+    x.Compagnon(QStringLiteral("Fichier.001"), "contenu");
+    x.Clique(0);
+    x.f->bMessage(3)->click();
+    // Gone from the inbox for good, with nothing piled at the share's root; the local copy is in the user's trash.
+    QCOMPARE(x.f->lMessage()->count(), 0);
+    QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("WJD.001")));
+    QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
+    QCOMPARE(QDir(x.b.messagerie()).entryList({QStringLiteral(".Trash*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QCOMPARE(x.Recycles(QStringLiteral("WJD.001")), 1);
+    QCOMPARE(x.Recycles(QStringLiteral("Fichier.001")), 1);
+    QVERIFY(!QFile::exists(x.copie() + QStringLiteral("WJD.001")));
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+void TestActions::effacerSansDossierDeDonnees()
+{
+    Boite x;
+    x.f->cArchiver()->setChecked(false);
+    x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
+    const QByteArray contenu = Banc::Lit(x.copie() + QStringLiteral("IJD.000"));
+    // A fresh account: no ~/.local/share yet, no XDG_DATA_HOME; the program started from a folder of its own.
+    const QString maison = x.b.racine() + QStringLiteral("/maison");
+    const QString courant = x.b.racine() + QStringLiteral("/courant");
+    QVERIFY(QDir().mkpath(maison));
+    QVERIFY(QDir().mkpath(courant));
+    const QByteArray ancienneMaison = qgetenv("HOME"), anciennesDonnees = qgetenv("XDG_DATA_HOME");
+    const QString ancienCourant = QDir::currentPath();
+    qputenv("HOME", maison.toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    QDir::setCurrent(courant);
+    x.Clique(0);
+    x.f->bMessage(3)->click();
+    QDir::setCurrent(ancienCourant);
+    qputenv("HOME", ancienneMaison);
+    qputenv("XDG_DATA_HOME", anciennesDonnees);
+
+    QCOMPARE(x.f->lMessage()->count(), 0);
+    QVERIFY(!QFile::exists(x.copie() + QStringLiteral("IJD.000")));
+    const QString corbeille = maison + QStringLiteral("/.local/share/Trash/");
+    QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/IJD.000")), contenu);
+    const QString info = QString::fromUtf8(Banc::Lit(corbeille + QStringLiteral("info/IJD.000.trashinfo")));
+    QVERIFY2(info.startsWith(QStringLiteral("[Trash Info]\nPath=")) &&
+                 info.contains(QStringLiteral("\nDeletionDate=1997-12-24T14:05:00\n")),
+             qPrintable(info));
+    // Nothing written where the program was started.
+    QCOMPARE(QDir(courant).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     BANC_BOITES_VERIFIE(x.b);
 }
 

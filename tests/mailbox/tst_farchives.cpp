@@ -91,6 +91,7 @@ private Q_SLOTS:
     void afficheRicheOuTexteSimple();
     void fichierDisparuDitLErreur();
     void detruireChoisitLaSuivante();
+    void detruireImpossibleGardeLaLigne();
     void envoyerPrepareLEnvoi_data();
     void envoyerPrepareLEnvoi();
     void rafraichieQuandOnArchive();
@@ -272,6 +273,35 @@ void TestFArchives::detruireChoisitLaSuivante()
     QVERIFY(Boutons(a, false));
     QCOMPARE(a->tTexte()->Text(), QString());
     QVERIFY(QDir(x.recus()).entryList(QDir::Files).isEmpty());
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+void TestFArchives::detruireImpossibleGardeLaLigne()
+{
+    Bureau x;
+    Bureau::Archive(x.recus(), kBudget, QStringLiteral("texte"));
+    F_Archives *a = x.Ouvre();
+    QCOMPARE(LigneChoisie(a->L()), 0);
+    const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(x.recus(), lecture));
+    x.b.boites.Repond(Plateforme::Reponse::Ok);
+    {
+        SansDroits p;
+        if (!p.possible()) {
+            QFile::setPermissions(x.recus(), lecture | QFile::WriteOwner);
+            QSKIP("no way to drop root's rights here");
+        }
+        a->bEdit(1)->click();
+    }
+    QFile::setPermissions(x.recus(), lecture | QFile::WriteOwner);
+    BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas effacer le fichier \"") + x.recus() + kBudget +
+                                 QStringLiteral(".msg\" !\r\n\r\n("));
+    // The message is still there, and still shown.
+    QCOMPARE(ListeLignes(a->L()), QStringList{kBudget});
+    QCOMPARE(LigneChoisie(a->L()), 0);
+    QCOMPARE(a->tTexte()->Text(), QStringLiteral("texte"));
+    QVERIFY(Boutons(a, true));
+    QVERIFY(QFile::exists(x.recus() + kBudget + QStringLiteral(".msg")));
     BANC_BOITES_VERIFIE(x.b);
 }
 

@@ -1,6 +1,7 @@
 // Archiving one message: its folder, its file name, its content, and a name that would leave the folder.
 #include "Archives.h"
 #include "Banc.h"
+#include "Outils.h"
 #include "Session.h"
 #include "Texte.h"
 
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace Noyau;
+
 
 class TstMessageArchive : public QObject
 {
@@ -84,6 +86,33 @@ private Q_SLOTS:
         QVERIFY2(v.texte.endsWith(QLatin1Char(')')) && v.texte.size() > v.texte.indexOf(QLatin1Char('(')) + 2,
                  "the system's reason between the brackets");
         QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("AL/Envoyés")), QByteArray("occupé"));
+    }
+
+    void disquePlein_data()
+    {
+        DisquePleinLignes();
+    }
+    // An archive of the same minute is not emptied by a full disk; false and the box say it failed.
+    void disquePlein()
+    {
+        Banc b;
+        DISQUE_PLEIN(plein, b.programme());
+        Session.Initiales = QStringLiteral("AL");
+        const QDateTime moment(QDate(1997, 12, 24), QTime(14, 5));
+        QVERIFY(MessageArchive(true, QStringLiteral("JD"), moment, QStringLiteral("Budget"), QStringLiteral("première version")));
+        const QString chemin = b.programme() + QStringLiteral("AL/Reçus/1997.12.24 14h05 JD - Budget.msg");
+        const QByteArray ancien = Banc::Lit(chemin);
+        QCOMPARE(ancien, QByteArray("premi\xe8re version\r\n"));
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        plein.Active();
+        const bool archive = MessageArchive(true, QStringLiteral("JD"), moment, QStringLiteral("Budget"),
+                                            QStringLiteral("seconde version, plus longue que la limite"));
+        plein.Desactive();
+        QVERIFY(!archive);
+        QCOMPARE(Banc::Lit(chemin), ancien);
+        BANC_ERREUR_VERIFIE(b, QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + chemin +
+                                   QStringLiteral("\" !\r\n\r\n("));
+        BANC_BOITES_VERIFIE(b);
     }
 };
 

@@ -1,5 +1,6 @@
 // The user directory: reading, rewriting, the local copy.
 #include "Banc.h"
+#include "Outils.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilisateurs.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 
 using namespace Noyau;
+
 
 class TestUtilisateurs : public QObject
 {
@@ -146,6 +148,63 @@ private slots:
         QCOMPARE(b.boites.vues[0].titre, QStringLiteral("Korvani - Erreur"));
         QVERIFY(b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas enregistrer l'annuaire")));
         QCOMPARE(TableUtilisateurs.size(), 2); // the table keeps the change
+    }
+
+    void disquePlein_data()
+    {
+        DisquePleinLignes();
+    }
+    // The shared directory is never emptied by a full mailbox: the old one stays and a box says so.
+    void disquePlein()
+    {
+        Banc b;
+        DISQUE_PLEIN(plein, b.messagerie());
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=JD\tJean Dupont\t-1\tjd@example.org")});
+        const QString chemin = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        UtilisateursCharge();
+        const QByteArray ancien = Banc::Lit(chemin);
+        const int r = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), true);
+        TableUtilisateurs[r][1] = QStringLiteral("ZZ");
+        TableUtilisateurs[r][2] = QStringLiteral("zoe");
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        plein.Active();
+        const bool ecrit = UtilisateursEcrit(true);
+        plein.Desactive();
+        QVERIFY(!ecrit);
+        QCOMPARE(Banc::Lit(chemin), ancien);
+        BANC_ERREUR_VERIFIE(b, QStringLiteral("Je ne peux pas enregistrer l'annuaire \"") + chemin + QStringLiteral("\" !\r\n\r\n("));
+        QCOMPARE(TableUtilisateurs.size(), 4);
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    void lienVersLAgenda_data()
+    {
+        QTest::addColumn<bool>("copieLocale");
+        QTest::newRow("annuaire de la messagerie") << false;
+        QTest::newRow("copie locale") << true;
+    }
+    // A directory file made a link to the user's agenda: the rewrite replaces the link, never the agenda.
+    void lienVersLAgenda()
+    {
+        QFETCH(bool, copieLocale);
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        const QString agenda = b.programme() + QStringLiteral("alice.agd");
+        const QByteArray rendezVous = "<*<TAV>*>25.12.1997 10:00\t5\t-\tNo\xebl\t00:00\t0\r\ncadeaux\r\n";
+        Banc::Ecrit(agenda, rendezVous);
+        const QString lien = (copieLocale ? b.programme() : b.messagerie()) + QStringLiteral("Utilisateurs.dat");
+        if (!copieLocale)
+            UtilisateursCharge();
+        QFile::remove(lien);
+        QVERIFY(QFile::link(agenda, lien));
+        if (copieLocale)
+            UtilisateursCharge();
+        else
+            UtilisateursSauve();
+        QCOMPARE(Banc::Lit(agenda), rendezVous);
+        QVERIFY(!QFileInfo(lien).isSymLink());
+        QVERIFY(Banc::Lit(lien).endsWith("\r\nU=AL\talice\t-1\t\r\n"));
+        BANC_BOITES_VERIFIE(b);
     }
 };
 

@@ -1,8 +1,13 @@
 // Windows-1252 text with CR LF, and UTF-8 files read as such.
 #include "Banc.h"
+#include "Outils.h"
 #include "Texte.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
 
 using namespace Plateforme;
 
@@ -72,6 +77,71 @@ private slots:
         QString erreur;
         QVERIFY(!FichierRemplace(banc.programme() + QStringLiteral("absent/x.txt"), QStringLiteral("x"), &erreur));
         QVERIFY(!erreur.isEmpty());
+    }
+
+    void plein_data()
+    {
+        DisquePleinLignes();
+    }
+    // Qt 6.4's QSaveFile reports success when its last flush fails, and renames the cut file in.
+    void plein()
+    {
+        Banc banc;
+        const QString dossier = banc.programme() + QStringLiteral("plein");
+        DISQUE_PLEIN(plein, dossier);
+        const QString f = dossier + QStringLiteral("/t.txt");
+        const QByteArray ancien(64, 'a');
+        Banc::Ecrit(f, ancien);
+        QString erreur, erreurAjout;
+        plein.Active();
+        const bool remplace = FichierRemplaceOctets(f, QByteArray(200, 'b'), &erreur);
+        const bool ajoute = FichierAjoute(f, QString(5000, QLatin1Char('c')), &erreurAjout);
+        plein.Desactive();
+        QVERIFY(!remplace);
+        QVERIFY(!erreur.isEmpty());
+        QVERIFY(!ajoute);
+        QVERIFY(!erreurAjout.isEmpty());
+        QCOMPARE(Banc::Lit(f), ancien);
+        // Nothing left beside it.
+        QCOMPARE(QDir(dossier).entryList(QDir::Files), QStringList{QStringLiteral("t.txt")});
+    }
+
+    void lien_data()
+    {
+        QTest::addColumn<bool>("cibleExiste");
+        QTest::newRow("lien vers un fichier") << true;
+        QTest::newRow("lien vers rien") << false;
+    }
+    // The link is replaced, never the file it points to (nor a file made where it points).
+    void lien()
+    {
+        QFETCH(bool, cibleExiste);
+        Banc banc;
+        const QString cible = banc.racine() + QStringLiteral("/ailleurs.txt");
+        if (cibleExiste)
+            Banc::Ecrit(cible, "précieux");
+        const QString f = banc.programme() + QStringLiteral("t.txt");
+        QVERIFY(QFile::link(cible, f));
+        QVERIFY(FichierRemplace(f, QStringLiteral("nouveau")));
+        QVERIFY(!QFileInfo(f).isSymLink());
+        QCOMPARE(Banc::Lit(f), QByteArray("nouveau"));
+        if (cibleExiste)
+            QCOMPARE(Banc::Lit(cible), QByteArray("précieux"));
+        else
+            QVERIFY(!QFileInfo::exists(cible));
+    }
+
+    // The rewritten file keeps its rights: a directory that every member may rewrite stays so.
+    void droitsGardes()
+    {
+        Banc banc;
+        const QString f = banc.programme() + QStringLiteral("t.txt");
+        Banc::Ecrit(f, "ancien");
+        const auto droits = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                            QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(f, droits));
+        QVERIFY(FichierRemplace(f, QStringLiteral("nouveau")));
+        QCOMPARE(QFile::permissions(f), droits);
     }
 };
 

@@ -32,5 +32,11 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+// Fails the current test unless the one box shown is the error box that begins with `debut`.
+#define BANC_ERREUR_VERIFIE(banc, debut)                                                                           \
+    do {                                                                                                           \
+        const QString ecart_ = (banc).boites.ErreurUnique(debut);                                                  \
+        QVERIFY2(ecart_.isEmpty(), qPrintable(ecart_));                                                            \
+    } while (false)
 // Fails the current test when a box came that the script did not expect.
 #define BANC_BOITES_VERIFIE(banc) QVERIFY2((banc).boites.erreurs.isEmpty(), qPrintable((banc).boites.erreurs.join(QLatin1Char('\n'))))

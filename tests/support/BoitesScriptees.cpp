@@ -8,6 +8,18 @@ void BoitesScriptees::Saisit(const QString &valeur) { m_reponses.push_back({QStr
 void BoitesScriptees::SaisieAnnulee() { m_reponses.push_back({QStringLiteral("saisie"), Plateforme::Reponse::Annuler, std::nullopt}); }
 void BoitesScriptees::Choisit(const QString &chemin) { m_reponses.push_back({QStringLiteral("fichier"), Plateforme::Reponse::Ok, chemin}); }
 
+QString BoitesScriptees::ErreurUnique(const QString &debut) const
+{
+    if (vues.size() != 1)
+        return QStringLiteral("%1 boîtes au lieu d'une").arg(vues.size());
+    const BoiteVue &v = vues.constFirst();
+    if (v.icone != Plateforme::Icone::Exclamation || v.titre != QStringLiteral("Korvani - Erreur"))
+        return QStringLiteral("boîte « %1 » d'une autre sorte").arg(v.titre);
+    if (!v.texte.startsWith(debut) || !v.texte.endsWith(QLatin1Char(')')) || v.texte.size() < debut.size() + 2)
+        return QStringLiteral("texte « %1 », attendu « %2…) »").arg(v.texte, debut);
+    return QString();
+}
+
 std::optional<BoitesScriptees::Reponse> BoitesScriptees::Prend(const QString &genre, const BoiteVue &vue)
 {
     vues.append(vue);

@@ -32,6 +32,9 @@ public:
     QVector<BoiteVue> vues;   // every box shown, in order
     QStringList erreurs;      // boxes that came without a scripted answer, wrong kinds
     bool ScriptEpuise() const { return m_reponses.empty(); }
+    // Empty when exactly one box came, the exclamation box "Korvani - Erreur" whose text is `debut`
+    // followed by the system's reason and ")"; otherwise what differs.
+    QString ErreurUnique(const QString &debut) const;
 
     Plateforme::Reponse Message(Plateforme::Icone icone, const QString &titre, const QString &texte,
                                 Plateforme::Boutons boutons) override;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 class F_Envoyer;
 class QListWidget;
@@ -48,6 +49,55 @@ public:
 
 private:
     bool m_actif = false;
+};
+
+// A folder where no file can grow: under a file-size limit (SIGXFSZ ignored, so writes fail), or on
+// a small tmpfs mounted over it (root only) and filled to its last byte. The folder is usable from
+// the start; the condition holds from Active() to Desactive(); the tmpfs goes with this object.
+class DisquePlein
+{
+public:
+    enum class Genre { Limite, Tmpfs };
+    DisquePlein(Genre genre, const QString &dossier);
+    ~DisquePlein();
+    DisquePlein(const DisquePlein &) = delete;
+    DisquePlein &operator=(const DisquePlein &) = delete;
+    // False when the tmpfs cannot be mounted here: the test should skip.
+    bool possible() const { return m_possible; }
+    void Active();
+    void Desactive();
+
+private:
+    Genre m_genre;
+    QString m_dossier;
+    bool m_possible = true;
+    bool m_monte = false;
+    bool m_actif = false;
+};
+
+Q_DECLARE_METATYPE(DisquePlein::Genre)
+// The two rows, one per kind of full disk, of a test that uses DISQUE_PLEIN.
+void DisquePleinLignes();
+// The row's full disk, `nom`, over `dossier`; the row is skipped where a tmpfs cannot be mounted.
+#define DISQUE_PLEIN(nom, dossier)                                                                                 \
+    QFETCH(DisquePlein::Genre, genre_);                                                                            \
+    DisquePlein nom(genre_, dossier);                                                                              \
+    if (!nom.possible())                                                                                           \
+    QSKIP("no tmpfs can be mounted here (root only)")
+
+// A tmpfs mounted over a folder while this lives (root only): another file system than the rest.
+class AutreMontage
+{
+public:
+    explicit AutreMontage(const QString &dossier);
+    ~AutreMontage();
+    AutreMontage(const AutreMontage &) = delete;
+    AutreMontage &operator=(const AutreMontage &) = delete;
+    bool possible() const { return m_monte; }
+
+private:
+    QString m_dossier;
+    bool m_monte = false;
 };
 
 // Boxes that are only counted: in a benchmark any box means the measured work failed, and none may wait for a click.
