@@ -1,5 +1,5 @@
 // Any bytes as the content of an agenda file: the loader takes them without crashing, and what the
-// save writes from them reads back as the same appointments.
+// save writes from them reads back as the same appointments and the same unreadable records.
 #include "Agenda.h"
 #include "Horloge.h"
 #include "Texte.h"
@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     const QByteArray octets(reinterpret_cast<const char *>(donnees), qsizetype(taille));
     AgendaLignesLit(Plateforme::LignesDecoupe(Plateforme::DecodeFichier(octets)));
     const QVector<RendezVous> lus = TableAgenda;
+    const QVector<RecordIllisible> illisibles = AgendaIllisibles;
     AgendaLignesLit(Plateforme::LignesDecoupe(AgendaTexte()));
 
+    Exige(AgendaIllisibles == illisibles);
     Exige(TableAgenda.size() == lus.size());
     for (qsizetype i = 1; i < lus.size(); ++i) {
         const RendezVous &a = lus.at(i);

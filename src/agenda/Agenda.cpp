@@ -11,6 +11,7 @@
 namespace Noyau {
 QVector<RendezVous> TableAgenda(1);
 qint16 RendezVousEnvoi = -1;
+QVector<RecordIllisible> AgendaIllisibles;
 
 namespace {
 const QString kComplet = QStringLiteral("<*<TAV>*>");
@@ -162,17 +163,27 @@ QString AgendaFichierAncien() { return Session.DossierProgramme + Plateforme::No
 void AgendaLignesLit(const QStringList &lignes)
 {
     TableAgenda = QVector<RendezVous>(1);
-    bool garde = false;   // the detail lines that follow belong to the last element
-    bool rempli = false;  // its detail holds more than spaces
+    AgendaIllisibles.clear();
+    bool garde = false;      // the detail lines that follow belong to the last element
+    bool rempli = false;     // its detail holds more than spaces
+    bool illisible = false;  // they belong to the last unreadable record
     for (const QString &ligne : lignes) {
         const QStringView marque = QStringView(ligne).left(kComplet.size());
         const bool complet = marque == kComplet;
         if (complet || marque == kCourt) {
-            garde = RendezVousLit(ligne.mid(kComplet.size()), complet, TableAgenda[0]) && Garde(TableAgenda[0]);
+            const bool lu = RendezVousLit(ligne.mid(kComplet.size()), complet, TableAgenda[0]);
+            illisible = !lu;
+            if (illisible)
+                AgendaIllisibles.append({int(TableAgenda.size() - 1), {ligne}});
+            garde = lu && Garde(TableAgenda[0]);
             if (garde) {
                 TableAgenda.append(TableAgenda[0]);
                 rempli = !Blanc(TableAgenda.last().Detail);
             }
+            continue;
+        }
+        if (illisible) {
+            AgendaIllisibles.last().Lignes.append(ligne);
             continue;
         }
         if (!garde)
@@ -199,8 +210,17 @@ QString RendezVousTexte(const RendezVous &r)
 QString AgendaTexte()
 {
     QString t;
-    for (qsizetype i = 1; i < TableAgenda.size(); ++i)
+    qsizetype k = 0; // the next unreadable record to write
+    auto illisibles = [&](qsizetype avant, bool tous) {
+        for (; k < AgendaIllisibles.size() && (tous || AgendaIllisibles.at(k).Apres <= avant); ++k)
+            for (const QString &l : AgendaIllisibles.at(k).Lignes)
+                t += l + Plateforme::CRLF;
+    };
+    for (qsizetype i = 1; i < TableAgenda.size(); ++i) {
+        illisibles(i - 1, false);
         t += RendezVousTexte(TableAgenda.at(i));
+    }
+    illisibles(TableAgenda.size() - 1, true);
     return t;
 }
 

@@ -23,6 +23,16 @@ struct RendezVous
 extern QVector<RendezVous> TableAgenda;
 extern qint16 RendezVousEnvoi;
 
+// A record of the agenda file that cannot be read (a date 31.02, a time 24:00, ...) with its detail
+// lines: never shown, never dropped, written back as it stands by every save.
+struct RecordIllisible
+{
+    int Apres = 0;      // how many appointments of the table stood before it in the file
+    QStringList Lignes; // the record line, then its detail lines
+    bool operator==(const RecordIllisible &) const = default;
+};
+extern QVector<RecordIllisible> AgendaIllisibles;
+
 void AgendaCharge();
 // A failed write says so in a box and returns false; the table and the old file stay as they are.
 bool AgendaSauve();
@@ -33,9 +43,9 @@ void AgendaSurveille();
 QString AgendaFichier();
 // The name read when the user's file cannot be opened: program folder + program name + ".agd".
 QString AgendaFichierAncien();
-// Replaces TableAgenda with the appointments of an agenda file's lines.
+// Replaces TableAgenda and AgendaIllisibles with the records of an agenda file's lines.
 void AgendaLignesLit(const QStringList &lignes);
-// The whole agenda file for TableAgenda (elements 1 on).
+// The whole agenda file for TableAgenda (elements 1 on), the unreadable records at their places.
 QString AgendaTexte();
 // One appointment as the file holds it: its record line and its detail, each ended by CR LF.
 QString RendezVousTexte(const RendezVous &r);

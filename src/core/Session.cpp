@@ -28,6 +28,7 @@ void EtatReinitialise()
     TableUtilisateurs = Utilitaires::TableVide(5);
     TableMessages = QVector<MessageRecu>(1);
     TableAgenda = QVector<RendezVous>(1);
+    AgendaIllisibles.clear();
     RendezVousEnvoi = -1;
     TableAutomatismes = QVector<Automatisme>(1);
     TableSuggestions = QVector<Suggestion>(1);

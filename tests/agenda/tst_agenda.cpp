@@ -1,4 +1,4 @@
-// The agenda file: what is kept at load, the record forms, damaged files, the file's names, failed saves.
+// The agenda file: what is kept at load, the record forms, damaged records kept, the file's names, failed saves.
 #include "Agenda.h"
 #include "Banc.h"
 #include "Horloge.h"
@@ -291,11 +291,42 @@ private slots:
         Banc::Ecrit(b.programme() + "alice.agd",
                     Fichier({C + "25.12.1997 10:00\t5\t-\tAvant\t00:00\t0", "a1"}) + abime + "\r\nperdu 1\r\nperdu 2\r\n" +
                         Fichier({C + "26.12.1997 10:00\t5\tJ\tAprès\t00:00\t0", "b1"}));
+        const QByteArray octets = Banc::Lit(b.programme() + "alice.agd");
         AgendaCharge();
         QCOMPARE(MotsCles(), (QStringList{"Avant", "Après"}));
         QCOMPARE(TableAgenda.at(1).Detail, QStringLiteral("a1"));
         QCOMPARE(TableAgenda.at(2).Detail, QStringLiteral("b1"));
+        // Never shown, never lost: the damaged record and its lines come back byte for byte.
+        QVERIFY(AgendaSauve());
+        QCOMPARE(Banc::Lit(b.programme() + "alice.agd"), octets);
         BANC_BOITES_VERIFIE(b);
+    }
+
+    // Damaged records stay whole while the appointments around them change.
+    void endommageGardeSaPlace()
+    {
+        Banc b;
+        const QByteArray tete = "<*<TAV>*>31.02.1998 10:00\t5\t-\tT\xeate\t00:00\t0\r\nligne t\r\n";
+        const QByteArray milieu = "<*<TAV>*>25.12.1997 24:00\t5\tJ\tMilieu\t00:00\t0\r\nligne m1\r\n\r\nligne m3\r\n";
+        const QByteArray fin = "<#<TAV>#>\t5\tFin\tpremi\xe8re\r\n";
+        Banc::Ecrit(b.programme() + "alice.agd", tete + Fichier({C + "25.12.1997 10:00\t5\t-\tUn\t00:00\t0", "u"}) +
+                                                     milieu + Fichier({C + "26.12.1997 10:00\t5\tJ\tDeux\t00:00\t0", "d"}) +
+                                                     fin);
+        AgendaCharge();
+        QCOMPARE(MotsCles(), (QStringList{"Un", "Deux"}));
+        QCOMPARE(AgendaIllisibles.size(), 3);
+        TableAgenda.remove(1);
+        TableAgenda.append(Rdv(QDateTime(QDate(1997, 12, 27), QTime(9, 0)), 0, "-", "Trois", "t"));
+        QVERIFY(AgendaSauve());
+        // Each one whole, in their order.
+        const QByteArray apres = Banc::Lit(b.programme() + "alice.agd");
+        const qsizetype i = apres.indexOf(tete), j = apres.indexOf(milieu), k = apres.indexOf(fin);
+        QVERIFY2(i >= 0 && i < j && j < k, apres.constData());
+        // And the next load reads them again.
+        const QVector<RecordIllisible> avant = AgendaIllisibles;
+        AgendaCharge();
+        QCOMPARE(AgendaIllisibles, avant);
+        QCOMPARE(MotsCles(), (QStringList{"Deux", "Trois"}));
     }
 
     void disquePlein_data()
