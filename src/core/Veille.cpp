@@ -155,6 +155,7 @@ void VersOperationnelle(F_Main *f, qint16 ancien)
         Archiver(f, true);
         Couleur(l, kBlanc);
         ListeVide(f);
+        TemporairesNettoie();
         DestructionsTraite();
         EnvoisVide();
         MessagesCharge();
@@ -173,6 +174,7 @@ void VersOperationnelle(F_Main *f, qint16 ancien)
         }
         Couleur(l, kBlanc);
         BanniereRetire(l);
+        TemporairesNettoie();
         DestructionsTraite();
         EnvoisVide();
         MessagesRecoit();

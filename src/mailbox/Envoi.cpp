@@ -308,19 +308,44 @@ QString Proprietaire()
     return p.isEmpty() ? QStringLiteral("-") : p;
 }
 
-QString Revendique(const QString &nom, const QString &proprietaire)
+// A claim's parts; an empty origine when `nom` is no claim. The owner and the random part hold no "~".
+struct Revendication
+{
+    QString origine;
+    QString proprietaire;
+};
+Revendication RevendicationLit(const QString &nom)
 {
     if (!nom.startsWith(QLatin1Char('$')))
-        return QString();
-    const int fin = nom.lastIndexOf(QLatin1Char('~'));
-    if (fin <= 0)
-        return QString();
-    const QString marque = QLatin1Char('~') + proprietaire + QLatin1Char('~');
-    const int debut = fin - marque.size() + 1;
-    if (debut <= 1 || nom.mid(debut, marque.size()) != marque)
-        return QString();
-    const QString origine = nom.mid(1, debut - 1);
-    return NomMessage(origine) ? origine : QString();
+        return {};
+    const qsizetype fin = nom.lastIndexOf(QLatin1Char('~'));
+    const qsizetype milieu = fin > 0 ? nom.lastIndexOf(QLatin1Char('~'), fin - 1) : -1;
+    if (milieu <= 1)
+        return {};
+    const QString origine = nom.mid(1, milieu - 1);
+    if (!NomMessage(origine))
+        return {};
+    return {origine, nom.mid(milieu + 1, fin - milieu - 1)};
+}
+
+QString Revendique(const QString &nom, const QString &proprietaire)
+{
+    const Revendication r = RevendicationLit(nom);
+    return r.proprietaire == proprietaire ? r.origine : QString();
+}
+
+// The "$" files of a folder whose names begin with `debut`, last changed before `avant`. A claim
+// of the outbox is a message on its way, found again by its owner: it is never removed.
+void VieuxTemporairesRetire(const QString &dossier, const QString &debut, const QDateTime &avant)
+{
+    if (dossier.isEmpty() || !DossierExiste(dossier))
+        return;
+    const QStringList noms = QDir(dossier).entryList({debut + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString &nom : noms) {
+        const QFileInfo fi(dossier + nom);
+        if (!fi.isSymLink() && fi.isFile() && RevendicationLit(nom).origine.isEmpty() && fi.lastModified() < avant)
+            QFile::remove(fi.filePath());
+    }
 }
 
 QString CheminCanonique(const QString &chemin) { return QFileInfo(chemin).canonicalFilePath(); }
@@ -549,6 +574,34 @@ void EnvoisVide()
                + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + premiere + QLatin1Char(')')
                + Plateforme::CRLF + Plateforme::CRLF + garde);
     }
+}
+
+void TemporairesNettoie()
+{
+    if (Session.DossierProgramme.isEmpty())
+        return;
+    const QDateTime avant = Plateforme::Maintenant().addDays(-1);
+    const QString dollar = QStringLiteral("$");
+    const QString programme = Session.DossierProgramme;
+    VieuxTemporairesRetire(programme, dollar, avant);
+    const QString envois = programme + QStringLiteral("Envoyer/");
+    VieuxTemporairesRetire(envois, dollar, avant);
+    const QStringList destinataires = QDir(envois).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &d : destinataires)
+        if (Utilitaires::NomSur(d))
+            VieuxTemporairesRetire(envois + d + QLatin1Char('/'), dollar, avant);
+    const QString initiales = Session.Initiales.trimmed();
+    if (initiales.isEmpty() || initiales == QLatin1String("-") || !Utilitaires::NomSur(initiales))
+        return;
+    const QString copie = programme + initiales + QLatin1Char('/');
+    for (const QString &sous : {QString(), QStringLiteral("Reçus/"), QStringLiteral("Envoyés/")})
+        VieuxTemporairesRetire(copie + sous, dollar, avant);
+    const QString messagerie = Session.DossierMessagerie;
+    if (messagerie.isEmpty() || messagerie == QLatin1String("-"))
+        return;
+    VieuxTemporairesRetire(messagerie + initiales + QLatin1Char('/'), dollar, avant);
+    // What a rewrite of the directory left there.
+    VieuxTemporairesRetire(messagerie, QStringLiteral("$Utilisateurs.dat~"), avant);
 }
 
 void DossierCree(const QString &chemin)

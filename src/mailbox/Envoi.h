@@ -14,6 +14,9 @@ void DossierCree(const QString &chemin);
 bool DossierExiste(const QString &chemin);
 // Carries out the deletions recorded in "Détruire.dat" while the mailbox was away.
 void DestructionsTraite();
+// Removes the "$" files left by a crash more than a day ago (by Maintenant()) in the user's inbox, the
+// outbox, the program folder, the local copy and the archives; messages claimed in the outbox stay.
+void TemporairesNettoie();
 
 // Line 1 of a message: 36 spaces, "dd.mm.yy hh:mm", the subject without its surrounding blanks.
 QString EnteteLigne(const QDateTime &moment, const QString &objet);

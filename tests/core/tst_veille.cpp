@@ -1,5 +1,6 @@
 // The poll cycle and the mailbox status: every transition, as the main window shows it.
 #include "Banc.h"
+#include "Horloge.h"
 #include "BoiteRiche.h"
 #include "F_Main.h"
 #include "Outils.h"
@@ -95,6 +96,57 @@ private Q_SLOTS:
     {
         FMainDecharge();
         b.reset();
+    }
+
+    void dollarsAbandonnes_data()
+    {
+        QTest::addColumn<bool>("retour");
+        QTest::newRow("au démarrage") << false;
+        QTest::newRow("au retour de la messagerie") << true;
+    }
+    // What a crash left under "$" names goes once it is a day old; a message claimed in the outbox stays.
+    void dollarsAbandonnes()
+    {
+        QFETCH(bool, retour);
+        const QDateTime maintenant = Plateforme::Maintenant();
+        struct Fichier
+        {
+            QString chemin;
+            int heures; // age by Maintenant()
+            bool reste;
+        };
+        const QString envoi = b->programme() + "Envoyer/BO/";
+        const QList<Fichier> fichiers = {
+            {boite() + "$IBO.0000000000000000a1", 25, false},
+            {boite() + "$IBO.0010000000000000b2", 1, true},
+            {b->messagerie() + "$Utilisateurs.dat~0badf00d", 48, false},
+            {envoi + "$IAL.0000000000000000c3", 30, false},
+            {envoi + "$IAL.001~bob~00000000000000dd", 30, true},
+            {b->programme() + "$alice.agd~12345678", 25, false},
+            {b->programme() + "$alice.agd~87654321", 23, true},
+            {b->programme() + "vieux.txt", 100, true},
+            {copie() + "Reçus/$1997.12.20 10h00 JD.msg~aaaa0000", 25, false},
+        };
+        for (const Fichier &f : fichiers) {
+            Banc::Ecrit(f.chemin, "x");
+            QFile fichier(f.chemin);
+            QVERIFY(fichier.open(QIODevice::ReadWrite));
+            QVERIFY(fichier.setFileTime(maintenant.addSecs(-3600 * f.heures), QFileDevice::FileModificationTime));
+        }
+        if (retour) {
+            Coupe();
+            MessagerieVerifie();
+            QCOMPARE(EtatMessagerie.Statut, qint16(3));
+            for (const Fichier &f : fichiers)
+                if (f.chemin.startsWith(b->programme()))
+                    QVERIFY2(QFileInfo::exists(f.chemin), qPrintable(f.chemin)); // only at the way back
+            Retablit();
+        }
+        MessagerieVerifie();
+        QCOMPARE(EtatMessagerie.Statut, qint16(2));
+        for (const Fichier &f : fichiers)
+            QVERIFY2(QFileInfo::exists(f.chemin) == f.reste, qPrintable(f.chemin));
+        BANC_BOITES_VERIFIE(*b);
     }
 
     void demarrageSansMessagerieAccessible()
