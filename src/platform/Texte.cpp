@@ -278,6 +278,7 @@ bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreu
 {
     QFile f(chemin);
     const QByteArray o = Encode1252(contenu);
+    const bool existait = QFileInfo::exists(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (erreur)
             *erreur = f.errorString();
@@ -288,8 +289,11 @@ bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreu
         return true;
     if (erreur)
         *erreur = f.error() != QFileDevice::NoError ? f.errorString() : qt_error_string(errno);
-    // Half a line would run into the next one.
-    f.resize(avant);
+    // Half a line would run into the next one; a file made for nothing goes.
+    if (existait)
+        f.resize(avant);
+    else
+        f.remove();
     return false;
 }
 }

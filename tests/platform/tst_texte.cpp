@@ -96,7 +96,9 @@ private slots:
         plein.Active();
         const bool remplace = FichierRemplaceOctets(f, QByteArray(200, 'b'), &erreur);
         const bool ajoute = FichierAjoute(f, QString(5000, QLatin1Char('c')), &erreurAjout);
+        const bool nouveau = FichierAjoute(dossier + QStringLiteral("/nouveau.txt"), QString(5000, QLatin1Char('d')));
         plein.Desactive();
+        QVERIFY(!nouveau);
         QVERIFY(!remplace);
         QVERIFY(!erreur.isEmpty());
         QVERIFY(!ajoute);
