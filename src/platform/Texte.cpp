@@ -163,8 +163,9 @@ QString Aleatoire()
 bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
 {
 #ifdef Q_OS_WIN
-    const auto a = reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(de).utf16());
-    const auto b = reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(vers).utf16());
+    const QString source = QDir::toNativeSeparators(de), cible = QDir::toNativeSeparators(vers);
+    const auto a = reinterpret_cast<LPCWSTR>(source.utf16());
+    const auto b = reinterpret_cast<LPCWSTR>(cible.utf16());
     // A reader on another machine may hold the file for a moment.
     for (int essai = 0;; ++essai) {
         if (MoveFileExW(a, b, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
