@@ -6,6 +6,7 @@
 #include "F_Main.h"
 #include "F_Messagerie.h"
 #include "Horloge.h"
+#include "Installation.h"
 #include "MiseAJour.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -15,6 +16,7 @@
 #include "Veille.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QTimer>
 #include <memory>
@@ -112,8 +114,8 @@ void DemarrageAutomatique()
 #ifdef Q_OS_WIN
     const QString programme = Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".exe");
 #else
-    // Off Windows the entry must name the program file itself to start it.
-    const QString programme = Plateforme::FichierProgramme();
+    // Off Windows the entry must name the program itself to start it (an installed one by its command).
+    const QString programme = Plateforme::FichierLancement();
 #endif
     RegistreEcrit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme(), programme);
 }
@@ -189,6 +191,13 @@ bool Main()
     if (Session.DossierMessagerie != QLatin1String("-"))
         Session.DossierMessagerie = ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true);
     Session.DossierProgramme = Plateforme::DossierProgrammeSysteme();
+    // An installed program makes its user's data folder at the first start.
+    if (!QDir().mkpath(Session.DossierProgramme) || !Plateforme::DossierInscriptible(Session.DossierProgramme)) {
+        Plateforme::Message(Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
+                            QStringLiteral("Je ne peux pas écrire dans le dossier \"") + Session.DossierProgramme +
+                                QStringLiteral("\" où Korvani garde vos données !"));
+        return false;
+    }
     ReglagesCharge();
 
     if (Session.DossierMessagerie.isEmpty()) {

@@ -1,5 +1,6 @@
 // The user's trash: the freedesktop.org trash in $XDG_DATA_HOME/Trash, the system's own elsewhere.
 #include "Horloge.h"
+#include "Installation.h"
 #include "Systeme.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,18 +23,8 @@ namespace {
 // (Qt 6.4's moveToTrash writes into the current folder when $XDG_DATA_HOME is missing.)
 QString DossierCorbeille()
 {
-    QString donnees = qEnvironmentVariable("XDG_DATA_HOME");
-    if (donnees.isEmpty() || !QDir::isAbsolutePath(donnees)) {
-        QString maison = qEnvironmentVariable("HOME");
-        if (maison.isEmpty() || !QDir::isAbsolutePath(maison)) {
-            const passwd *pw = getpwuid(geteuid());
-            maison = pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QString();
-        }
-        if (maison.isEmpty() || !QDir::isAbsolutePath(maison))
-            return QString();
-        donnees = maison + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(donnees) + QStringLiteral("/Trash");
+    const QString donnees = DonneesUtilisateur();
+    return donnees.isEmpty() ? QString() : donnees + QStringLiteral("/Trash");
 }
 
 // The folder (the user's alone) and its parents.

@@ -1,4 +1,5 @@
 #include "Systeme.h"
+#include "Installation.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -38,6 +39,10 @@ QString DossierProgrammeSysteme()
     const QString env = qEnvironmentVariable("KORVANI_DOSSIER_PROGRAMME");
     if (!env.isEmpty())
         return AvecSeparateur(QFileInfo(env).absoluteFilePath());
+    // An installed program keeps each user's files in his own data folder.
+    if (ProgrammeInstalle())
+        if (const QString donnees = DossierDonnees(); !donnees.isEmpty())
+            return donnees;
     return AvecSeparateur(QCoreApplication::applicationDirPath());
 }
 

@@ -10,7 +10,8 @@ class QLocalServer;
 class QLockFile;
 
 namespace Plateforme {
-// The folder of the program's file, with a trailing separator. KORVANI_DOSSIER_PROGRAMME
+// The folder of the program's file, with a trailing separator; for an installed program, whose
+// folder the user cannot write, his data folder (Installation.h). KORVANI_DOSSIER_PROGRAMME
 // replaces it, so that two users can try the program side by side on one machine.
 QString DossierProgrammeSysteme();
 void DossierProgrammeFixe(const QString &dossier); // tests

@@ -68,6 +68,23 @@ Fuseau::~Fuseau()
     tzset();
 }
 
+Variable::Variable(const char *nom, const std::optional<QString> &valeur)
+    : m_nom(nom), m_avait(qEnvironmentVariableIsSet(nom)), m_ancienne(qgetenv(nom))
+{
+    if (valeur)
+        qputenv(nom, valeur->toUtf8());
+    else
+        qunsetenv(nom);
+}
+
+Variable::~Variable()
+{
+    if (m_avait)
+        qputenv(m_nom, m_ancienne);
+    else
+        qunsetenv(m_nom);
+}
+
 SansDroits::SansDroits()
 {
 #ifdef Q_OS_LINUX

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 class F_Envoyer;
 class QListWidget;
@@ -34,6 +35,21 @@ public:
 private:
     bool m_change;
     QByteArray m_ancien;
+};
+
+// One environment variable while it lives: set to a value, or unset (nullopt).
+class Variable
+{
+public:
+    Variable(const char *nom, const std::optional<QString> &valeur);
+    ~Variable();
+    Variable(const Variable &) = delete;
+    Variable &operator=(const Variable &) = delete;
+
+private:
+    const char *m_nom;
+    bool m_avait;
+    QByteArray m_ancienne;
 };
 
 // root passes over file permissions: while this lives, root's file system uid is nobody's, so they hold again.

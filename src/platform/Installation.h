@@ -1,0 +1,21 @@
+// Where an installed program stands: whether its folder is the user's, where his data go, how it is started.
+#pragma once
+#include <QString>
+
+namespace Plateforme {
+// True when the user cannot write the folder of the program's file: a program installed by the
+// system (a package). Its data then live in the user's own data folder, and it is the package
+// manager, not the self-update, that replaces it.
+bool ProgrammeInstalle();
+// True when this process can create files in that folder, with the rights its writes will have.
+bool DossierInscriptible(const QString &dossier);
+// The user's data folder: $XDG_DATA_HOME, else ~/.local/share (the local application data on
+// Windows), without a trailing separator; empty when no absolute home is known.
+QString DonneesUtilisateur();
+// The program folder of an installed program: <the user's data folder>/Korvani/, with a trailing
+// separator; empty when the user has no data folder.
+QString DossierDonnees();
+// The path that starts this program: the command of its name found in PATH when it leads to the
+// program's file (the package's /usr/bin/korvani), else the program's file itself.
+QString FichierLancement();
+}

@@ -1,0 +1,125 @@
+// The program folder of an installed program is made at the first start; one that cannot be written
+// stops the start with a message instead of losing the user's files.
+#include "Banc.h"
+#include "Demarrage.h"
+#include "F_Main.h"
+#include "Outils.h"
+#include "Reglages.h"
+#include "Registre.h"
+#include "Session.h"
+#include "Systeme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <optional>
+
+using namespace Noyau;
+using namespace Utilitaires;
+using Plateforme::Icone;
+using Plateforme::Reponse;
+
+namespace {
+const QFile::Permissions kLecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::ExeOther;
+}
+
+class TestDossierDonnees : public QObject
+{
+    Q_OBJECT
+
+    // Main keeps its single-instance guard until the next start: the last one goes now, with the
+    // rights of the moment, for a guard of another program folder.
+    static void GardeLibere(const QString &ailleurs)
+    {
+        Plateforme::DossierProgrammeFixe(ailleurs);
+        QVERIFY(InstanceUnique(false));
+    }
+private Q_SLOTS:
+    void cleanup() { FMainDecharge(); }
+
+    void premierDemarrage()
+    {
+        Banc b;
+        const QString donnees = b.racine() + QStringLiteral("/donnees/Korvani/");
+        Plateforme::DossierProgrammeFixe(donnees);
+        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/usr/bin/korvani"));
+        b.boites.Repond(Reponse::Non); // no mailbox for now
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 1);
+        QCOMPARE(b.boites.vues.at(0).titre, QStringLiteral("Messagerie"));
+        QCOMPARE(Session.DossierProgramme, donnees);
+        QVERIFY(QFileInfo(donnees).isDir());
+        // The machine's records went into it.
+        QVERIFY(QFileInfo::exists(donnees + QStringLiteral("TAV Soft/Korvani.ini")));
+        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QVariant(), true), QStringLiteral("\talice"));
+    }
+
+    void dossierImpossible_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("sous un fichier") << "fichier";
+        QTest::newRow("en lecture seule") << "lecture";
+    }
+    void dossierImpossible()
+    {
+        QFETCH(QString, genre);
+        Banc b;
+        QString dossier;
+        if (genre == QLatin1String("fichier")) {
+            Banc::Ecrit(b.racine() + QStringLiteral("/fichier"), "pas un dossier");
+            dossier = b.racine() + QStringLiteral("/fichier/Korvani/");
+        } else {
+            dossier = b.racine() + QStringLiteral("/lecture/");
+            QVERIFY(QDir().mkpath(dossier));
+            QVERIFY(QFile::setPermissions(b.racine(), kLecture | QFile::WriteOwner));
+            QVERIFY(QFile::setPermissions(dossier, kLecture));
+        }
+        bool sansDroits = true;
+        bool demarre = true;
+        {
+            std::optional<Variable> temporaire;
+            if (genre == QLatin1String("lecture")) {
+                // The single-instance locks go where a user without rights can make and remove them,
+                // and the guard of the previous start goes while the rights are there.
+                const QString tmp = b.racine() + QStringLiteral("/tmp");
+                QVERIFY(QDir().mkpath(tmp));
+                QVERIFY(QFile::setPermissions(tmp, kLecture | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+                temporaire.emplace("TMPDIR", tmp);
+                GardeLibere(b.racine() + QStringLiteral("/avant"));
+            }
+            Plateforme::DossierProgrammeFixe(dossier);
+            b.boites.Repond(Reponse::Ok);
+            {
+                std::optional<SansDroits> p;
+                if (genre == QLatin1String("lecture")) {
+                    p.emplace();
+                    sansDroits = p->possible();
+                }
+                if (sansDroits)
+                    demarre = Main();
+            }
+            if (temporaire) {
+                temporaire.reset();
+                GardeLibere(b.racine() + QStringLiteral("/apres"));
+            }
+        }
+        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!sansDroits)
+            QSKIP("no way to drop root's rights here");
+        QVERIFY(!demarre);
+        QVERIFY(!FMainChargee());
+        QCOMPARE(b.boites.vues.size(), 1);
+        const BoiteVue &v = b.boites.vues.at(0);
+        QCOMPARE(v.icone, Icone::Exclamation);
+        QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
+        QCOMPARE(v.texte, QStringLiteral("Je ne peux pas écrire dans le dossier \"") + dossier +
+                              QStringLiteral("\" où Korvani garde vos données !"));
+        BANC_BOITES_VERIFIE(b);
+    }
+};
+
+QTEST_MAIN(TestDossierDonnees)
+#include "tst_dossier_donnees.moc"

@@ -1,0 +1,180 @@
+// An installed program: told apart by a folder the user cannot write, it keeps his files in his own
+// data folder and is started by its command.
+#include "Installation.h"
+#include "Outils.h"
+#include "Systeme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+const QFile::Permissions kLecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::ExeOther;
+const QFile::Permissions kTous = kLecture | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+}
+
+class TestInstallation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Plateforme::DossierProgrammeFixe(QString()); }
+
+    // The rights of the process decide, the super-user's included once he has dropped them.
+    void dossierInscriptible_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<bool>("sansDroits");
+        QTest::addColumn<bool>("inscriptible");
+        QTest::newRow("le sien") << "ouvert" << false << true;
+        QTest::newRow("ouvert à tous, sans droits") << "ouvert" << true << true;
+        QTest::newRow("en lecture seule") << "lecture" << true << false;
+        QTest::newRow("absent") << "absent" << false << false;
+        QTest::newRow("un fichier") << "fichier" << false << false;
+    }
+    void dossierInscriptible()
+    {
+        QFETCH(QString, genre);
+        QFETCH(bool, sansDroits);
+        QFETCH(bool, inscriptible);
+        QTemporaryDir d;
+        QVERIFY(QFile::setPermissions(d.path(), kLecture | QFile::WriteOwner));
+        const QString dossier = d.path() + QStringLiteral("/programme");
+        if (genre == QLatin1String("fichier")) {
+            QFile f(dossier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (genre != QLatin1String("absent")) {
+            QVERIFY(QDir().mkpath(dossier));
+            QVERIFY(QFile::setPermissions(dossier, genre == QLatin1String("lecture") ? kLecture : kTous));
+        }
+        bool vu = false;
+        {
+            std::optional<SansDroits> p;
+            if (sansDroits) {
+                p.emplace();
+                if (!p->possible())
+                    QSKIP("no way to drop root's rights here");
+            }
+            vu = Plateforme::DossierInscriptible(dossier);
+        }
+        QFile::setPermissions(dossier, kTous);
+        QCOMPARE(vu, inscriptible);
+    }
+
+    // The build folder is the developer's; to a user without rights on it, it is an installed program.
+    void programmeInstalle()
+    {
+        QVERIFY(!Plateforme::ProgrammeInstalle());
+        if (::geteuid() != 0)
+            QSKIP("only the super-user can become a user without rights on the build folder");
+        SansDroits p;
+        if (!p.possible())
+            QSKIP("no way to drop root's rights here");
+        QVERIFY(Plateforme::ProgrammeInstalle());
+    }
+
+    void dossierDonnees_data()
+    {
+        QTest::addColumn<std::optional<QString>>("xdg");
+        QTest::addColumn<QString>("attendu"); // relative to the test's home
+        QTest::newRow("XDG_DATA_HOME") << std::optional<QString>(QStringLiteral("@/donnees")) << "/donnees/Korvani/";
+        QTest::newRow("terminé par /") << std::optional<QString>(QStringLiteral("@/donnees/")) << "/donnees/Korvani/";
+        QTest::newRow("absent") << std::optional<QString>() << "/.local/share/Korvani/";
+        QTest::newRow("vide") << std::optional<QString>(QString()) << "/.local/share/Korvani/";
+        QTest::newRow("relatif, donc ignoré") << std::optional<QString>(QStringLiteral("donnees")) << "/.local/share/Korvani/";
+    }
+    void dossierDonnees()
+    {
+        QFETCH(std::optional<QString>, xdg);
+        QFETCH(QString, attendu);
+        QTemporaryDir maison;
+        if (xdg)
+            xdg->replace(QLatin1Char('@'), maison.path());
+        const Variable home("HOME", maison.path());
+        const Variable donnees("XDG_DATA_HOME", xdg);
+        QCOMPARE(Plateforme::DossierDonnees(), maison.path() + attendu);
+        // Asking makes nothing: the first start does.
+        QVERIFY(QDir(maison.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    // Where the program keeps its files: its own folder, the user's data folder once it is installed,
+    // or the folder KORVANI_DOSSIER_PROGRAMME names, whatever the install.
+    void dossierProgramme_data()
+    {
+        QTest::addColumn<bool>("installe");
+        QTest::addColumn<bool>("variable");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("dossier de construction") << false << false << "programme";
+        QTest::newRow("installé") << true << false << "donnees";
+        QTest::newRow("variable") << false << true << "variable";
+        QTest::newRow("installé, variable") << true << true << "variable";
+    }
+    void dossierProgramme()
+    {
+        QFETCH(bool, installe);
+        QFETCH(bool, variable);
+        QFETCH(QString, attendu);
+        QTemporaryDir d;
+        const Variable donnees("XDG_DATA_HOME", d.path() + QStringLiteral("/donnees"));
+        const Variable dossier("KORVANI_DOSSIER_PROGRAMME",
+                               variable ? std::optional<QString>(d.path() + QStringLiteral("/autre")) : std::nullopt);
+        const QString programme = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        QString vu;
+        {
+            std::optional<SansDroits> p;
+            if (installe) {
+                if (::geteuid() != 0)
+                    QSKIP("only the super-user can become a user without rights on the build folder");
+                p.emplace();
+                if (!p->possible())
+                    QSKIP("no way to drop root's rights here");
+            }
+            vu = Plateforme::DossierProgrammeSysteme();
+        }
+        const QString chemin = attendu == QLatin1String("programme") ? programme
+                               : attendu == QLatin1String("donnees") ? d.path() + QStringLiteral("/donnees/Korvani/")
+                                                                      : d.path() + QStringLiteral("/autre/");
+        QCOMPARE(vu, chemin);
+    }
+
+    // The session starts the program by the command that leads to it, else by its file.
+    void fichierLancement_data()
+    {
+        QTest::addColumn<QString>("lien");
+        QTest::addColumn<bool>("commande");
+        QTest::newRow("commande vers le programme") << "programme" << true;
+        QTest::newRow("commande vers un autre") << "autre" << false;
+        QTest::newRow("pas de commande") << "" << false;
+    }
+    void fichierLancement()
+    {
+        QFETCH(QString, lien);
+        QFETCH(bool, commande);
+        QTemporaryDir d;
+        const QString bin = d.path() + QStringLiteral("/bin");
+        QVERIFY(QDir().mkpath(bin));
+        if (!lien.isEmpty()) {
+            QString cible = QCoreApplication::applicationFilePath();
+            if (lien == QLatin1String("autre")) {
+                cible = d.path() + QStringLiteral("/autre");
+                QFile autre(cible);
+                QVERIFY(autre.open(QIODevice::WriteOnly));
+                autre.write("#!/bin/sh\n");
+                autre.close();
+                QVERIFY(autre.setPermissions(kLecture | QFile::WriteOwner));
+            }
+            QVERIFY(QFile::link(cible, bin + QStringLiteral("/korvani")));
+        }
+        const Variable chemin("PATH", bin);
+        QCOMPARE(Plateforme::FichierLancement(),
+                 commande ? bin + QStringLiteral("/korvani") : Plateforme::FichierProgramme());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallation)
+#include "tst_installation.moc"
