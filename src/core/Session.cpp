@@ -10,14 +10,12 @@
 namespace Noyau {
 TSession Session;
 
-QString TitreVersion()
+QString NumeroVersion()
 {
-    return QStringLiteral("(%1 v%2.%3.%4)")
-        .arg(Plateforme::NomProgramme())
-        .arg(KORVANI_VERSION_MAJEURE)
-        .arg(KORVANI_VERSION_MINEURE)
-        .arg(KORVANI_VERSION_REVISION);
+    return QStringLiteral("%1.%2.%3").arg(KORVANI_VERSION_MAJEURE).arg(KORVANI_VERSION_MINEURE).arg(KORVANI_VERSION_REVISION);
 }
+
+QString TitreVersion() { return QStringLiteral("(%1 v%2)").arg(Plateforme::NomProgramme(), NumeroVersion()); }
 
 QString UtilisateurWindows() { return Plateforme::NomLogon(); }
 

@@ -23,6 +23,8 @@ struct TSession
 };
 extern TSession Session;
 
+// "1.2.3"
+QString NumeroVersion();
 // "(Korvani v1.2.3)"
 QString TitreVersion();
 QString UtilisateurWindows();
