@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <exception>
 
@@ -35,6 +36,9 @@
 #endif
 
 using namespace Utilitaires;
+
+// The icon lives in this static library's resources: it must be pulled in by name.
+static void ImagesCharge() { Q_INIT_RESOURCE(core); }
 
 namespace {
 F_Main *g_fmain = nullptr;
@@ -66,24 +70,16 @@ void TaillePoints(QWidget *w, double points)
     w->setFont(f);
 }
 
-// An envelope on the program's blue.
+// The program's icon, drawn from the same picture as the one its package installs.
 QIcon IconeProgramme()
 {
+    QSvgRenderer dessin(QStringLiteral(":/core/korvani.svg"));
     QIcon icone;
-    for (int cote : {16, 32, 48}) {
+    for (int cote : {16, 24, 32, 48, 64}) {
         QPixmap p(cote, cote);
         p.fill(Qt::transparent);
         QPainter g(&p);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.setPen(Qt::NoPen);
-        g.setBrush(QColor(0x1f, 0x3a, 0x5f));
-        g.drawRoundedRect(QRectF(0, 0, cote, cote), cote / 6.0, cote / 6.0);
-        const QRectF lettre(cote * 0.18, cote * 0.3, cote * 0.64, cote * 0.42);
-        g.setBrush(Qt::white);
-        g.drawRect(lettre);
-        g.setPen(QPen(QColor(0x1f, 0x3a, 0x5f), qMax(1.0, cote / 16.0)));
-        g.drawPolyline(QPolygonF({lettre.topLeft(), QPointF(lettre.center().x(), lettre.top() + lettre.height() * 0.6),
-                                  lettre.topRight()}));
+        dessin.render(&g);
         icone.addPixmap(p);
     }
     return icone;
@@ -105,6 +101,8 @@ void SurSigterm(int)
 
 F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
 {
+    static const bool images = (ImagesCharge(), true);
+    Q_UNUSED(images);
     // The load below calls handlers that reach the window through Noyau::FMain().
     if (!g_fmain)
         g_fmain = this;
