@@ -288,11 +288,10 @@ QString ExpediteurDuNom(const QString &nom)
 
 QString PremiereLigne(const QByteArray &octets)
 {
-    const qsizetype fin = octets.indexOf('\n');
-    QByteArray l = fin < 0 ? octets : octets.left(fin);
-    if (l.endsWith('\r'))
-        l.chop(1);
-    return Plateforme::DecodeFichier(l);
+    qsizetype fin = 0;
+    while (fin < octets.size() && octets.at(fin) != '\n' && octets.at(fin) != '\r')
+        ++fin;
+    return Plateforme::DecodeFichier(octets.left(fin));
 }
 
 EnteteMessage EnteteLit(const QString &ligne)
