@@ -11,6 +11,7 @@
 #include "Formes.h"
 #include "Horloge.h"
 #include "Impression.h"
+#include "Partage.h"
 #include "Reception.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -100,11 +101,10 @@ void BanniereEcrit(BoiteRiche *boite)
 // A copy that replaces the target only once it is complete.
 bool FichierCopie(const QString &source, const QString &cible, QString *erreur)
 {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly)) {
-        *erreur = entree.errorString();
+    // The attached file of the inbox: never a link to another of the user's files, never a pipe.
+    QFile entree;
+    if (!Plateforme::FichierOuvre(entree, source, EtatMessagerie.DossierUtilise, erreur))
         return false;
-    }
     QSaveFile sortie(cible);
     if (!sortie.open(QIODevice::WriteOnly)) {
         *erreur = sortie.errorString();
@@ -296,7 +296,7 @@ bool RendezVousLit(const QString &chemin, RendezVous &rendezVous, QString *erreu
 {
     QStringList lignes;
     QString raison;
-    if (!Plateforme::LignesLit(chemin, lignes, &raison)) {
+    if (!Plateforme::LignesLitPartage(chemin, EtatMessagerie.DossierUtilise, lignes, &raison)) {
         if (erreur)
             *erreur = raison;
         return false;
@@ -417,7 +417,8 @@ QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche
     const QString boite = BoiteReception();
     QStringList lignes;
     if (boite.isEmpty() || !NomSur(recu.NomFichier) ||
-        !Plateforme::LignesLit(FichierDeDossier(boite, recu.NomFichier), lignes) || lignes.isEmpty()) {
+        !Plateforme::LignesLitPartage(FichierDeDossier(boite, recu.NomFichier), EtatMessagerie.DossierUtilise, lignes) ||
+        lignes.isEmpty()) {
         TexteEfface(zoneTexte);
         zoneObjet->setText(QStringLiteral("Impossible d'ouvrir ce fichier !"));
         return QStringLiteral("!");

@@ -1,4 +1,5 @@
 #include "Partage.h"
+#include "Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,6 +232,16 @@ bool FichierLit(const QString &chemin, QByteArray &octets, const QString &racine
         octets.clear();
         return false;
     }
+    return true;
+}
+
+bool LignesLitPartage(const QString &chemin, const QString &racine, QStringList &lignes, QString *erreur)
+{
+    lignes.clear();
+    QByteArray octets;
+    if (!FichierLit(chemin, octets, racine, erreur))
+        return false;
+    lignes = LignesDecoupeCR(DecodeFichier(octets));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -20,6 +21,8 @@ bool FichierOuvre(QFile &f, const QString &chemin, const QString &racine = QStri
 // Reads such a file whole; false as well when it holds more than `max` bytes.
 bool FichierLit(const QString &chemin, QByteArray &octets, const QString &racine = QString(),
                 QString *erreur = nullptr, qint64 max = kTailleLueMax);
+// Reads such a file into lines (ended by CR LF, LF or CR alone), decoded as the office's files are.
+bool LignesLitPartage(const QString &chemin, const QString &racine, QStringList &lignes, QString *erreur = nullptr);
 // True when no folder from `racine` down to `dossier` is a link (a folder that does not exist is no link).
 bool SansLien(const QString &dossier, const QString &racine);
 // Removes the file `chemin` through real folders from `racine`; a link there is removed itself,
