@@ -44,6 +44,7 @@ const QString kTitreErreur = QStringLiteral("Korvani - Erreur");
 
 // While a line is taken out of the list, the selection changes it causes are not clicks.
 bool g_retrait = false;
+int g_affichageMax = kAffichageMax;
 
 QListWidgetItem *LigneChoisie(QListWidget *liste)
 {
@@ -143,7 +144,7 @@ void MessageEfface()
     {
         Sablier sablier;
         if (f->cArchiver()->isChecked())
-            MessageArchive(true, m.Expediteur, m.DateEnvoi, m.Objet, f->tTexte()->TextRTF());
+            MessageArchive(true, m.Expediteur, m.DateEnvoi, m.Objet, f->tTexte()->TextRTFEntier());
 
         const bool local = EtatMessagerie.DossierUtilise == Session.DossierProgramme;
         const QString utilisee = BoiteReception();
@@ -430,8 +431,27 @@ QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche
     } else {
         zoneObjet->setText(recu.Objet);
     }
-    zoneTexte->setTextRTF(lignes.mid(debut).join(Plateforme::CRLF));
+    MessageTexteMontre(zoneTexte, lignes.mid(debut).join(Plateforme::CRLF));
     return genre;
+}
+
+int AffichageMax() { return g_affichageMax; }
+
+void AffichageMaxFixe(int caracteres) { g_affichageMax = caracteres > 0 ? caracteres : kAffichageMax; }
+
+void MessageTexteMontre(BoiteRiche *boite, const QString &texte)
+{
+    if (!boite->setTextRTFLimite(texte, g_affichageMax))
+        return;
+    QTextCursor c(boite->document());
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f;
+    f.setFontItalic(true);
+    f.setForeground(QColor(153, 0, 0));
+    c.insertText(QStringLiteral("\n\n(Message trop long pour être affiché en entier : seul son début est affiché. "
+                                "Répondre, Transférer, Imprimer et Archiver prennent le message entier.)"),
+                 f);
+    boite->setTextCursor(QTextCursor(boite->document()));
 }
 
 void ReponsePrepare(bool transfert)
@@ -484,7 +504,7 @@ void ReponsePrepare(bool transfert)
                   SautsDeLigne(2));
     t->setSelUnderline(false);
     const int p = t->SelStart();
-    t->setSelRTF(f->tTexte()->TextRTF());
+    t->setSelRTF(f->tTexte()->TextRTFEntier());
     const int fin = t->SelStart();
     t->setSelItalic(true);
     t->setSelText(QStringLiteral(")"));

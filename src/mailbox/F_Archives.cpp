@@ -1,5 +1,6 @@
 // The archives window, and the move of the archives of the older layout out of the mailbox.
 #include "F_Archives.h"
+#include "Actions.h"
 #include "Archives.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
@@ -180,7 +181,7 @@ void F_Archives::L_Click()
                                 erreur + QLatin1Char(')'));
     } else {
         const QString texte = lignes.join(Plateforme::CRLF);
-        ui->tTexte->setTextRTF(texte);
+        Noyau::MessageTexteMontre(ui->tTexte, texte);
         if (ui->tTexte->Text().isEmpty())
             ui->tTexte->setText(texte);
     }
@@ -210,7 +211,7 @@ void F_Archives::bEdit_Click(int index)
             e->DestinataireChoisit(rangee);
         const qsizetype tiret = reste.indexOf(QLatin1Char('-'));
         e->tObjet()->setText(tiret < 0 ? QString() : reste.mid(tiret + 1).trimmed());
-        e->tTexte()->setTextRTF(ui->tTexte->TextRTF());
+        e->tTexte()->setTextRTF(ui->tTexte->TextRTFEntier());
         e->EnvoiVerifie();
         e->show();
         e->raise();
