@@ -36,6 +36,13 @@ const QStringList &NomsDuProgramme()
     return noms;
 }
 
+// A field read back from the file as it is written: one wholly in double quotes would lose them.
+bool Stable(const QString &champ)
+{
+    QString t = champ;
+    return Utilitaires::ChampExtrait(t) == champ;
+}
+
 // The kept lines live in row 0, column 1, so that they go wherever the table goes.
 QList<QByteArray> LignesGardees() { return TableUtilisateurs.value(0).value(1).value<QList<QByteArray>>(); }
 
@@ -69,8 +76,9 @@ bool LignesInterprete(const QList<QByteArray> &lignes)
         const QString nom = Utilitaires::ChampExtrait(reste);
         const QString drapeau = Utilitaires::ChampExtrait(reste);
         const QString email = Utilitaires::ChampExtrait(reste);
-        // Initials name a folder: a line that would lead elsewhere is no user here, but it stays in the file.
-        if (!InitialesLisibles(initiales)) {
+        // Initials name a folder: a line that would lead elsewhere is no user here, but it stays in the
+        // file; so does one that a rewrite would change when read again.
+        if (!InitialesLisibles(initiales) || !Stable(initiales) || !Stable(nom) || !Stable(email)) {
             gardees.append(octets);
             continue;
         }
@@ -151,7 +159,14 @@ QString UtilisateursTexte(const QString &dossier)
 
 QByteArray UtilisateursOctets(const QString &dossier)
 {
-    QByteArray o = Plateforme::Encode1252(UtilisateursTexte(dossier));
+    QByteArray o;
+    // Each line in the code page, unless it would not read back the same (a character the page
+    // lacks, from a UTF-8 directory, or bytes that would pass for UTF-8): then in UTF-8, which the
+    // reader takes line by line. Either way its user keeps his initials.
+    for (const QString &l : Plateforme::LignesDecoupe(UtilisateursTexte(dossier))) {
+        const QByteArray page = Plateforme::Encode1252(l);
+        o += (Plateforme::DecodeFichier(page) == l ? page : l.toUtf8()) + "\r\n";
+    }
     for (const QByteArray &l : LignesGardees())
         o += l + "\r\n";
     return o;

@@ -73,6 +73,8 @@ private slots:
         QTest::newRow("crochet") << QByteArray("[ note d'un \xe9" "diteur");
         QTest::newRow("octets 1252") << QByteArray("U=\xc9/\tpirate\t-1\t");
         QTest::newRow("octets utf-8") << QByteArray("U=\xc3\x89/\tJ\xc3\xa9r\xc3\xb4me\t-1\t");
+        // Written back without quotes, it would read as other initials.
+        QTest::newRow("initiales entre guillemets") << QByteArray("U=\"\"AB\"\"\tpirate\t-1\t");
     }
     void lignesGardees()
     {
@@ -140,6 +142,24 @@ private slots:
         QVERIFY(!InitialesLisibles(initiales));
         UtilisateursSauve();
         QVERIFY(Banc::Lit(annuaire).contains("\r\n" + ligne + "\r\n"));
+    }
+
+    // Users of a UTF-8 directory whose initials the code page cannot write, or whose code page bytes
+    // would read back as UTF-8, keep their initials through a rewrite.
+    void horsDeLaPageDeCode()
+    {
+        Banc b;
+        b.MessagerieCree();
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        Banc::Ecrit(annuaire, "U=\xce\xa9\tom\xc3\xa9ga\t-1\t\r\nU=\xc3\x8e\xc2\xa9\tdeux\t-1\t\r\nU=AL\talice\t0\t\r\n");
+        UtilisateursCharge();
+        QVERIFY(Banc::Lit(annuaire).contains("U=AL\talice\t-1\t\r\n"));
+        UtilisateursCharge();
+        QCOMPARE(TableUtilisateurs.size(), 4);
+        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false) > 0);
+        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Î©"), false) > 0);
+        QCOMPARE(TableUtilisateurs[Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false)][2].toString(),
+                 QStringLiteral("oméga"));
     }
 
     // Lines ended by CR alone (an old editor), LF or CR LF all read; the rewrite keeps every user.
