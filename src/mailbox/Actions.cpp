@@ -435,8 +435,6 @@ QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche
     return genre;
 }
 
-int AffichageMax() { return g_affichageMax; }
-
 void AffichageMaxFixe(int caracteres) { g_affichageMax = caracteres > 0 ? caracteres : kAffichageMax; }
 
 void MessageTexteMontre(BoiteRiche *boite, const QString &texte)

@@ -17,9 +17,8 @@ QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche
 // The most of a message a box lays out at once: a megabyte of text without a single break shows
 // in about a second; what lies beyond is cut from the view only.
 inline constexpr int kAffichageMax = 1 << 20;
-int AffichageMax();
-void AffichageMaxFixe(int caracteres); // tests; 0 gives kAffichageMax back
-// Shows a message's text (rich text or plain) in a box, within AffichageMax() characters; a cut text
+void AffichageMaxFixe(int caracteres); // tests: a smaller limit; 0 gives kAffichageMax back
+// Shows a message's text (rich text or plain) in a box, within that many characters; a cut text
 // is followed by a note that says so, and the box's TextRTFEntier() still gives the whole message.
 void MessageTexteMontre(BoiteRiche *boite, const QString &texte);
 void ReponsePrepare(bool transfert);

@@ -167,7 +167,7 @@ bool CopieRemplace(const QString &source, const QString &cible, qint64 max)
     QFile entree;
     if (!Plateforme::FichierOuvre(entree, source, EtatMessagerie.DossierUtilise) || entree.size() > max)
         return false;
-    const QFileInfo de(source), vers(cible);
+    const QFileInfo vers(cible);
     const QDateTime moment = entree.fileTime(QFileDevice::FileModificationTime);
     if (vers.isFile() && !vers.isSymLink() && vers.size() == entree.size() && moment.isValid() &&
         vers.lastModified() == moment)
