@@ -394,14 +394,7 @@ void F_Messagerie::DossierExamine()
     m_texteDossier = kMessagerie;
     TexteMontre();
     const QString notees = ui->T_0->text().trimmed().toUpper();
-    // A pipe or a link in the directory's place is not opened: it would hold the dialog for good.
-    QFile f;
-    if (Plateforme::FichierOuvre(f, dossier + kAnnuaire)) {
-        UtilisateursCharge(&f);
-        f.close();
-    } else {
-        TableUtilisateurs = TableVide(5);
-    }
+    UtilisateursChargeDe(dossier);
     int prise = 0;
     for (int r = 1; r < TableUtilisateurs.size(); ++r) {
         const QVector<QVariant> ligne = TableUtilisateurs.at(r);
@@ -553,11 +546,7 @@ void F_Messagerie::bOk_Click()
             return;
         }
         // Others may have joined while the dialog stood open: work on the directory as it is now.
-        QFile f;
-        if (Plateforme::FichierOuvre(f, dossier + kAnnuaire)) {
-            UtilisateursCharge(&f);
-            f.close();
-        }
+        UtilisateursChargeDe(dossier);
         const QString cle = t0.toUpper();
         if (const int prise = InitialesPrises(cle)) {
             ui->bOk->setEnabled(false);

@@ -7,6 +7,8 @@
 #include "Texte.h"
 #include "Veille.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -34,6 +36,21 @@ const QStringList &NomsDuProgramme()
                                   Plateforme::NomProgramme() + QStringLiteral(".log"),
                                   Plateforme::NomProgramme() + QStringLiteral(".agd")};
     return noms;
+}
+
+// A directory that is there but could not be read at the last load, and why: it holds users the table
+// lacks, so it is never replaced from the table.
+QString g_illisible, g_raison;
+
+QString Chemin(const QString &chemin) { return QDir::cleanPath(QDir::fromNativeSeparators(chemin)); }
+
+void IllisibleNote(const QString &chemin, const QString &raison)
+{
+    const QFileInfo fi(chemin);
+    if (fi.exists() || fi.isSymLink()) {
+        g_illisible = Chemin(chemin);
+        g_raison = raison;
+    }
 }
 
 // A field read back from the file as it is written: one wholly in double quotes would lose them.
@@ -115,6 +132,7 @@ QString Drapeau(const QVariant &v)
 void UtilisateursCharge(QIODevice *fichier)
 {
     TableUtilisateurs = Utilitaires::TableVide(5);
+    g_illisible.clear();
     if (fichier) {
         // A directory cut at the limit would pass for one without its last users.
         const QByteArray octets = fichier->read(Plateforme::kTailleLueMax + 1);
@@ -130,8 +148,11 @@ void UtilisateursCharge(QIODevice *fichier)
     // One read serves both the table and the local copy; a pipe, a device or a link in the
     // directory's place is not read.
     QByteArray octets;
-    if (!Plateforme::FichierLit(chemin, octets))
+    QString raison;
+    if (!Plateforme::FichierLit(chemin, octets, QString(), &raison)) {
+        IllisibleNote(chemin, raison);
         return;
+    }
     if (LignesInterprete(Plateforme::LignesOctets(octets)) && UtilisateursEcrit(false))
         octets = UtilisateursOctets(dossier);
     if (dossier == Session.DossierMessagerie) {
@@ -141,6 +162,23 @@ void UtilisateursCharge(QIODevice *fichier)
     } else {
         EtatMessagerie.DateUtilisateurs = QDateTime();
     }
+}
+
+void UtilisateursChargeDe(const QString &dossier)
+{
+    const QString chemin = dossier + kFichier;
+    QByteArray octets;
+    QString raison;
+    if (!Plateforme::FichierLit(chemin, octets, QString(), &raison)) {
+        TableUtilisateurs = Utilitaires::TableVide(5);
+        EtatMessagerie.DateUtilisateurs = QDateTime();
+        g_illisible.clear();
+        IllisibleNote(chemin, raison);
+        return;
+    }
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    UtilisateursCharge(&tampon);
 }
 
 QString UtilisateursTexte(const QString &dossier)
@@ -196,7 +234,10 @@ bool UtilisateursEcrit(bool avertir)
         return false;
     QString erreur;
     const QString chemin = dossier + kFichier;
-    if (Plateforme::FichierRemplaceOctets(chemin, UtilisateursOctets(dossier), &erreur))
+    if (Chemin(chemin) == g_illisible)
+        erreur = QStringLiteral("je n'ai pas pu le lire (") + g_raison +
+                 QStringLiteral(") : le remplacer en effacerait les abonnés");
+    else if (Plateforme::FichierRemplaceOctets(chemin, UtilisateursOctets(dossier), &erreur))
         return true;
     if (avertir)
         Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),

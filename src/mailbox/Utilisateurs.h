@@ -12,7 +12,10 @@ extern Utilitaires::Table2D TableUtilisateurs;
 
 // Without a file: reads the directory of the folder in use. With one (already open): reads it
 // into the table only.
+// A directory that is there but cannot be read is never replaced afterwards: the write says why.
 void UtilisateursCharge(QIODevice *fichier = nullptr);
+// The mailbox dialog's look into a folder: its directory into the table only, as with a file.
+void UtilisateursChargeDe(const QString &dossier);
 void UtilisateursSauve();
 // UtilisateursSauve that tells whether the file was written (a box says why not when `avertir`).
 bool UtilisateursEcrit(bool avertir);

@@ -229,6 +229,18 @@ private Q_SLOTS:
         QVERIFY(dialogue.Charge());
         QVERIFY(dialogue.DossierChoisit(x.b.messagerie()));
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("MA"), false) < 0);
+        // Joining it never writes a directory of one user in its place.
+        struct stat avant {};
+        const QByteArray annuaire = QFile::encodeName(x.b.messagerie() + QStringLiteral("Utilisateurs.dat"));
+        QVERIFY(::lstat(annuaire.constData(), &avant) == 0);
+        dialogue.findChild<QLineEdit *>(QStringLiteral("T_0"))->setText(QStringLiteral("ZZ"));
+        x.b.boites.Repond(Plateforme::Reponse::Ok);
+        dialogue.findChild<QPushButton *>(QStringLiteral("bOk"))->click();
+        QCOMPARE(x.b.boites.vues.size(), 1);
+        QVERIFY(x.b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas enregistrer l'annuaire")));
+        struct stat apres {};
+        QVERIFY(::lstat(annuaire.constData(), &apres) == 0);
+        QCOMPARE(apres.st_ino, avant.st_ino);
         dialogue.close();
         BANC_BOITES_VERIFIE(x.b);
     }

@@ -1,5 +1,7 @@
 // The user directory: reading, rewriting, the local copy.
 #include "Banc.h"
+#include "Outils.h"
+#include "Partage.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilitaires.h"
@@ -7,9 +9,12 @@
 #include "Veille.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Noyau;
 
@@ -160,6 +165,56 @@ private slots:
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Î©"), false) > 0);
         QCOMPARE(TableUtilisateurs[Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false)][2].toString(),
                  QStringLiteral("oméga"));
+    }
+
+    // A directory that is there but cannot be read holds users the table lacks: a registration never
+    // replaces it, and says why.
+    void illisibleJamaisRemplace_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::newRow("lien") << 0;
+        QTest::newRow("tube") << 1;
+        QTest::newRow("trop grand") << 2;
+    }
+    void illisibleJamaisRemplace()
+    {
+        if (!EnfantGarde())
+            return;
+        QFETCH(int, cas);
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=BO\tbob\t-1\t")});
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        const QByteArray c = QFile::encodeName(annuaire);
+        switch (cas) {
+        case 0:
+            QVERIFY(QFile::rename(annuaire, b.racine() + QStringLiteral("/ailleurs.dat")));
+            QVERIFY(::symlink(QFile::encodeName(b.racine() + QStringLiteral("/ailleurs.dat")).constData(), c.constData()) == 0);
+            break;
+        case 1:
+            QVERIFY(QFile::remove(annuaire));
+            QVERIFY(::mkfifo(c.constData(), 0600) == 0);
+            break;
+        case 2:
+            Banc::Ecrit(annuaire, Banc::Lit(annuaire) + QByteArray(Plateforme::kTailleLueMax, '#'));
+            break;
+        }
+        struct stat avant {};
+        QVERIFY(::lstat(c.constData(), &avant) == 0);
+        UtilisateursCharge();
+        QCOMPARE(TableUtilisateurs.size(), 1);
+        // The registration of a new user at start-up.
+        const int r = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("AL"), true);
+        TableUtilisateurs[r] = {QStringLiteral("AL"), QStringLiteral("AL"), QStringLiteral("alice"), true, QString()};
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        UtilisateursSauve();
+        QCOMPARE(b.boites.vues.size(), 1);
+        QVERIFY(b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas enregistrer l'annuaire")));
+        QVERIFY(b.boites.vues[0].texte.contains(QStringLiteral("le remplacer en effacerait les abonnés")));
+        struct stat apres {};
+        QVERIFY(::lstat(c.constData(), &apres) == 0);
+        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(apres.st_size, avant.st_size);
+        BANC_BOITES_VERIFIE(b);
     }
 
     // Lines ended by CR alone (an old editor), LF or CR LF all read; the rewrite keeps every user.

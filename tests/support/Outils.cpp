@@ -142,8 +142,14 @@ bool EnfantGarde(int secondes)
         return false;
     }
     const QByteArray sortie = enfant.readAll();
-    if (enfant.exitStatus() != QProcess::NormalExit || enfant.exitCode() != 0 || !sortie.contains("0 failed"))
-        QTest::qFail(qPrintable(QString::fromUtf8(sortie)), __FILE__, __LINE__);
+    if (enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0 && sortie.contains("0 failed"))
+        return false;
+    // The child's failures, or all it said when it died without one.
+    QByteArray echecs;
+    for (const QByteArray &l : sortie.split('\n'))
+        if (l.contains("FAIL!") || l.contains("Loc:") || l.contains("Actual") || l.contains("Expected"))
+            echecs += l + '\n';
+    QTest::qFail(qPrintable(QString::fromUtf8(echecs.isEmpty() ? sortie : echecs)), __FILE__, __LINE__);
     return false;
 }
 
