@@ -135,7 +135,7 @@ void UtilisateursCharge(QIODevice *fichier)
     g_illisible.clear();
     if (fichier) {
         // A directory cut at the limit would pass for one without its last users.
-        const QByteArray octets = fichier->read(Plateforme::kTailleLueMax + 1);
+        const QByteArray octets = Plateforme::LitAuPlus(*fichier, Plateforme::kTailleLueMax);
         if (octets.size() <= Plateforme::kTailleLueMax)
             LignesInterprete(Plateforme::LignesOctets(octets));
         EtatMessagerie.DateUtilisateurs = QDateTime();

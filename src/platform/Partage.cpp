@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 #ifndef Q_OS_WIN
@@ -209,6 +210,18 @@ bool FichierOuvre(QFile &f, const QString &chemin, const QString &racine, QStrin
     return Ouvre(f, chemin, racine, erreur);
 }
 
+QByteArray LitAuPlus(QIODevice &d, qint64 max)
+{
+    QByteArray octets;
+    while (octets.size() <= max) {
+        const QByteArray bloc = d.read(std::min<qint64>(max + 1 - octets.size(), 1 << 16));
+        if (bloc.isEmpty())
+            break;
+        octets += bloc;
+    }
+    return octets;
+}
+
 bool FichierLit(const QString &chemin, QByteArray &octets, const QString &racine, QString *erreur, qint64 max)
 {
     octets.clear();
@@ -220,8 +233,8 @@ bool FichierLit(const QString &chemin, QByteArray &octets, const QString &racine
         Raison(erreur, tropGrand);
         return false;
     }
-    // The size may grow while it is read: never more than the limit and one byte.
-    octets = f.read(max + 1);
+    // The size may grow while it is read.
+    octets = LitAuPlus(f, max);
     if (f.error() != QFileDevice::NoError) {
         Raison(erreur, f.errorString());
         octets.clear();

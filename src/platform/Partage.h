@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QFile;
+class QIODevice;
 
 namespace Plateforme {
 // The most a file read whole from the mailbox may hold: a message, an appointment, the directory,
@@ -18,6 +19,9 @@ inline constexpr qint64 kTailleLueMax = 16 * 1024 * 1024;
 // be a link. Pipes, devices and sockets are refused without waiting on them; the type checked is
 // that of what was opened, so a name swapped after it was listed changes nothing.
 bool FichierOuvre(QFile &f, const QString &chemin, const QString &racine = QString(), QString *erreur = nullptr);
+// What a device holds from where it stands, but never more than `max` + 1 bytes: more than `max`
+// means too much. Memory follows what is read, not the limit.
+QByteArray LitAuPlus(QIODevice &d, qint64 max);
 // Reads such a file whole; false as well when it holds more than `max` bytes.
 bool FichierLit(const QString &chemin, QByteArray &octets, const QString &racine = QString(),
                 QString *erreur = nullptr, qint64 max = kTailleLueMax);
