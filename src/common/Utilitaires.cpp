@@ -1,5 +1,6 @@
 #include "Utilitaires.h"
 #include "Boites.h"
+#include "Partage.h"
 #include "Reglages.h"
 #include "Systeme.h"
 
@@ -259,17 +260,12 @@ bool NomSur(const QString &nom)
     const QString t = nom.trimmed();
     if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String(".."))
         return false;
-    for (QChar ch : t) {
-        if (ch.unicode() < 32)
+    // Blanks around it are dropped by senders, but a control character anywhere stays refused.
+    for (QChar ch : nom)
+        if (ch.category() == QChar::Other_Control || ch == QLatin1Char('/') || ch == QLatin1Char('\\') ||
+            ch == QLatin1Char(':'))
             return false;
-        switch (ch.unicode()) {
-        case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-            return false;
-        default: break;
-        }
-    }
-    // A name that ends with a dot or a space cannot be created on Windows.
-    return !t.endsWith(QLatin1Char('.'));
+    return !Plateforme::NomSysteme(t);
 }
 
 QString NomFichierSur(const QString &nom)

@@ -32,8 +32,10 @@ Table2D TableVide(int colonnes); // row 0 alone
 int TableCherche(Table2D &table, const QVariant &cle, bool ajouter);
 void TableRetire(Table2D &table, const QVariant &cle);
 
-// Name of a folder or file that comes from someone else: true when it stays a single name
-// inside its parent (no separator, no "..", no drive, no character a file name cannot hold).
+// Name of a folder or file that comes from someone else: true when it stays a single name inside
+// its parent and names no device: not empty, not "." or "..", no separator (either slash), no
+// drive colon, no control character, and none of the names the system keeps for itself
+// (Plateforme::NomSysteme: on Windows its devices). A trailing dot is a plain name off Windows.
 bool NomSur(const QString &nom);
 // Replaces what a file name cannot hold by "#", so the name stays inside its folder.
 QString NomFichierSur(const QString &nom);

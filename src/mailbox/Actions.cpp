@@ -11,6 +11,7 @@
 #include "Formes.h"
 #include "Horloge.h"
 #include "Impression.h"
+#include "Partage.h"
 #include "Reception.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -42,6 +43,7 @@ const QString kTitreErreur = QStringLiteral("Korvani - Erreur");
 
 // While a line is taken out of the list, the selection changes it causes are not clicks.
 bool g_retrait = false;
+int g_affichageMax = kAffichageMax;
 
 QListWidgetItem *LigneChoisie(QListWidget *liste)
 {
@@ -99,11 +101,10 @@ void BanniereEcrit(BoiteRiche *boite)
 // A copy that replaces the target only once it is complete and on disk.
 bool FichierCopie(const QString &source, const QString &cible, QString *erreur)
 {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly)) {
-        *erreur = entree.errorString();
+    // The attached file of the inbox: never a link to another of the user's files, never a pipe.
+    QFile entree;
+    if (!Plateforme::FichierOuvre(entree, source, EtatMessagerie.DossierUtilise, erreur))
         return false;
-    }
     Plateforme::Remplacement sortie(cible);
     if (!sortie.Ouvre()) {
         *erreur = sortie.Erreur();
@@ -135,7 +136,7 @@ bool MessageFichiersEfface(const MessageRecu &m)
     F_Main *f = FMain();
     Sablier sablier;
     if (f->cArchiver()->isChecked() &&
-        !MessageArchive(true, m.Expediteur, m.DateEnvoi, m.Objet, f->tTexte()->TextRTF()))
+        !MessageArchive(true, m.Expediteur, m.DateEnvoi, m.Objet, f->tTexte()->TextRTFEntier()))
         return false;
 
     const bool local = EtatMessagerie.DossierUtilise == Session.DossierProgramme;
@@ -322,7 +323,7 @@ bool RendezVousLit(const QString &chemin, RendezVous &rendezVous, QString *erreu
 {
     QStringList lignes;
     QString raison;
-    if (!Plateforme::LignesLit(chemin, lignes, &raison)) {
+    if (!Plateforme::LignesLitPartage(chemin, EtatMessagerie.DossierUtilise, lignes, &raison)) {
         if (erreur)
             *erreur = raison;
         return false;
@@ -443,7 +444,8 @@ QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche
     const QString boite = BoiteReception();
     QStringList lignes;
     if (boite.isEmpty() || !NomSur(recu.NomFichier) ||
-        !Plateforme::LignesLit(FichierDeDossier(boite, recu.NomFichier), lignes) || lignes.isEmpty()) {
+        !Plateforme::LignesLitPartage(FichierDeDossier(boite, recu.NomFichier), EtatMessagerie.DossierUtilise, lignes) ||
+        lignes.isEmpty()) {
         TexteEfface(zoneTexte);
         zoneObjet->setText(QStringLiteral("Impossible d'ouvrir ce fichier !"));
         return QStringLiteral("!");
@@ -455,8 +457,25 @@ QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche
     } else {
         zoneObjet->setText(recu.Objet);
     }
-    zoneTexte->setTextRTF(lignes.mid(debut).join(Plateforme::CRLF));
+    MessageTexteMontre(zoneTexte, lignes.mid(debut).join(Plateforme::CRLF));
     return genre;
+}
+
+void AffichageMaxFixe(int caracteres) { g_affichageMax = caracteres > 0 ? caracteres : kAffichageMax; }
+
+void MessageTexteMontre(BoiteRiche *boite, const QString &texte)
+{
+    if (!boite->setTextRTFLimite(texte, g_affichageMax))
+        return;
+    QTextCursor c(boite->document());
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f;
+    f.setFontItalic(true);
+    f.setForeground(QColor(153, 0, 0));
+    c.insertText(QStringLiteral("\n\n(Message trop long pour être affiché en entier : seul son début est affiché. "
+                                "Répondre, Transférer, Imprimer et Archiver prennent le message entier.)"),
+                 f);
+    boite->setTextCursor(QTextCursor(boite->document()));
 }
 
 void ReponsePrepare(bool transfert)
@@ -509,7 +528,7 @@ void ReponsePrepare(bool transfert)
                   SautsDeLigne(2));
     t->setSelUnderline(false);
     const int p = t->SelStart();
-    t->setSelRTF(f->tTexte()->TextRTF());
+    t->setSelRTF(f->tTexte()->TextRTFEntier());
     const int fin = t->SelStart();
     t->setSelItalic(true);
     t->setSelText(QStringLiteral(")"));

@@ -14,6 +14,13 @@ void lMessage_Click();
 void bMessage_Click(int index);
 void cArchiver_Click();
 QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche *zoneTexte);
+// The most of a message a box lays out at once: a megabyte of text without a single break shows
+// in about a second; what lies beyond is cut from the view only.
+inline constexpr int kAffichageMax = 1 << 20;
+void AffichageMaxFixe(int caracteres); // tests: a smaller limit; 0 gives kAffichageMax back
+// Shows a message's text (rich text or plain) in a box, within that many characters; a cut text
+// is followed by a note that says so, and the box's TextRTFEntier() still gives the whole message.
+void MessageTexteMontre(BoiteRiche *boite, const QString &texte);
 void ReponsePrepare(bool transfert);
 QString FichierEnregistreSous(const QString &titre = QString(), const QString &nom = QString(), const QString &filtre = QString());
 

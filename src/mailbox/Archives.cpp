@@ -6,6 +6,9 @@
 #include "Texte.h"
 #include "Utilitaires.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace Noyau {
 
 QString ArchiveDossier(bool recu)
@@ -21,6 +24,28 @@ QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, con
     if (!objet.trimmed().isEmpty())
         nom += QStringLiteral(" - ") + objet;
     return Utilitaires::NomFichierSur(nom) + QStringLiteral(".msg");
+}
+
+bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString chemin = dossier + nom + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) +
+                               QStringLiteral(".msg");
+        // Created, never opened over a file or a link that holds the name.
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(chemin) || QFileInfo(chemin).isSymLink())
+                continue;
+            return false;
+        }
+        const bool ecrit = f.write(contenu) == contenu.size() && Plateforme::FichierSynchronise(f);
+        f.close();
+        if (ecrit && f.error() == QFileDevice::NoError)
+            return true;
+        f.remove();
+        return false;
+    }
+    return false;
 }
 
 bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,

@@ -1,5 +1,6 @@
 // Archives of sent and received messages in the program folder.
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -9,6 +10,9 @@ bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &da
                     const QString &texte);
 // The folder of one kind of archive: program folder, initials, "/Reçus/" or "/Envoyés/".
 QString ArchiveDossier(bool recu);
+// Writes a new archive `nom` + ".msg" into `dossier`, never over a file of that name: a name taken
+// gets " (2)", " (3)"... before ".msg". False when no file could be written whole.
+bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu);
 // "yyyy.MM.dd hh'h'mm <correspondent>[ - <subject>].msg"; what a file name cannot hold becomes "#".
 QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, const QString &objet);
 }

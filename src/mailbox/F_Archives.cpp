@@ -1,5 +1,6 @@
 // The archives window, and the move of the archives of the older layout out of the mailbox.
 #include "F_Archives.h"
+#include "Actions.h"
 #include "Archives.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
@@ -8,6 +9,7 @@
 #include "Formes.h"
 #include "Horloge.h"
 #include "Impression.h"
+#include "Partage.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilisateurs.h"
@@ -34,16 +36,10 @@ const QString kEnvoyes = QStringLiteral("Envoyés/");
 // The lines of an old archive after its header, each ended by CR LF, bytes kept as they are.
 QByteArray SansEntete(const QByteArray &contenu)
 {
-    QList<QByteArray> lignes = contenu.split('\n');
-    if (contenu.endsWith('\n'))
-        lignes.removeLast();
+    const QList<QByteArray> lignes = Plateforme::LignesOctets(contenu);
     QByteArray r;
-    for (int i = 1; i < lignes.size(); ++i) {
-        QByteArray l = lignes.at(i);
-        if (l.endsWith('\r'))
-            l.chop(1);
-        r += l + "\r\n";
-    }
+    for (int i = 1; i < lignes.size(); ++i)
+        r += lignes.at(i) + "\r\n";
     return r;
 }
 }
@@ -114,29 +110,30 @@ void F_Archives::BoutonsActive(bool actif)
 
 void F_Archives::RécupérerAnciens()
 {
+    // Every member can write the mailbox: what lies there may be another's file or a link to one of
+    // the user's folders. Only regular files reached without a link are moved, and never over an
+    // archive the user has.
     const QString messagerie = Session.DossierMessagerie;
-    if (messagerie.isEmpty() || messagerie == QLatin1String("-") || !NomSur(Session.Initiales))
+    if (messagerie.isEmpty() || messagerie == QLatin1String("-") || !Noyau::InitialesLisibles(Session.Initiales))
         return;
     for (const bool recu : {true, false}) {
         const QString sous = recu ? kRecus : kEnvoyes;
         const QString ancien = messagerie + Session.Initiales + QLatin1Char('/') + sous;
         const QString nouveau = Noyau::ArchiveDossier(recu);
-        if (!Noyau::DossierExiste(ancien))
+        if (!Noyau::DossierExiste(ancien) || !Plateforme::SansLien(ancien, messagerie))
             continue;
         Noyau::DossierCree(nouveau);
-        const QStringList fichiers = QDir(ancien).entryList({QStringLiteral("*.msg")}, QDir::Files);
+        const QStringList fichiers =
+            QDir(ancien).entryList({QStringLiteral("*.msg")}, QDir::Files | QDir::NoSymLinks);
         for (const QString &nom : fichiers) {
-            QFile f(ancien + nom);
-            if (!f.open(QIODevice::ReadOnly))
+            QByteArray octets;
+            if (!Plateforme::FichierLit(ancien + nom, octets, messagerie))
                 continue;
-            const QByteArray contenu = SansEntete(f.readAll());
-            f.close();
             // The new name is made of parts of the old one: it must stay one name in the archive folder.
-            const QString cible = nouveau + NomFichierSur(Noyau::ArchiveNomRecupere(nom.chopped(4), recu)) +
-                                  QStringLiteral(".msg");
-            // The old file goes only once its text is safe under the new name.
-            if (Plateforme::FichierRemplaceOctets(cible, contenu))
-                QFile::remove(ancien + nom);
+            const QString cible = NomFichierSur(Noyau::ArchiveNomRecupere(nom.chopped(4), recu));
+            // The old file goes only once its text is safe under a name of its own.
+            if (Noyau::ArchiveNouvelle(nouveau, cible, SansEntete(octets)))
+                Plateforme::FichierRetire(ancien + nom, messagerie);
         }
         QDir().rmdir(ancien);
     }
@@ -184,7 +181,7 @@ void F_Archives::L_Click()
                                 erreur + QLatin1Char(')'));
     } else {
         const QString texte = lignes.join(Plateforme::CRLF);
-        ui->tTexte->setTextRTF(texte);
+        Noyau::MessageTexteMontre(ui->tTexte, texte);
         if (ui->tTexte->Text().isEmpty())
             ui->tTexte->setText(texte);
     }
@@ -214,7 +211,7 @@ void F_Archives::bEdit_Click(int index)
             e->DestinataireChoisit(rangee);
         const qsizetype tiret = reste.indexOf(QLatin1Char('-'));
         e->tObjet()->setText(tiret < 0 ? QString() : reste.mid(tiret + 1).trimmed());
-        e->tTexte()->setTextRTF(ui->tTexte->TextRTF());
+        e->tTexte()->setTextRTF(ui->tTexte->TextRTFEntier());
         e->EnvoiVerifie();
         e->show();
         e->raise();

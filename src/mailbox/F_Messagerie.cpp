@@ -2,6 +2,7 @@
 #include "Boites.h"
 #include "F_Main.h"
 #include "Formes.h"
+#include "Partage.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Texte.h"
@@ -131,16 +132,6 @@ QString EmailPropre(const QString &t)
     return r.trimmed();
 }
 
-bool NomReserve(const QString &nom)
-{
-    const QString base = nom.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
-    static const QStringList noms{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
-    if (noms.contains(base))
-        return true;
-    return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) &&
-           base.at(3) >= QLatin1Char('1') && base.at(3) <= QLatin1Char('9');
-}
-
 // The folder list shows the path from the drive's root down, each level indented.
 class RetraitDossiers final : public QStyledItemDelegate
 {
@@ -240,16 +231,20 @@ QString F_Messagerie::InitialesRefus(const QString &initiales)
     const QString t = initiales.trimmed();
     if (t.isEmpty())
         return QString();
-    for (QChar c : t) {
-        if (c.unicode() < 32 || c.unicode() == 127 || !Plateforme::Representable1252(c))
+    // Blanks around them are dropped, a control character is refused wherever it stands.
+    for (QChar c : initiales) {
+        if (c.category() == QChar::Other_Control || !Plateforme::Representable1252(c))
             return QStringLiteral("Vos initiales ne peuvent contenir que des lettres, des chiffres et des signes courants !");
         if (QStringLiteral("\\/:*?\"<>|").contains(c))
             return QStringLiteral("Vos initiales ne peuvent contenir aucun des signes \\ / : * ? \" < > | !");
     }
     if (t.endsWith(QLatin1Char('.')))
         return QStringLiteral("Vos initiales ne peuvent pas finir par un point !");
-    if (NomReserve(t))
+    if (Plateforme::NomPeripheriqueWindows(t))
         return QStringLiteral("\"") + t + QStringLiteral("\" est un nom réservé de Windows : choisissez d'autres initiales !");
+    if (InitialesReservees(t))
+        return QStringLiteral("\"") + t +
+               QStringLiteral("\" est un nom que Korvani utilise pour ses propres fichiers : choisissez d'autres initiales !");
     if (!NomSur(t))
         return QStringLiteral("Ces initiales ne peuvent pas nommer votre boîte aux lettres !");
     return QString();
@@ -399,13 +394,7 @@ void F_Messagerie::DossierExamine()
     m_texteDossier = kMessagerie;
     TexteMontre();
     const QString notees = ui->T_0->text().trimmed().toUpper();
-    QFile f(dossier + kAnnuaire);
-    if (f.open(QIODevice::ReadOnly)) {
-        UtilisateursCharge(&f);
-        f.close();
-    } else {
-        TableUtilisateurs = TableVide(5);
-    }
+    UtilisateursChargeDe(dossier);
     int prise = 0;
     for (int r = 1; r < TableUtilisateurs.size(); ++r) {
         const QVector<QVariant> ligne = TableUtilisateurs.at(r);
@@ -557,11 +546,7 @@ void F_Messagerie::bOk_Click()
             return;
         }
         // Others may have joined while the dialog stood open: work on the directory as it is now.
-        QFile f(dossier + kAnnuaire);
-        if (f.open(QIODevice::ReadOnly)) {
-            UtilisateursCharge(&f);
-            f.close();
-        }
+        UtilisateursChargeDe(dossier);
         const QString cle = t0.toUpper();
         if (const int prise = InitialesPrises(cle)) {
             ui->bOk->setEnabled(false);

@@ -124,13 +124,15 @@ void MessageImprimeVers(QPrinter &imprimante, BoiteRiche *boiteImpression, Boite
         boiteImpression = propre.get();
     }
     Utilitaires::TexteEfface(boiteImpression);
-    boiteImpression->setSelRTF(message ? message->TextRTF() : QString());
+    boiteImpression->setSelRTF(message ? message->TextRTFEntier() : QString());
     TailleAgrandit(boiteImpression, Session.FacteurImpression);
     boiteImpression->setSelStart(0);
     boiteImpression->setSelLength(boiteImpression->Longueur());
 
     // One job: the three lines of plain text, then the message.
     std::unique_ptr<QTextDocument> page(boiteImpression->document()->clone());
+    // Laid out on paper as in the box: a word of thousands of characters wrapped anywhere.
+    page->setDefaultTextOption(boiteImpression->document()->defaultTextOption());
     QTextCursor c(page.get());
     c.movePosition(QTextCursor::Start);
     for (int i = 0; i < 3; ++i)

@@ -1,9 +1,11 @@
 #include "Reception.h"
 #include "Envoi.h"
 #include "F_Main.h"
+#include "Partage.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Texte.h"
+#include "Utilisateurs.h"
 #include "Utilitaires.h"
 #include "Veille.h"
 
@@ -17,13 +19,15 @@
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 namespace Noyau {
 QVector<MessageRecu> TableMessages(1);
 
 namespace {
-// Files only, neither hidden nor special (fifos, sockets, devices).
-constexpr QDir::Filters kFiltre = QDir::Files | QDir::NoDotAndDotDot;
+// Files only, neither hidden nor special (fifos, sockets, devices), nor links: anyone can put a
+// link in an inbox, to a file of the user's or to a pipe.
+constexpr QDir::Filters kFiltre = QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks;
 // A header line longer than this is cut: a file without line breaks is never read whole.
 constexpr qint64 kLigneMax = 64 * 1024;
 // Where a copy is made before it replaces its target; hidden, so no listing sees it.
@@ -72,8 +76,8 @@ QTime HeureLue(const QString &t)
     return QTime(h, m); // invalid beyond 23:59
 }
 
-// The user's initials name a folder only when they are one plain name.
-bool InitialesSures() { return Session.Initiales != QLatin1String("-") && Utilitaires::NomSur(Session.Initiales); }
+// The user's initials name a folder only when they are one plain name, none of the program's own.
+bool InitialesSures() { return Session.Initiales != QLatin1String("-") && InitialesLisibles(Session.Initiales); }
 
 bool DossierValable(const QString &d) { return !d.isEmpty() && d != QLatin1String("-"); }
 
@@ -81,7 +85,24 @@ QString CopieLocale()
 {
     if (!DossierValable(Session.DossierProgramme) || !InitialesSures())
         return QString();
-    return Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
+    const QString copie = Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
+    return Plateforme::SansLien(copie, Session.DossierProgramme) ? copie : QString();
+}
+
+// A name a sender gives a file of an inbox: a message (kind letter, initials, "." and three digits),
+// a companion, or a file still being written ("$"). Only such files are ever removed from the local
+// copy: whatever else stands in that folder was not put there by the copy.
+bool NomDeBoite(const QString &nom)
+{
+    if (nom.startsWith(QLatin1Char('$')))
+        return true;
+    if (nom.size() < 5 || nom.at(nom.size() - 4) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = nom.size() - 3; i < nom.size(); ++i)
+        if (!Chiffre(nom.at(i)))
+            return false;
+    const QString souche = nom.left(nom.size() - 4).toUpper();
+    return souche == QLatin1String("FICHIER") || souche == QLatin1String("AGENDA") || nom.at(0).isLetter();
 }
 
 bool DossierPret(const QString &d)
@@ -119,17 +140,41 @@ QStringList Fichiers(const QString &dossier)
     return noms;
 }
 
-// Copies a file over another; the target stays as it was when the copy fails. The copy keeps the
-// source's modification time, so that a copy already alike (same size and time) is left alone.
-bool CopieRemplace(const QString &source, const QString &cible)
+// Copies what the opened file holds into `cible`; false when a read or a write fails.
+bool Recopie(QFile &entree, const QString &cible)
 {
-    const QFileInfo de(source), vers(cible);
-    const QDateTime moment = de.lastModified();
-    if (vers.isFile() && vers.size() == de.size() && moment.isValid() && vers.lastModified() == moment)
+    QFile sortie(cible);
+    if (!sortie.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (;;) {
+        const QByteArray bloc = entree.read(1 << 16);
+        if (bloc.isEmpty()) {
+            if (entree.error() != QFileDevice::NoError || !sortie.flush())
+                return false;
+            sortie.close();
+            return sortie.error() == QFileDevice::NoError;
+        }
+        if (sortie.write(bloc) != bloc.size())
+            return false;
+    }
+}
+
+// Copies a file of the inbox over another; the target stays as it was when the copy fails. Only a
+// regular file reached without a link is copied, and only within `max` bytes. The copy keeps the
+// source's modification time, so that a copy already alike (same size and time) is left alone.
+bool CopieRemplace(const QString &source, const QString &cible, qint64 max)
+{
+    QFile entree;
+    if (!Plateforme::FichierOuvre(entree, source, EtatMessagerie.DossierUtilise) || entree.size() > max)
+        return false;
+    const QFileInfo vers(cible);
+    const QDateTime moment = entree.fileTime(QFileDevice::FileModificationTime);
+    if (vers.isFile() && !vers.isSymLink() && vers.size() == entree.size() && moment.isValid() &&
+        vers.lastModified() == moment)
         return true;
     const QString tmp = vers.absolutePath() + QLatin1Char('/') + kCopieTemporaire;
     QFile::remove(tmp);
-    if (!QFile::copy(source, tmp)) {
+    if (!Recopie(entree, tmp)) {
         QFile::remove(tmp);
         return false;
     }
@@ -139,7 +184,7 @@ bool CopieRemplace(const QString &source, const QString &cible)
         if (copie.open(QIODevice::ReadOnly))
             copie.setFileTime(moment, QFileDevice::FileModificationTime);
     }
-    if (QFileInfo::exists(cible) && !QFile::remove(cible)) {
+    if ((QFileInfo::exists(cible) || vers.isSymLink()) && !QFile::remove(cible)) {
         QFile::remove(tmp);
         return false;
     }
@@ -150,11 +195,20 @@ bool CopieRemplace(const QString &source, const QString &cible)
     return true;
 }
 
-// Opens one message file and reads its header; false when it does not open.
+// The most of a file of the inbox the local copy takes: an attached file whole, anything else no
+// more than a message may hold, since nothing larger is ever read.
+qint64 CopieMax(const QString &nom)
+{
+    return nom.startsWith(QLatin1String("FICHIER."), Qt::CaseInsensitive) ? std::numeric_limits<qint64>::max()
+                                                                          : Plateforme::kTailleLueMax;
+}
+
+// Opens one message file and reads its header; false when it does not open, or is no message: not
+// a regular file, reached through a link, or larger than a message may hold.
 bool MessageLit(const QString &chemin, const QString &nomMajuscules, MessageRecu &m)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!Plateforme::FichierOuvre(f, chemin, EtatMessagerie.DossierUtilise) || f.size() > Plateforme::kTailleLueMax)
         return false;
     const EnteteMessage e = EnteteLit(PremiereLigne(f.readLine(kLigneMax)));
     m.NomFichier = nomMajuscules;
@@ -222,12 +276,12 @@ void CopieLocaleAligne(const QString &boite, const QStringList &noms)
         return;
     QSet<QString> gardes;
     for (const QString &nom : noms) {
-        CopieRemplace(boite + nom, copie + nom);
+        CopieRemplace(boite + nom, copie + nom, CopieMax(nom));
         gardes.insert(nom);
     }
     // Copied first, removed after: a copy interrupted halfway keeps what it had.
     for (const QString &nom : Fichiers(copie))
-        if (!gardes.contains(nom))
+        if (!gardes.contains(nom) && NomDeBoite(nom))
             QFile::remove(copie + nom);
 }
 
@@ -237,7 +291,7 @@ void CopieNouveau(const QString &boite, const QString &nom, const QStringList &n
     const QString copie = CopieLocale();
     if (copie.isEmpty() || !DossierPret(copie))
         return;
-    CopieRemplace(boite + nom, copie + nom);
+    CopieRemplace(boite + nom, copie + nom, CopieMax(nom));
     const QString prefixe = CompagnonPrefixe(nom.at(0));
     if (prefixe.isEmpty())
         return;
@@ -245,7 +299,7 @@ void CopieNouveau(const QString &boite, const QString &nom, const QStringList &n
     // The companion keeps the spelling its sender gave it.
     for (const QString &c : noms)
         if (c.compare(compagnon, Qt::CaseInsensitive) == 0)
-            CopieRemplace(boite + c, copie + c);
+            CopieRemplace(boite + c, copie + c, CopieMax(c));
 }
 
 void FenetreNormale(QWidget *f)
@@ -260,7 +314,9 @@ QString BoiteReception()
 {
     if (!DossierValable(EtatMessagerie.DossierUtilise) || !InitialesSures())
         return QString();
-    return EtatMessagerie.DossierUtilise + Session.Initiales + QLatin1Char('/');
+    // An inbox that another member replaced by a link leads elsewhere: there is no inbox then.
+    const QString boite = EtatMessagerie.DossierUtilise + Session.Initiales + QLatin1Char('/');
+    return Plateforme::SansLien(boite, EtatMessagerie.DossierUtilise) ? boite : QString();
 }
 
 int AnneeComplete(int annee)
@@ -288,11 +344,10 @@ QString ExpediteurDuNom(const QString &nom)
 
 QString PremiereLigne(const QByteArray &octets)
 {
-    const qsizetype fin = octets.indexOf('\n');
-    QByteArray l = fin < 0 ? octets : octets.left(fin);
-    if (l.endsWith('\r'))
-        l.chop(1);
-    return Plateforme::DecodeFichier(l);
+    qsizetype fin = 0;
+    while (fin < octets.size() && octets.at(fin) != '\n' && octets.at(fin) != '\r')
+        ++fin;
+    return Plateforme::DecodeFichier(octets.left(fin));
 }
 
 EnteteMessage EnteteLit(const QString &ligne)

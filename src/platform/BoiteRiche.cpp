@@ -38,6 +38,34 @@ QString texteEnClair(QString brut)
     return resultat;
 }
 
+// The longest word laid out the usual way; longer ones are far beyond any line of the box.
+constexpr qsizetype kMotLong = 1000;
+
+bool Coupure(QChar c)
+{
+    return c.isSpace() && c != QChar::Nbsp;
+}
+
+// True when the text holds a run of more than kMotLong characters without a place to break a line.
+bool MotLong(QStringView texte)
+{
+    qsizetype suite = 0;
+    for (QChar c : texte) {
+        suite = Coupure(c) ? 0 : suite + 1;
+        if (suite > kMotLong)
+            return true;
+    }
+    return false;
+}
+
+bool MotLong(const QTextDocument &document)
+{
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        if (MotLong(b.text()))
+            return true;
+    return false;
+}
+
 // Sizes compared to a thousandth of a point, so 10 x 1.2 x 1.2 reads as 14.4.
 qint64 milliPoints(double points)
 {
@@ -70,6 +98,19 @@ BoiteRiche::BoiteRiche(QWidget *parent) : QTextEdit(parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, &BoiteRiche::signaleChangement);
     connect(this, &QTextEdit::currentCharFormatChanged, this,
             [this](const QTextCharFormat &) { signaleChangement(); });
+}
+
+void BoiteRiche::avantInsertion(bool riche, QStringView texte)
+{
+    // Rich text shows its words only once read: it is laid out wrapped anywhere, then looked at.
+    if (riche || MotLong(texte))
+        setWordWrapMode(QTextOption::WrapAnywhere);
+}
+
+void BoiteRiche::apresInsertion()
+{
+    if (wordWrapMode() == QTextOption::WrapAnywhere && !MotLong(*document()))
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void BoiteRiche::signaleChangement()
@@ -126,8 +167,10 @@ void BoiteRiche::setText(const QString &t)
 {
     Silence silence(this);
     Efface();
+    avantInsertion(false, t);
     QTextCursor c(document());
     c.insertText(Plateforme::TexteEnLf(t), formatSimple());
+    apresInsertion();
     setTextCursor(QTextCursor(document()));
 }
 
@@ -140,15 +183,54 @@ void BoiteRiche::setTextRTF(const QString &t)
 {
     Silence silence(this);
     Efface();
+    avantInsertion(Rtf::EstRtf(t), t);
     QTextCursor c = textCursor();
     Rtf::Insere(c, t);
+    apresInsertion();
     setTextCursor(QTextCursor(document()));
 }
+
+bool BoiteRiche::setTextRTFLimite(const QString &t, int limite)
+{
+    // The document never holds more characters than its markup.
+    if (t.size() <= limite) {
+        setTextRTF(t);
+        return false;
+    }
+    Silence silence(this);
+    if (!Rtf::EstRtf(t)) {
+        setTextRTF(t.left(limite));
+        m_entier = t;
+        return true;
+    }
+    // Read apart, where nothing is laid out, then only the beginning comes into the box.
+    QTextDocument lu;
+    Rtf::Lit(t, &lu);
+    if (lu.characterCount() - 1 <= limite) {
+        setTextRTF(t);
+        return false;
+    }
+    QTextCursor debut(&lu);
+    debut.setPosition(limite, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment morceau = debut.selection();
+    Efface();
+    avantInsertion(true, QStringView());
+    QTextCursor c = textCursor();
+    c.insertFragment(morceau);
+    apresInsertion();
+    setTextCursor(QTextCursor(document()));
+    m_entier = t;
+    return true;
+}
+
+QString BoiteRiche::TextRTFEntier() const { return m_entier.isNull() ? TextRTF() : m_entier; }
 
 void BoiteRiche::Efface()
 {
     Silence silence(this);
+    m_entier.clear();
     clear();
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextCursor c(document());
     c.setBlockFormat(QTextBlockFormat());
     c.setBlockCharFormat(formatSimple());
@@ -207,7 +289,9 @@ void BoiteRiche::setSelText(const QString &t)
         premier.movePosition(QTextCursor::NextCharacter);
         format = premier.charFormat();
     }
+    avantInsertion(false, t);
     c.insertText(Plateforme::TexteEnLf(t), format);
+    apresInsertion();
     setTextCursor(c);
 }
 
@@ -219,8 +303,10 @@ QString BoiteRiche::SelRTF() const
 void BoiteRiche::setSelRTF(const QString &t)
 {
     Silence silence(this);
+    avantInsertion(Rtf::EstRtf(t), t);
     QTextCursor c = textCursor();
     Rtf::Insere(c, t);
+    apresInsertion();
     setTextCursor(c);
 }
 
@@ -419,11 +505,14 @@ void BoiteRiche::insertFromMimeData(const QMimeData *source)
     if (rtf.isEmpty() && !source->hasText())
         return;
     Silence silence(this);
+    const QString texte = rtf.isEmpty() ? source->text() : rtf;
+    avantInsertion(!rtf.isEmpty(), texte);
     QTextCursor c = textCursor();
     if (!rtf.isEmpty())
         Rtf::Insere(c, rtf);
     else
-        c.insertText(Plateforme::TexteEnLf(source->text()));
+        c.insertText(Plateforme::TexteEnLf(texte));
+    apresInsertion();
     setTextCursor(c);
     ensureCursorVisible();
 }

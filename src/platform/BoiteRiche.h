@@ -20,6 +20,11 @@ public:
     void setText(const QString &t);    // plain text, CR LF or LF
     QString TextRTF() const;
     void setTextRTF(const QString &t); // RTF when it begins with "{\rtf", plain text otherwise
+    // setTextRTF that lays out no more than `limite` characters: true when the text was cut, and
+    // TextRTFEntier() then gives it whole.
+    bool setTextRTFLimite(const QString &t, int limite);
+    // The whole rich text of the content: what setTextRTFLimite cut, else TextRTF().
+    QString TextRTFEntier() const;
     int Longueur() const;              // number of document characters (the end of the text)
 
     // Selection.
@@ -69,6 +74,12 @@ private:
     QFont policeDe(const QTextCharFormat &format) const;
     void appliqueFormat(const QTextCharFormat &format);
     void signaleChangement();
+    // A word with no break for thousands of characters makes the layout look for a word boundary on
+    // every line, over the rest of the word each time: minutes for a megabyte. Such a content is
+    // wrapped anywhere, which lays it out in one pass; any other keeps its words whole.
+    void avantInsertion(bool riche, QStringView texte);
+    void apresInsertion();
 
     int m_silence = 0; // > 0 while a setter runs: it signals once at its end
+    QString m_entier;  // the text setTextRTFLimite cut; null otherwise
 };

@@ -116,6 +116,33 @@ QStringList LignesDecoupe(const QString &texte)
     return lignes;
 }
 
+namespace {
+// Cuts at CR LF, LF and CR alone; a final break starts no other line.
+template <typename Texte, typename Car>
+QList<Texte> Coupe(const Texte &texte, Car cr, Car lf)
+{
+    QList<Texte> lignes;
+    qsizetype debut = 0;
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = texte.at(i);
+        if (c != lf && c != cr)
+            continue;
+        lignes.append(texte.mid(debut, i - debut));
+        if (c == cr && i + 1 < n && texte.at(i + 1) == lf)
+            ++i;
+        debut = i + 1;
+    }
+    if (debut < n)
+        lignes.append(texte.mid(debut));
+    return lignes;
+}
+}
+
+QStringList LignesDecoupeCR(const QString &texte) { return Coupe(texte, QChar(u'\r'), QChar(u'\n')); }
+
+QList<QByteArray> LignesOctets(const QByteArray &octets) { return Coupe(octets, '\r', '\n'); }
+
 bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur)
 {
     lignes.clear();

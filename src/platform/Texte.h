@@ -1,6 +1,7 @@
 // Text files as the office's Windows machines write them: Windows-1252, lines ended by CR LF.
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,6 +21,10 @@ QString DecodeFichier(const QByteArray &octets);
 QString TexteEnLf(const QString &texte);
 // Lines of a text; a line ends at LF, a CR before it is dropped.
 QStringList LignesDecoupe(const QString &texte);
+// Lines of a file another machine wrote: a line ends at CR LF, LF or a CR alone (an old editor's).
+QStringList LignesDecoupeCR(const QString &texte);
+// The same on bytes, each line kept as it stands, without its break.
+QList<QByteArray> LignesOctets(const QByteArray &octets);
 // Reads every line; false when the file cannot be opened.
 bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur = nullptr);
 // Whole-file replacement through Remplacement: false with the reason, the old file whole, when

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QOperatingSystemVersion>
 #include <QTest>
 
 using namespace Utilitaires;
@@ -324,11 +325,18 @@ private slots:
         QTest::newRow("parent") << ".." << false;
         QTest::newRow("point") << "." << false;
         QTest::newRow("lecteur") << "C:" << false;
-        QTest::newRow("étoile") << "A*" << false;
+        QTest::newRow("deux-points au milieu") << "A:B" << false;
         QTest::newRow("vide") << "" << false;
         QTest::newRow("espaces") << "   " << false;
         QTest::newRow("tabulation") << "A\tB" << false;
-        QTest::newRow("point final") << "AB." << false;
+        QTest::newRow("suppression") << "A\x7f" << false;
+        QTest::newRow("contrôle C1") << QStringLiteral("A\u0085") << false;
+        // Only Windows gives these names a meaning of their own (a device, a name it shortens).
+        const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+        QTest::newRow("étoile") << "A*" << !windows;
+        QTest::newRow("point final") << "J.D." << !windows;
+        QTest::newRow("périphérique") << "CON" << !windows;
+        QTest::newRow("périphérique et extension") << "com1.txt" << !windows;
     }
     void nomSur()
     {

@@ -168,6 +168,13 @@ private slots:
         QTest::newRow("lecteur") << "C:" << signes;
         QTest::newRow("étoile") << "A*" << signes;
         QTest::newRow("nom réservé") << "nul" << "\"nul\" est un nom réservé de Windows : choisissez d'autres initiales !";
+        const QString propre = QStringLiteral(" est un nom que Korvani utilise pour ses propres fichiers : choisissez "
+                                              "d'autres initiales !");
+        QTest::newRow("réglages du poste") << "TAV Soft" << QStringLiteral("\"TAV Soft\"") + propre;
+        QTest::newRow("boîte d'envoi") << "envoyer" << QStringLiteral("\"envoyer\"") + propre;
+        QTest::newRow("tabulation finale") << "AB\t"
+                                           << "Vos initiales ne peuvent contenir que des lettres, des chiffres et des "
+                                              "signes courants !";
     }
     void initialesRefusees()
     {

@@ -3,11 +3,13 @@
 #include "F_Main.h"
 #include "Reception.h"
 #include "Session.h"
+#include "Utilisateurs.h"
 #include "Veille.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QListWidget>
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
@@ -112,6 +114,54 @@ private Q_SLOTS:
         const ino_t inode = Inode(copie() + "IAB.002");
         MessagesCharge();
         QCOMPARE(Inode(copie() + "IAB.002"), inode);
+    }
+
+    // The refresh removes only what an inbox can hold and the inbox no longer has; any other file
+    // of that folder is not the copy's to remove.
+    void neRetireQueSesCopies()
+    {
+        const QStringList autres{QStringLiteral("notes.txt"), QStringLiteral("Korvani.ini"), QStringLiteral("TAV Soft.ini"),
+                                 QStringLiteral("Fichier.txt"), QStringLiteral("IAB.12"), QStringLiteral("1997.001")};
+        for (const QString &n : autres)
+            Banc::Ecrit(copie() + n, "à moi");
+        for (const char *n : {"IAB.009", "Fichier.009", "Agenda.009", "$IAB.010"})
+            Banc::Ecrit(copie() + n, "ancienne copie");
+        MessagesCharge();
+        for (const QString &n : autres)
+            QCOMPARE(Banc::Lit(copie() + n), QByteArray("à moi"));
+        for (const char *n : {"IAB.009", "Fichier.009", "Agenda.009", "$IAB.010"})
+            QVERIFY2(!QFileInfo::exists(copie() + n), n);
+        QCOMPARE(Banc::Lit(copie() + "IAB.000"), Message("un"));
+    }
+
+    // Another member registered alice's logon name under the initials of the machine's settings
+    // folder and filled that "inbox": alice's settings in the program folder stay as they were.
+    void initialesDuDossierDesReglages_data()
+    {
+        QTest::addColumn<QString>("initiales");
+        QTest::newRow("TAV Soft") << QStringLiteral("TAV Soft");
+        QTest::newRow("tav soft") << QStringLiteral("tav soft");
+    }
+    void initialesDuDossierDesReglages()
+    {
+        QFETCH(QString, initiales);
+        const QString reglages = b->programme() + QStringLiteral("TAV Soft/");
+        Banc::Ecrit(reglages + "TAV Soft.ini", "[General]\r\nRépertoireMessagerie=x\r\n");
+        Banc::Ecrit(reglages + "Korvani.ini", "[General]\r\n");
+        b->MessagerieCree({QStringLiteral("U=") + initiales + QStringLiteral("\talice\t-1\t")});
+        const QString intrus = b->messagerie() + initiales + QLatin1Char('/');
+        Banc::Ecrit(intrus + "Korvani.ini", Message("piège"));
+        Banc::Ecrit(intrus + "IMA.000", Message("piège"));
+        Session.Initiales.clear();
+        UtilisateursCharge();
+        QVERIFY(Session.Initiales.isEmpty());
+        Session.Initiales = initiales; // even when they came from elsewhere
+        MessagesCharge();
+        MessagesRecoit();
+        QCOMPARE(FMain()->lMessage()->count(), 0);
+        QCOMPARE(Banc::Lit(reglages + "TAV Soft.ini"), QByteArray("[General]\r\nRépertoireMessagerie=x\r\n"));
+        QCOMPARE(Banc::Lit(reglages + "Korvani.ini"), QByteArray("[General]\r\n"));
+        QVERIFY(!QFileInfo::exists(reglages + "IMA.000"));
     }
 };
 

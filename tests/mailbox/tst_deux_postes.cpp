@@ -2,6 +2,7 @@
 // window, alice's poll lists it, and clicking its line shows it as bob wrote it.
 #include "Banc.h"
 #include "BoiteRiche.h"
+#include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "Reception.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QTest>
 
@@ -88,6 +90,34 @@ private slots:
             QCOMPARE(f->bMessage(i)->text(), legendes[i]);
             QVERIFY(f->bMessage(i)->isEnabled());
         }
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // Initials ending with a dot are a plain folder name off Windows: the user they name stays in the
+    // directory through another user's rewrite, and receives what is sent to him.
+    void pointFinal()
+    {
+        if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+            QSKIP("Windows drops a final dot from a folder's name");
+        Banc b;
+        const QByteArray jd = "U=J.D.\tjean\t-1\t\r\n";
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t0\t")});
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        Banc::Ecrit(annuaire, Banc::Lit(annuaire) + jd);
+
+        Devient(b, QStringLiteral("alice"), QStringLiteral("AL")); // rewrites the directory for her flag
+        QVERIFY(Banc::Lit(annuaire).contains("U=AL\talice\t-1\t\r\n"));
+        QVERIFY(Banc::Lit(annuaire).contains(jd));
+        MessageEnvoie(QStringLiteral("J.D."), QStringLiteral("Budget"), QStringLiteral("Venez demain"), QString(), -1);
+
+        Devient(b, QStringLiteral("jean"), QString());
+        QCOMPARE(Session.Initiales, QStringLiteral("J.D."));
+        MessagerieVerifie();
+        MessagesRecoit();
+        QListWidget *l = FMain()->lMessage();
+        QCOMPARE(l->count(), 1);
+        QCOMPARE(l->item(0)->text(), QStringLiteral("24.12 14:05 AL Budget"));
+        QVERIFY(Banc::Lit(annuaire).contains(jd));
         BANC_BOITES_VERIFIE(b);
     }
 };

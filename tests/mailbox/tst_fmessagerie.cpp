@@ -149,6 +149,7 @@ private Q_SLOTS:
     void chercherNeFaitRien();
     void initialesDangereuses_data();
     void initialesDangereuses();
+    void saisieToujoursLisible();
     void adresseSurUneSeuleLigne();
     void parcourir();
     void positionRetenue();
@@ -790,6 +791,13 @@ void TstFMessagerie::initialesDangereuses_data()
     QTest::newRow("périphérique et extension") << "nul.a" << QStringLiteral("\"nul.a\" est un nom réservé de Windows : choisissez d'autres initiales !");
     QTest::newRow("port numéroté") << "lpt1" << QStringLiteral("\"lpt1\" est un nom réservé de Windows : choisissez d'autres initiales !");
     QTest::newRow("hors de la page de code") << QStringLiteral("A\u0100") << QStringLiteral("Vos initiales ne peuvent contenir que des lettres, des chiffres et des signes courants !");
+    QTest::newRow("dossier d'archives") << QStringLiteral("Reçus")
+                                        << QStringLiteral("\"Reçus\" est un nom que Korvani utilise pour ses propres "
+                                                          "fichiers : choisissez d'autres initiales !");
+    QTest::newRow("dossier d'archives en capitales")
+        << QStringLiteral("REÇUS")
+        << QStringLiteral("\"REÇUS\" est un nom que Korvani utilise pour ses propres fichiers : choisissez d'autres "
+                          "initiales !");
     QTest::newRow("accents acceptés") << QStringLiteral("Zoé") << QString();
     QTest::newRow("blanc intérieur accepté") << "A B" << QString();
     QTest::newRow("COM sans chiffre accepté") << "COMX" << QString();
@@ -818,6 +826,22 @@ void TstFMessagerie::initialesDangereuses()
         QVERIFY(ok->isEnabled());
     }
     BANC_BOITES_VERIFIE(b);
+}
+
+// Initials a user may type are always initials the directory reads back: what the typing accepts
+// never becomes a line every copy then ignores.
+void TstFMessagerie::saisieToujoursLisible()
+{
+    QStringList essais{QStringLiteral("J.D."), QStringLiteral("CON"), QStringLiteral("TAV Soft"), QStringLiteral("Envoyer"),
+                       QStringLiteral(" AB"), QStringLiteral("AB\t"), QStringLiteral("A B"), QStringLiteral("..."),
+                       QStringLiteral("Korvani.log"), QStringLiteral("utilisateurs.DAT")};
+    for (char16_t c = 0; c < 0x250; ++c) {
+        const QString car(QChar{c});
+        essais << car << QStringLiteral("A") + car << car + QStringLiteral("A") << QStringLiteral("A") + car + QStringLiteral("B");
+    }
+    for (const QString &e : std::as_const(essais))
+        if (F_Messagerie::InitialesRefus(e).isEmpty() && !e.trimmed().isEmpty())
+            QVERIFY2(InitialesLisibles(e), qPrintable(QStringLiteral("accepté mais illisible : ") + e));
 }
 
 void TstFMessagerie::adresseSurUneSeuleLigne()

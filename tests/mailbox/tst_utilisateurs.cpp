@@ -1,14 +1,20 @@
 // The user directory: reading, rewriting, the local copy.
 #include "Banc.h"
 #include "Outils.h"
+#include "Partage.h"
 #include "Session.h"
 #include "Texte.h"
+#include "Utilitaires.h"
 #include "Utilisateurs.h"
 #include "Veille.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QOperatingSystemVersion>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Noyau;
 
@@ -26,7 +32,8 @@ class TestUtilisateurs : public QObject
     }
 private slots:
     // The current user's line with the flag 0 is rewritten with -1; the rows come back in key
-    // order, the administrator keeps "A=", and lines that are not users are dropped.
+    // order, the administrator keeps "A=", and lines that are not users follow them as they stood
+    // (blank lines go).
     void reecriture()
     {
         Banc b;
@@ -40,7 +47,12 @@ private slots:
         const QByteArray attendu = Entete(b.messagerie()).toLatin1() +
                                    "A=ab\tbob\t0\t\r\n"
                                    "U=Al\tALICE\t-1\talice@example.org\r\n"
-                                   "U=ZZ\tzoe\t-1\tz@x\r\n";
+                                   "U=ZZ\tzoe\t-1\tz@x\r\n"
+                                   "[ commentaire\r\n"
+                                   "X=QQ\tintrus\t-1\t\r\n"
+                                   "U=..\tpirate\t-1\t\r\n"
+                                   "U=x/y\tpirate\t-1\t\r\n"
+                                   "U=C:\tpirate\t-1\t\r\n";
         QCOMPARE(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat")), attendu);
         // The local copy follows the mailbox's file.
         QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("Utilisateurs.dat")), attendu);
@@ -48,6 +60,187 @@ private slots:
         QCOMPARE(TableUtilisateurs.size(), 4);
         QCOMPARE(TableUtilisateurs[0][0].toString(), QStringLiteral("AB"));
         BANC_BOITES_VERIFIE(b);
+    }
+
+    // Lines that are no user here stay in the file byte for byte, once, through every rewrite: the
+    // load's own (alice's flag), a save, and another load and save.
+    void lignesGardees_data()
+    {
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::newRow("autre marque") << QByteArray("X=QQ\tintrus\t-1\t");
+        QTest::newRow("parent") << QByteArray("U=..\tpirate\t-1\t");
+        QTest::newRow("barre") << QByteArray("U=a/b\tpirate\t-1\t");
+        QTest::newRow("barre inverse") << QByteArray("U=a\\b\tpirate\t-1\t");
+        QTest::newRow("lecteur") << QByteArray("A=C:\tpirate\t-1\t");
+        QTest::newRow("contrôle") << QByteArray("U=A\x01"
+                                                 "B\tpirate\t-1\t");
+        QTest::newRow("initiales vides") << QByteArray("U=\tpersonne\t-1\t");
+        QTest::newRow("dossier du programme") << QByteArray("U=TAV Soft\tpirate\t-1\t");
+        QTest::newRow("crochet") << QByteArray("[ note d'un \xe9" "diteur");
+        QTest::newRow("octets 1252") << QByteArray("U=\xc9/\tpirate\t-1\t");
+        QTest::newRow("octets utf-8") << QByteArray("U=\xc3\x89/\tJ\xc3\xa9r\xc3\xb4me\t-1\t");
+        // Written back without quotes, it would read as other initials.
+        QTest::newRow("initiales entre guillemets") << QByteArray("U=\"\"AB\"\"\tpirate\t-1\t");
+    }
+    void lignesGardees()
+    {
+        QFETCH(QByteArray, ligne);
+        Banc b;
+        b.MessagerieCree();
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        const QByteArray entete = Banc::Lit(annuaire);
+        Banc::Ecrit(annuaire, entete + "U=AL\talice\t0\t\r\n" + ligne + "\r\nU=BO\tbob\t-1\t\r\n");
+        const QByteArray gardee = "\r\n" + ligne + "\r\n";
+        UtilisateursCharge();
+        QCOMPARE(TableUtilisateurs.size(), 3);
+        QCOMPARE(Banc::Lit(annuaire).count(gardee), 1);
+        QVERIFY(Banc::Lit(annuaire).contains("U=AL\talice\t-1\t\r\n"));
+        QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("Utilisateurs.dat")), Banc::Lit(annuaire));
+        UtilisateursSauve();
+        QCOMPARE(Banc::Lit(annuaire).count(gardee), 1);
+        UtilisateursCharge();
+        UtilisateursSauve();
+        QCOMPARE(Banc::Lit(annuaire).count(gardee), 1);
+        QCOMPARE(TableUtilisateurs.size(), 3);
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // A trailing dot and a Windows device are plain names off Windows: such users are read, and
+    // every rewrite gives their lines back as they were.
+    void pointFinalEtPeripherique()
+    {
+        Banc b;
+        const QByteArray jd = "U=J.D.\tjean\t-1\t\r\n", con = "U=CON\tconstance\t-1\t\r\n";
+        b.MessagerieCree();
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        Banc::Ecrit(annuaire, Banc::Lit(annuaire) + jd + con + "U=AL\talice\t0\t\r\n");
+        UtilisateursCharge();
+        QVERIFY(Banc::Lit(annuaire).contains(jd));
+        QVERIFY(Banc::Lit(annuaire).contains(con));
+        QVERIFY(Banc::Lit(annuaire).contains("U=AL\talice\t-1\t\r\n"));
+        const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+        QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("J.D."), false) > 0, !windows);
+        QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("CON"), false) > 0, !windows);
+    }
+
+    // Initials that would make the inbox's local copy one of the program folder's own folders are no
+    // user: compared as the file system would, without case, nor the dots and blanks Windows drops.
+    void dossiersDuProgramme_data()
+    {
+        QTest::addColumn<QString>("initiales");
+        for (const char *n : {"TAV Soft", "tav soft", "TAV SOFT.", "Envoyer", "ENVOYER", "Reçus", "REÇUS", "Envoyés",
+                              "utilisateurs.dat", "Détruire.dat", "Automatismes.dat", "Korvani", "korvani.log",
+                              "Korvani.agd"})
+            QTest::newRow(n) << QString::fromUtf8(n);
+    }
+    void dossiersDuProgramme()
+    {
+        QFETCH(QString, initiales);
+        Banc b;
+        const QByteArray ligne = "U=" + Plateforme::Encode1252(initiales) + "\talice\t0\t";
+        b.MessagerieCree();
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        Banc::Ecrit(annuaire, Banc::Lit(annuaire) + ligne + "\r\nU=BO\tbob\t-1\t\r\n");
+        UtilisateursCharge();
+        QVERIFY(Session.Initiales.isEmpty());
+        QCOMPARE(TableUtilisateurs.size(), 2);
+        QVERIFY(InitialesReservees(initiales));
+        QVERIFY(!InitialesLisibles(initiales));
+        UtilisateursSauve();
+        QVERIFY(Banc::Lit(annuaire).contains("\r\n" + ligne + "\r\n"));
+    }
+
+    // Users of a UTF-8 directory whose initials the code page cannot write, or whose code page bytes
+    // would read back as UTF-8, keep their initials through a rewrite.
+    void horsDeLaPageDeCode()
+    {
+        Banc b;
+        b.MessagerieCree();
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        Banc::Ecrit(annuaire, "U=\xce\xa9\tom\xc3\xa9ga\t-1\t\r\nU=\xc3\x8e\xc2\xa9\tdeux\t-1\t\r\nU=AL\talice\t0\t\r\n");
+        UtilisateursCharge();
+        QVERIFY(Banc::Lit(annuaire).contains("U=AL\talice\t-1\t\r\n"));
+        UtilisateursCharge();
+        QCOMPARE(TableUtilisateurs.size(), 4);
+        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false) > 0);
+        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Î©"), false) > 0);
+        QCOMPARE(TableUtilisateurs[Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false)][2].toString(),
+                 QStringLiteral("oméga"));
+    }
+
+    // A directory that is there but cannot be read holds users the table lacks: a registration never
+    // replaces it, and says why.
+    void illisibleJamaisRemplace_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::newRow("lien") << 0;
+        QTest::newRow("tube") << 1;
+        QTest::newRow("trop grand") << 2;
+    }
+    void illisibleJamaisRemplace()
+    {
+        if (!EnfantGarde())
+            return;
+        QFETCH(int, cas);
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=BO\tbob\t-1\t")});
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        const QByteArray c = QFile::encodeName(annuaire);
+        switch (cas) {
+        case 0:
+            QVERIFY(QFile::rename(annuaire, b.racine() + QStringLiteral("/ailleurs.dat")));
+            QVERIFY(::symlink(QFile::encodeName(b.racine() + QStringLiteral("/ailleurs.dat")).constData(), c.constData()) == 0);
+            break;
+        case 1:
+            QVERIFY(QFile::remove(annuaire));
+            QVERIFY(::mkfifo(c.constData(), 0600) == 0);
+            break;
+        case 2:
+            Banc::Ecrit(annuaire, Banc::Lit(annuaire) + QByteArray(Plateforme::kTailleLueMax, '#'));
+            break;
+        }
+        struct stat avant {};
+        QVERIFY(::lstat(c.constData(), &avant) == 0);
+        UtilisateursCharge();
+        QCOMPARE(TableUtilisateurs.size(), 1);
+        // The registration of a new user at start-up.
+        const int r = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("AL"), true);
+        TableUtilisateurs[r] = {QStringLiteral("AL"), QStringLiteral("AL"), QStringLiteral("alice"), true, QString()};
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        UtilisateursSauve();
+        QCOMPARE(b.boites.vues.size(), 1);
+        QVERIFY(b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas enregistrer l'annuaire")));
+        QVERIFY(b.boites.vues[0].texte.contains(QStringLiteral("le remplacer en effacerait les abonnés")));
+        struct stat apres {};
+        QVERIFY(::lstat(c.constData(), &apres) == 0);
+        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(apres.st_size, avant.st_size);
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // Lines ended by CR alone (an old editor), LF or CR LF all read; the rewrite keeps every user.
+    void finsDeLigne_data()
+    {
+        QTest::addColumn<QByteArray>("fin");
+        QTest::newRow("cr lf") << QByteArray("\r\n");
+        QTest::newRow("lf") << QByteArray("\n");
+        QTest::newRow("cr") << QByteArray("\r");
+    }
+    void finsDeLigne()
+    {
+        QFETCH(QByteArray, fin);
+        Banc b;
+        b.MessagerieCree();
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        Banc::Ecrit(annuaire, "[ ancien ]" + fin + "U=BO\tbob\t-1\t" + fin + "A=AL\talice\t0\talice@x" + fin +
+                                  "U=CD\tcarole\t-1\t");
+        UtilisateursCharge();
+        QCOMPARE(TableUtilisateurs.size(), 4);
+        QCOMPARE(Session.Initiales, QStringLiteral("AL"));
+        QCOMPARE(Session.Email, QStringLiteral("alice@x"));
+        const QByteArray t = Banc::Lit(annuaire);
+        QVERIFY(t.endsWith("\r\nA=AL\talice\t-1\talice@x\r\nU=BO\tbob\t-1\t\r\nU=CD\tcarole\t-1\t\r\n"));
+        QVERIFY(!t.contains("ancien"));
     }
 
     void ligneRepeteeEtChampsManquants()

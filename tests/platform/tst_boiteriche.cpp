@@ -98,6 +98,10 @@ private Q_SLOTS:
 
     void selChange();
     void pressePapiers();
+    void motsSansFin_data();
+    void motsSansFin();
+    void limite_data();
+    void limite();
 };
 
 void TestBoiteRiche::premierEtat()
@@ -540,6 +544,77 @@ void TestBoiteRiche::pressePapiers()
     b.setSelStart(0);
     b.paste();
     QCOMPARE(b.Text(), QStringLiteral("{\\rtf1 \\b x}<gras>"));
+}
+
+// However the content comes in, a word of thousands of characters makes the box wrap anywhere
+// (laid out in one pass instead of minutes); any other content keeps its words whole, and emptying
+// the box gives the usual wrapping back.
+void TestBoiteRiche::motsSansFin_data()
+{
+    QTest::addColumn<int>("voie");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("partout");
+    const QString mot(5000, QLatin1Char('x'));
+    const QString court = QStringLiteral("des mots ordinaires ") + QString(1000, QLatin1Char('y'));
+    const QString rtf = QStringLiteral("{\\rtf1 {\\b ");
+    QTest::newRow("texte, mot sans fin") << 0 << mot << true;
+    QTest::newRow("texte, mots") << 0 << court << false;
+    QTest::newRow("RTF, mot sans fin") << 1 << rtf + mot + QStringLiteral("}}") << true;
+    QTest::newRow("RTF, mots") << 1 << rtf + court + QStringLiteral("}}") << false;
+    QTest::newRow("sélection, mot sans fin") << 2 << mot << true;
+    QTest::newRow("sélection RTF, mot sans fin") << 3 << rtf + mot + QStringLiteral("}}") << true;
+    QTest::newRow("sélection RTF, mots") << 3 << rtf + court + QStringLiteral("}}") << false;
+    QTest::newRow("espaces insécables") << 0 << QString(3000, QChar::Nbsp) << true;
+}
+
+void TestBoiteRiche::motsSansFin()
+{
+    QFETCH(int, voie);
+    QFETCH(QString, texte);
+    QFETCH(bool, partout);
+    BoiteRiche b;
+    b.show();
+    switch (voie) {
+    case 0: b.setText(texte); break;
+    case 1: b.setTextRTF(texte); break;
+    case 2: b.setSelText(texte); break;
+    case 3: b.setSelRTF(texte); break;
+    }
+    QCOMPARE(b.wordWrapMode(), partout ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QVERIFY(b.Text().size() >= 1000);
+    b.Efface();
+    QCOMPARE(b.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// A text beyond the limit: only its beginning is laid out, and the whole stays at hand until the
+// content changes.
+void TestBoiteRiche::limite_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("vu");
+    QTest::addColumn<bool>("coupe");
+    QTest::newRow("texte court") << QStringLiteral("abcdef") << QStringLiteral("abcdef") << false;
+    QTest::newRow("texte long") << QStringLiteral("abcdefghij") << QStringLiteral("abcdefgh") << true;
+    QTest::newRow("RTF dont le texte tient") << QStringLiteral("{\\rtf1 {\\b abc}de}") << QStringLiteral("abcde") << false;
+    QTest::newRow("RTF long") << QStringLiteral("{\\rtf1 {\\b abcdef}ghij}") << QStringLiteral("abcdefgh") << true;
+}
+
+void TestBoiteRiche::limite()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, vu);
+    QFETCH(bool, coupe);
+    BoiteRiche b;
+    QCOMPARE(b.setTextRTFLimite(texte, 8), coupe);
+    QCOMPARE(b.Text(), vu);
+    if (coupe)
+        QCOMPARE(b.TextRTFEntier(), texte);
+    else
+        QCOMPARE(b.TextRTFEntier(), b.TextRTF());
+    selectionne(b, 0, 3);
+    QCOMPARE(b.SelBold(), std::optional<bool>(texte.contains(QStringLiteral("\\b"))));
+    b.setText(QStringLiteral("autre"));
+    QCOMPARE(b.TextRTFEntier(), b.TextRTF());
 }
 
 QTEST_MAIN(TestBoiteRiche)

@@ -62,6 +62,30 @@ private slots:
         QFETCH(QString, texte);
         QFETCH(QStringList, lignes);
         QCOMPARE(LignesDecoupe(texte), lignes);
+        QCOMPARE(LignesDecoupeCR(texte), lignes);
+    }
+    // Files of other machines: an old editor ends its lines with CR alone.
+    void lignesCR_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("cr seul") << "a\rb\r" << QStringList{"a", "b"};
+        QTest::newRow("mélange") << "a\rb\nc\r\nd" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("cr puis crlf") << "a\r\r\nb" << QStringList{"a", "", "b"};
+        QTest::newRow("lf puis cr") << "a\n\rb" << QStringList{"a", "", "b"};
+        QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("vide") << "" << QStringList{};
+    }
+    void lignesCR()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QStringList, lignes);
+        QCOMPARE(LignesDecoupeCR(texte), lignes);
+        // The byte reader cuts the same lines.
+        QStringList octets;
+        for (const QByteArray &l : LignesOctets(texte.toLatin1()))
+            octets << QString::fromLatin1(l);
+        QCOMPARE(octets, lignes);
     }
     void fichiers()
     {

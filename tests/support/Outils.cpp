@@ -5,8 +5,10 @@
 #include "Systeme.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
 #include <QToolBar>
 #include <ctime>
@@ -218,6 +220,65 @@ AutreMontage::~AutreMontage()
 {
     if (m_monte)
         TmpfsDemonte(m_dossier);
+}
+
+namespace {
+const char kEnfant[] = "KORVANI_ENFANT";
+
+// The address space the child may still take: enough for any test, far below a read without end.
+void MemoireBornee()
+{
+#ifdef Q_OS_LINUX
+    QFile etat(QStringLiteral("/proc/self/status"));
+    if (!etat.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &l : etat.readAll().split('\n'))
+        if (l.startsWith("VmSize:")) {
+            const rlim_t ko = l.mid(7).trimmed().split(' ').value(0).toULongLong();
+            const rlimit borne{(ko + 2 * 1024 * 1024) * 1024, (ko + 2 * 1024 * 1024) * 1024};
+            setrlimit(RLIMIT_AS, &borne);
+        }
+#endif
+}
+}
+
+bool EnfantGarde(int secondes)
+{
+    if (qEnvironmentVariableIsSet(kEnfant)) {
+        MemoireBornee();
+        return true;
+    }
+    QString fonction = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char *ligne = QTest::currentDataTag(); ligne && *ligne)
+        fonction += QLatin1Char(':') + QString::fromUtf8(ligne);
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kEnfant), QStringLiteral("1"));
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::MergedChannels);
+    enfant.start(QCoreApplication::applicationFilePath(), {fonction});
+    if (!enfant.waitForStarted()) {
+        QTest::qFail(qPrintable(QStringLiteral("enfant non lancé : ") + enfant.errorString()), __FILE__, __LINE__);
+        return false;
+    }
+    if (!enfant.waitForFinished(secondes * 1000)) {
+        enfant.kill();
+        enfant.waitForFinished();
+        QTest::qFail(qPrintable(QStringLiteral("%1 bloqué plus de %2 s :\n").arg(fonction).arg(secondes) +
+                                QString::fromUtf8(enfant.readAll())),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    const QByteArray sortie = enfant.readAll();
+    if (enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0 && sortie.contains("0 failed"))
+        return false;
+    // The child's failures, or all it said when it died without one.
+    QByteArray echecs;
+    for (const QByteArray &l : sortie.split('\n'))
+        if (l.contains("FAIL!") || l.contains("Loc:") || l.contains("Actual") || l.contains("Expected"))
+            echecs += l + '\n';
+    QTest::qFail(qPrintable(QString::fromUtf8(echecs.isEmpty() ? sortie : echecs)), __FILE__, __LINE__);
+    return false;
 }
 
 Plateforme::Reponse BoitesComptees::Message(Plateforme::Icone, const QString &, const QString &, Plateforme::Boutons)

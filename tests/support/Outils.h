@@ -115,6 +115,12 @@ private:
     QString m_dossier;
     bool m_monte = false;
 };
+// Runs the current test function, with its current row, again in a child process, and waits for it
+// at most `secondes`: a regression that blocks (on a pipe, an endless file) fails the test instead of
+// holding ctest, and one that reads without end runs out of its memory bound (Linux) instead of the
+// machine's. Returns true in the child, which then does the work; in the parent it checks that the
+// child passed, records a failure otherwise, and returns false.
+bool EnfantGarde(int secondes = 60);
 
 // Boxes that are only counted: in a benchmark any box means the measured work failed, and none may wait for a click.
 class BoitesComptees final : public Plateforme::Boites
