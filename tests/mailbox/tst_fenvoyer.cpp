@@ -172,23 +172,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("ordre");
         QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QStringList>("annuaire");
+        const QStringList trois{QStringLiteral("U=JD\tFirst Last\t0\t"), QStringLiteral("U=AB\tZed Alpha\t-1\t"),
+                                QStringLiteral("U=ABCDEFGH\tSolo\t0\t")};
+        // French order: accents and case do not set a name apart from its letters.
+        QTest::newRow("accents et capitales")
+            << 1
+            << QStringList{QStringLiteral("Émile Roux / ER"), QStringLiteral("éric Blanc / EB"), QStringLiteral("Eva Noir / EN"),
+                           QStringLiteral("Zoé Martin / ZM")}
+            << QStringList{QStringLiteral("U=ZM\tZoé Martin\t0\t"), QStringLiteral("U=EN\tEva Noir\t0\t"),
+                           QStringLiteral("U=ER\tÉmile Roux\t0\t"), QStringLiteral("U=EB\téric Blanc\t0\t")};
         QTest::newRow("initiales") << 0
                                    << QStringList{QStringLiteral("AB    Zed Alpha *"), QStringLiteral("ABCDEFSolo"),
-                                                  QStringLiteral("JD    First Last")};
+                                                  QStringLiteral("JD    First Last")}
+                                   << trois;
         QTest::newRow("nom") << 1
                              << QStringList{QStringLiteral("First Last / JD"), QStringLiteral("Solo / ABCDEFGH"),
-                                            QStringLiteral("Zed Alpha / AB *")};
+                                            QStringLiteral("Zed Alpha / AB *")}
+                             << trois;
         QTest::newRow("nom de famille") << 2
                                         << QStringList{QStringLiteral("Alpha Zed / AB *"), QStringLiteral("Last First / JD"),
-                                                       QStringLiteral("Solo / ABCDEFGH")};
+                                                       QStringLiteral("Solo / ABCDEFGH")}
+                                        << trois;
     }
     void destinataires()
     {
         QFETCH(int, ordre);
         QFETCH(QStringList, lignes);
+        QFETCH(QStringList, annuaire);
         Banc b;
-        BureauCree(b, {QStringLiteral("U=JD\tFirst Last\t0\t"), QStringLiteral("U=AB\tZed Alpha\t-1\t"),
-                       QStringLiteral("U=ABCDEFGH\tSolo\t0\t")});
+        BureauCree(b, annuaire);
         Session.OrdreAffichage = qint16(ordre);
         F_Envoyer *f = Ouvre();
         QCOMPARE(ListeLignes(f->lDest()), lignes);
