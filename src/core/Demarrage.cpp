@@ -55,7 +55,8 @@ void Identification()
         const auto r = Plateforme::boites().Saisie(Plateforme::NomProgramme(),
                                                     invite + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"),
                                                     saisie);
-        saisie = r.value_or(QString());
+        // Blanks around them are no part of the initials, as in the mailbox dialog.
+        saisie = r.value_or(QString()).trimmed();
         if (!saisie.isEmpty()) {
             // The initials name the user's inbox folder: the dialog's rule holds here too.
             if (const QString refus = F_Messagerie::InitialesRefus(saisie); !refus.isEmpty()) {

@@ -187,6 +187,45 @@ private slots:
         QVERIFY(!Annuaire(b).contains(saisie + QLatin1Char('\t')));
     }
 
+    // The initials are stored without the blanks around them, and blanks alone are no initials.
+    void initialesAvecBlancs_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("gardees");
+        QTest::newRow("blancs autour") << " al " << "al";
+        QTest::newRow("tabulation") << "\tAL  " << "AL";
+        QTest::newRow("rien que des blancs") << "   " << "";
+    }
+    void initialesAvecBlancs()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(QString, gardees);
+        Banc b;
+        b.MessagerieCree();
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        b.boites.Saisit(saisie);
+        if (gardees.isEmpty()) {
+            b.boites.Repond(Reponse::Non);
+            b.boites.Saisit(QStringLiteral("al"));
+        }
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QVERIFY(b.boites.ScriptEpuise());
+        if (gardees.isEmpty()) {
+            QCOMPARE(b.boites.vues.size(), 3);
+            QCOMPARE(b.boites.vues[1].texte, QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 +
+                                                 QStringLiteral("Désirez-vous RENONCER à la messagerie ?"));
+            QCOMPARE(b.boites.vues[2].defaut, QString());
+            gardees = QStringLiteral("al");
+        }
+        QCOMPARE(Session.Initiales, gardees);
+        const QString annuaire = Annuaire(b);
+        QVERIFY2(annuaire.endsWith(QStringLiteral("\r\nU=") + gardees + QStringLiteral("\talice\t-1\t\r\n")),
+                 qPrintable(annuaire));
+        QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), gardees + QStringLiteral("\talice"));
+    }
+
     void initialesVides()
     {
         Banc b;
