@@ -1,19 +1,15 @@
 // Korvani: mailbox, agenda and scheduler for a small office.
+#include "Boites.h"
 #include "Demarrage.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvani"));
-    // Qt's own buttons and dialogs speak French.
-    QTranslator qtFr;
-    if (qtFr.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtFr);
+    Plateforme::FrancaisInstalle();
     QApplication::setQuitOnLastWindowClosed(false);
     if (!Noyau::Main())
         return 0;

@@ -383,6 +383,9 @@ void F_Envoyer::bFichier_Click()
     const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
     t->setSelText(ligne);
     t->setSelStart(int(ligne.size()) + 1); // after the line break
+    // The file dialog gone, the window manager may have made another window active.
+    raise();
+    activateWindow();
     t->setFocus();
 }
 

@@ -647,7 +647,8 @@ bool F_Messagerie::eventFilter(QObject *objet, QEvent *evenement)
 namespace Noyau {
 QString MessagerieDialogue()
 {
-    F_Messagerie f(FMainChargee() ? FMain() : nullptr);
+    // At the first start, over the splash, so that the window manager keeps it above.
+    F_Messagerie f(FMainChargee() ? FMain() : Plateforme::FenetreDesBoites());
     if (!f.Charge())
         return QString();
     f.exec();

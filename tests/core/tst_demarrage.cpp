@@ -11,6 +11,8 @@
 #include "Utilisateurs.h"
 #include "Veille.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QProcess>
@@ -33,6 +35,21 @@ void MessagerieMachine(const QString &dossier)
 void DemarrageAvecWindows() { RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
 QString Machine(const QString &nom) { return ParametreLit(nom, QVariant(), true); }
 QString Annuaire(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
+
+// The real program as alice starts it on the bench's folders, its temporary files in `tmp`.
+QProcessEnvironment Environnement(const Banc &b, const QString &tmp = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
+    env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), b.programme());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), b.config());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!tmp.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+    return env;
+}
+
+enum Situation { PremiereQuestion, Initiales, AvecLaSession, EnMarche };
 }
 
 class TestDemarrage : public QObject
@@ -281,15 +298,17 @@ private slots:
         Banc b;
         DemarrageAvecWindows();
         b.boites.Repond(Reponse::Oui);
-        bool vu = false;
+        bool vu = false, surLeSplash = false;
         // The dialog is modal: act on it from a timer once it is there.
         QTimer guet;
         guet.setInterval(20);
-        connect(&guet, &QTimer::timeout, [&vu, &guet] {
+        connect(&guet, &QTimer::timeout, [&vu, &surLeSplash, &guet] {
             QWidget *d = QApplication::activeModalWidget();
             if (!d || d->objectName() != QStringLiteral("F_Messagerie"))
                 return;
             vu = true;
+            // The window manager keeps a dialog above the window it belongs to.
+            surLeSplash = qobject_cast<F_Init *>(d->parentWidget()) != nullptr;
             guet.stop();
             if (auto *renoncer = d->findChild<QPushButton *>(QStringLiteral("bAnn")))
                 renoncer->click();
@@ -301,6 +320,7 @@ private slots:
         });
         QVERIFY(Main());
         QVERIFY(vu);
+        QVERIFY(surLeSplash);
         BANC_BOITES_VERIFIE(b);
         QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
         QCOMPARE(EtatMessagerie.Statut, qint16(1));
@@ -373,8 +393,57 @@ private slots:
         QVERIFY(f.Texte().startsWith(QStringLiteral("Korvani v")));
         QCOMPARE(f.size(), QSize(401, 40));
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        // Kept above every window, it would hide the questions of the start-up.
+        QVERIFY(!(f.windowFlags() & Qt::WindowStaysOnTopHint));
         const QRect ecran = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(f.pos(), QPoint((ecran.width() - 401) / 2, (ecran.height() - 40) / 2));
+    }
+
+    // The task ended from outside (the session ends) while a question of the start-up is open: the
+    // program ends, and records nothing of what it had not asked yet.
+    void finPendantUneQuestion_data()
+    {
+        QTest::addColumn<int>("situation");
+        QTest::newRow("première question") << int(PremiereQuestion);
+        QTest::newRow("initiales") << int(Initiales);
+        QTest::newRow("démarrage avec la session, fenêtre ouverte") << int(AvecLaSession);
+        QTest::newRow("en marche") << int(EnMarche);
+    }
+    void finPendantUneQuestion()
+    {
+        QFETCH(int, situation);
+        Banc b;
+        if (situation != PremiereQuestion) {
+            b.MessagerieCree(situation == Initiales ? QStringList{} : QStringList{QStringLiteral("U=AL\talice\t-1\t")});
+            MessagerieMachine(b.messagerie());
+        }
+        if (situation == Initiales || situation == EnMarche)
+            DemarrageAvecWindows();
+        const QString annuaire = Annuaire(b);
+        const QString tmp = b.racine() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        QProcess p;
+        p.setProcessEnvironment(Environnement(b, tmp));
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(KORVANI_BINAIRE), {});
+        QVERIFY(p.waitForStarted());
+        // Its lock is taken once it listens for the end; its inbox copied once its main window is loaded.
+        if (situation == PremiereQuestion || situation == Initiales)
+            QTRY_VERIFY_WITH_TIMEOUT(!QDir(tmp).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty(),
+                                     30000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(b.programme() + QStringLiteral("AL")).isDir(), 30000);
+        QTest::qWait(500); // the question up by now, as a rule; the end must hold at any moment
+        p.terminate();
+        QVERIFY2(p.waitForFinished(30000), "the program goes on after the end of the session");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        if (situation == PremiereQuestion || situation == Initiales) {
+            QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), QString());
+            QCOMPARE(Annuaire(b), annuaire);
+        }
+        if (situation == AvecLaSession)
+            QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 
     // A second copy of the real program ends at once, silently, and the first goes on.
@@ -384,11 +453,7 @@ private slots:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         MessagerieMachine(b.messagerie());
         DemarrageAvecWindows();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
-        env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), b.programme());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), b.config());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QProcessEnvironment env = Environnement(b);
         QProcess premiere, seconde;
         premiere.setProcessEnvironment(env);
         seconde.setProcessEnvironment(env);

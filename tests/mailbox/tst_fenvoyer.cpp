@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
+#include "F_Main.h"
 #include "Formes.h"
 #include "Outils.h"
 #include "Reglages.h"
@@ -12,6 +13,7 @@
 #include "Texte.h"
 #include "Utilisateurs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -433,6 +435,31 @@ private Q_SLOTS:
         const QTextCharFormat avant = FormatEn(d, 0);
         QVERIFY(avant.fontWeight() != QFont::Bold);
         QCOMPARE(avant.foreground().color().rgb(), QColor(0, 0, 0).rgb());
+    }
+
+    // Once the file is chosen, what the user types goes into the text of the message, whichever
+    // window the file dialog left active.
+    void apresLeFichierLeTexte()
+    {
+        Banc b;
+        BureauCree(b);
+        const QString chemin = b.racine() + QStringLiteral("/rapport.txt");
+        Banc::Ecrit(chemin, "contenu");
+        F_Main *principale = FMain();
+        principale->show();
+        F_Envoyer *f = Ouvre();
+        principale->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), principale);
+        b.boites.Choisit(chemin);
+        Clique(f->bFichier());
+        QTRY_COMPARE(QApplication::activeWindow(), f);
+        QCOMPARE(QApplication::focusWidget(), f->tTexte());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bonjour"));
+        const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
+        QCOMPARE(f->tTexte()->Text(), ligne + QStringLiteral("\r\nBonjour\r\n\r\n") + kLogon);
+        BANC_BOITES_VERIFIE(b);
+        f->close();
+        FMainDecharge();
     }
 
     void fichierJoint()
