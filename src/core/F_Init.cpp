@@ -10,7 +10,6 @@ F_Init::F_Init(QWidget *parent) : QWidget(parent), ui(new Ui::F_Init)
     ui->setupUi(this);
     // Not kept above other windows: the questions of the start-up come over it.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_StyledBackground);
     setFixedSize(6015 / 15, 600 / 15);
     ui->Z->setGeometry(rect());
     QFont f = ui->Z->font();

@@ -3,6 +3,7 @@
 #include "Demarrage.h"
 #include "F_Init.h"
 #include "F_Main.h"
+#include "F_Messagerie.h"
 #include "Horloge.h"
 #include "Reglages.h"
 #include "Registre.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -298,17 +300,22 @@ private slots:
         Banc b;
         DemarrageAvecWindows();
         b.boites.Repond(Reponse::Oui);
-        bool vu = false, surLeSplash = false;
+        bool vu = false, surLeSplash = false, commeDessine = false;
         // The dialog is modal: act on it from a timer once it is there.
         QTimer guet;
         guet.setInterval(20);
-        connect(&guet, &QTimer::timeout, [&vu, &surLeSplash, &guet] {
+        connect(&guet, &QTimer::timeout, [&] {
             QWidget *d = QApplication::activeModalWidget();
             if (!d || d->objectName() != QStringLiteral("F_Messagerie"))
                 return;
             vu = true;
-            // The window manager keeps a dialog above the window it belongs to.
+            // The window manager keeps a dialog above the window it belongs to; nothing of the
+            // splash's look reaches it.
             surLeSplash = qobject_cast<F_Init *>(d->parentWidget()) != nullptr;
+            F_Messagerie seul;
+            const auto *z = d->findChild<QLabel *>(QStringLiteral("Z_0"));
+            commeDessine = d->style() == QApplication::style() && z &&
+                           z->font() == seul.findChild<QLabel *>(QStringLiteral("Z_0"))->font();
             guet.stop();
             if (auto *renoncer = d->findChild<QPushButton *>(QStringLiteral("bAnn")))
                 renoncer->click();
@@ -321,6 +328,7 @@ private slots:
         QVERIFY(Main());
         QVERIFY(vu);
         QVERIFY(surLeSplash);
+        QVERIFY(commeDessine);
         BANC_BOITES_VERIFIE(b);
         QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
         QCOMPARE(EtatMessagerie.Statut, qint16(1));
@@ -395,6 +403,14 @@ private slots:
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
         // Kept above every window, it would hide the questions of the start-up.
         QVERIFY(!(f.windowFlags() & Qt::WindowStaysOnTopHint));
+        // White letters on the program's blue.
+        const QImage image = f.grab().toImage();
+        QCOMPARE(image.pixelColor(2, 2), QColor(0x1f, 0x3a, 0x5f));
+        int blancs = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                blancs += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        QVERIFY(blancs > 50);
         const QRect ecran = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(f.pos(), QPoint((ecran.width() - 401) / 2, (ecran.height() - 40) / 2));
     }
