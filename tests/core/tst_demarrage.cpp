@@ -38,19 +38,6 @@ void DemarrageAvecWindows() { RegistreEcrit(Racine::Machine, CleDemarrage, QStri
 QString Machine(const QString &nom) { return ParametreLit(nom, QVariant(), true); }
 QString Annuaire(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
 
-// The real program as alice starts it on the bench's folders, its temporary files in `tmp`.
-QProcessEnvironment Environnement(const Banc &b, const QString &tmp = QString())
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
-    env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), b.programme());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), b.config());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (!tmp.isEmpty())
-        env.insert(QStringLiteral("TMPDIR"), tmp);
-    return env;
-}
-
 enum Situation { PremiereQuestion, Initiales, AvecLaSession, EnMarche };
 }
 
@@ -439,7 +426,7 @@ private slots:
         const QString tmp = b.racine() + QStringLiteral("/tmp");
         QVERIFY(QDir().mkpath(tmp));
         QProcess p;
-        p.setProcessEnvironment(Environnement(b, tmp));
+        p.setProcessEnvironment(b.Environnement(tmp));
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(KORVANI_BINAIRE), {});
         QVERIFY(p.waitForStarted());
@@ -469,7 +456,7 @@ private slots:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         MessagerieMachine(b.messagerie());
         DemarrageAvecWindows();
-        const QProcessEnvironment env = Environnement(b);
+        const QProcessEnvironment env = b.Environnement();
         QProcess premiere, seconde;
         premiere.setProcessEnvironment(env);
         seconde.setProcessEnvironment(env);
