@@ -81,7 +81,6 @@ QIcon IconeProgramme()
     }
     return icone;
 }
-
 }
 
 F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
@@ -402,6 +401,7 @@ F_Main *FMain()
     return g_fmain;
 }
 bool FMainChargee() { return g_fmain != nullptr; }
+void FMainDecharge() { delete g_fmain; }
 
 void FinDeSessionEcoute()
 {
@@ -412,5 +412,4 @@ void FinDeSessionEcoute()
             QCoreApplication::exit(0); // the start-up question open returns, and start-up stops
     });
 }
-void FMainDecharge() { delete g_fmain; }
 }
