@@ -1,11 +1,10 @@
 // Korvani: mailbox, agenda and scheduler for a small office.
+#include "Boites.h"
 #include "Demarrage.h"
 #include "LigneCommande.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -23,10 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Korvani"));
     // The menu entry the desktop shows for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
-    // Qt's own buttons and dialogs speak French.
-    QTranslator qtFr;
-    if (qtFr.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtFr);
+    Plateforme::FrancaisInstalle();
     QApplication::setQuitOnLastWindowClosed(false);
     if (!Noyau::Main())
         return 0;

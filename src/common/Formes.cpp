@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <algorithm>
 
 namespace Noyau {
 Utilitaires::Table2D FormsOuvertes = Utilitaires::TableVide(1);
@@ -53,11 +54,46 @@ QSize TailleExterieure(const QWidget *form)
     }
     return cadre + QSize(0, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form));
 }
+
+// Where a window of that outer size shows whole, moved the least from `p`: on the available area
+// of the screen that asks the smallest move (a position saved on a screen that is gone, or larger
+// than the one there now). A window too large for every screen goes to the largest one, its top
+// left corner showing.
+QPoint SurUnEcran(const QPoint &p, const QSize &taille)
+{
+    const auto place = [](int v, int debut, int longueur, int cote) {
+        return cote >= longueur ? debut : std::clamp(v, debut, debut + longueur - cote);
+    };
+    QPoint meilleur = p;
+    qint64 moindre = -1, plusGrande = -1;
+    QRect grande;
+    for (const QScreen *ecran : QGuiApplication::screens()) {
+        const QRect zone = ecran->availableGeometry();
+        if (qint64(zone.width()) * zone.height() > plusGrande) {
+            plusGrande = qint64(zone.width()) * zone.height();
+            grande = zone;
+        }
+        if (taille.width() > zone.width() || taille.height() > zone.height())
+            continue;
+        const QPoint q(place(p.x(), zone.x(), zone.width(), taille.width()),
+                       place(p.y(), zone.y(), zone.height(), taille.height()));
+        const qint64 dx = q.x() - p.x(), dy = q.y() - p.y();
+        if (moindre < 0 || dx * dx + dy * dy < moindre) {
+            moindre = dx * dx + dy * dy;
+            meilleur = q;
+        }
+    }
+    if (moindre < 0 && plusGrande >= 0)
+        meilleur = QPoint(place(p.x(), grande.x(), grande.width(), taille.width()),
+                          place(p.y(), grande.y(), grande.height(), taille.height()));
+    return meilleur;
+}
 }
 
 void FormPositionRestaure(QWidget *form)
 {
     QString v = ReglageLit(form->objectName());
+    const QSize taille = TailleExterieure(form);
     int x, y;
     if (!v.isEmpty()) {
         x = EntierTete(ChampExtrait(v)) / TwipsParPixel;
@@ -65,11 +101,10 @@ void FormPositionRestaure(QWidget *form)
     } else {
         const QScreen *ecran = QGuiApplication::primaryScreen();
         const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
-        const QSize taille = TailleExterieure(form);
         x = r.x() + (r.width() - taille.width()) / 2;
         y = r.y() + (r.height() - taille.height()) / 2;
     }
-    form->move(x, y);
+    form->move(SurUnEcran(QPoint(x, y), taille));
 }
 
 bool FormEstOuverte(const QString &nom) { return TableCherche(Noyau::FormsOuvertes, nom, false) > 0; }

@@ -30,6 +30,9 @@ std::unique_ptr<Plateforme::InstanceUnique> g_garde;
 
 const QString L2 = QStringLiteral("\r\n\r\n");
 
+// The task was ended from outside while starting: nothing more is asked nor recorded.
+bool Fin() { return Plateforme::FinDeSessionDemandee(); }
+
 void PremierPlan()
 {
     if (!FMainChargee())
@@ -57,7 +60,10 @@ void Identification()
         const auto r = Plateforme::boites().Saisie(Plateforme::NomProgramme(),
                                                     invite + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"),
                                                     saisie);
-        saisie = r.value_or(QString());
+        if (Fin())
+            return;
+        // Blanks around them are no part of the initials, as in the mailbox dialog.
+        saisie = r.value_or(QString()).trimmed();
         if (!saisie.isEmpty()) {
             // The initials name the user's inbox folder: the dialog's rule holds here too.
             if (const QString refus = F_Messagerie::InitialesRefus(saisie); !refus.isEmpty()) {
@@ -76,9 +82,14 @@ void Identification()
             ligne[4] = QString();
             UtilisateursSauve();
             Session.Initiales = saisie;
-        } else if (Plateforme::Question(QStringLiteral("Attention"),
-                                        QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 +
-                                            QStringLiteral("Désirez-vous RENONCER à la messagerie ?"))) {
+            continue;
+        }
+        const bool renonce = Plateforme::Question(QStringLiteral("Attention"),
+                                                  QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 +
+                                                      QStringLiteral("Désirez-vous RENONCER à la messagerie ?"));
+        if (Fin())
+            return;
+        if (renonce) {
             Session.Initiales = QStringLiteral("-");
             Session.DossierMessagerie = QStringLiteral("-");
         } else {
@@ -157,6 +168,8 @@ void ReglagesCharge()
 
 bool Main()
 {
+    // From the first moment: ended during a question, the program ends.
+    FinDeSessionEcoute();
     if (!InstanceUnique(false))
         return false;
     if (!MiseAJourVerifie())
@@ -164,18 +177,24 @@ bool Main()
     auto splash = std::make_unique<F_Init>();
     splash->show();
     QApplication::processEvents();
+    if (Fin())
+        return false;
 
     EtatReinitialise();
 
     Session.NomUtilisateur = UtilisateurWindows();
+    const bool identifier =
+        Session.NomUtilisateur.isEmpty() &&
+        Plateforme::Question(QStringLiteral("Identification"),
+                             QStringLiteral("Attention : Ce programme permet entre autres d'utiliser une messagerie.") + L2 +
+                                 QStringLiteral("Pour ce faire, vous devez vous identifier lors du lancement de la session "
+                                                "Windows, ce que vous n'avez pas fait.") +
+                                 L2 + QStringLiteral("Désirez-vous le faire maintenant ?"));
+    if (Fin())
+        return false;
     if (!Session.NomUtilisateur.isEmpty()) {
         Session.DossierMessagerie = QString();
-    } else if (Plateforme::Question(
-                   QStringLiteral("Identification"),
-                   QStringLiteral("Attention : Ce programme permet entre autres d'utiliser une messagerie.") + L2 +
-                       QStringLiteral("Pour ce faire, vous devez vous identifier lors du lancement de la session "
-                                      "Windows, ce que vous n'avez pas fait.") +
-                       L2 + QStringLiteral("Désirez-vous le faire maintenant ?"))) {
+    } else if (identifier) {
         Plateforme::Message(Icone::Information, QStringLiteral("Identification"),
                             QStringLiteral("Utilisez l'icône \"Mots de passe\" du panneau de configuration :\r\n"
                                            "- Cliquez sur l'onglet \"Profils utilisateur\",\r\n"
@@ -201,25 +220,30 @@ bool Main()
     ReglagesCharge();
 
     if (Session.DossierMessagerie.isEmpty()) {
-        if (Plateforme::Question(QStringLiteral("Messagerie"),
+        const bool oui =
+            Plateforme::Question(QStringLiteral("Messagerie"),
                                  QStringLiteral("Bonjour ") + Session.NomUtilisateur + L2 +
                                      QStringLiteral("Ce programme vous permet d'utiliser une messagerie sur un réseau "
                                                     "local ou entre les utilisateurs d'un même ordinateur.") +
-                                     L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"))) {
-            if (MessagerieDialogue() == QStringLiteral("Annulé"))
-                Session.DossierMessagerie = QStringLiteral("-");
-        } else {
+                                     L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
+        const QString tag = oui && !Fin() ? MessagerieDialogue() : QString();
+        if (Fin())
+            return false;
+        if (!oui || tag == QStringLiteral("Annulé"))
             Session.DossierMessagerie = QStringLiteral("-");
-        }
     }
 
     if (!Session.DossierMessagerie.isEmpty() && Session.DossierMessagerie != QLatin1String("-"))
         Identification();
+    if (Fin())
+        return false;
 
     UtilisateurEnregistre();
     AgendaCharge();
     AutomatismesCharge();
     MessagerieVerifie();
+    if (Fin())
+        return false;
     F_Main *f = FMain();
     f->setChronoTag(QString::number(Session.DelaiVeille / 10));
     const bool vide = f->lMessage() && f->lMessage()->count() == 0;
@@ -229,6 +253,8 @@ bool Main()
         f->show();
     Session.Demarrage = Plateforme::Maintenant();
     DemarrageAutomatique();
+    if (Fin())
+        return false;
     SuggestionsCharge();
     splash.reset();
     return true;

@@ -8,8 +8,8 @@
 F_Init::F_Init(QWidget *parent) : QWidget(parent), ui(new Ui::F_Init)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_StyledBackground);
+    // Not kept above other windows: the questions of the start-up come over it.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(6015 / 15, 600 / 15);
     ui->Z->setGeometry(rect());
     QFont f = ui->Z->font();

@@ -13,6 +13,7 @@
 #include "Horloge.h"
 #include "Reglages.h"
 #include "Session.h"
+#include "Systeme.h"
 #include "Veille.h"
 #include "ui_F_Main.h"
 
@@ -23,17 +24,9 @@
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <exception>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 using namespace Utilitaires;
 
@@ -84,19 +77,6 @@ QIcon IconeProgramme()
     }
     return icone;
 }
-
-#ifdef Q_OS_UNIX
-// SIGTERM (the task ended from outside) reaches the event loop through this pair of sockets.
-int g_tube[2] = {-1, -1};
-struct sigaction g_sigtermAvant;
-
-void SurSigterm(int)
-{
-    const char c = 1;
-    const ssize_t n = ::write(g_tube[0], &c, 1);
-    (void)n;
-}
-#endif
 }
 
 F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
@@ -150,7 +130,6 @@ F_Main::~F_Main()
     for (QObject *o : findChildren<QObject *>())
         QObject::disconnect(o, nullptr, this, nullptr);
     m_chrono->stop();
-    FinSignaleeLibere();
     delete ui;
     if (g_fmain == this)
         g_fmain = nullptr;
@@ -171,7 +150,7 @@ void F_Main::Charge()
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { FinDeSession(); });
 #endif
-    FinSignaleeEcoute();
+    Noyau::FinDeSessionEcoute();
 }
 
 void F_Main::Connecte()
@@ -385,7 +364,9 @@ void F_Main::FinDeSession()
     showMinimized();
     AutomatismesDeFin();
     close();
-    QCoreApplication::quit();
+    // Not quit(), which does nothing before the program's event loop runs (during a question of the
+    // start-up): exit() also ends the loop of an open box.
+    QCoreApplication::exit(0);
 }
 
 // The actions of the shutdown kind, each started and waited for in turn.
@@ -410,42 +391,6 @@ void F_Main::AutomatismesDeFin()
         Noyau::AutomatismesSauve();
 }
 
-void F_Main::FinSignaleeEcoute()
-{
-#ifdef Q_OS_UNIX
-    if (g_tube[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_tube) != 0)
-        return;
-    // The handler must never block, however many signals come.
-    ::fcntl(g_tube[0], F_SETFL, ::fcntl(g_tube[0], F_GETFL) | O_NONBLOCK);
-    m_finSignalee = new QSocketNotifier(g_tube[1], QSocketNotifier::Read, this);
-    connect(m_finSignalee, &QSocketNotifier::activated, this, [this] {
-        char c;
-        const ssize_t n = ::read(g_tube[1], &c, 1);
-        (void)n;
-        FinDeSession();
-    });
-    struct sigaction action = {};
-    action.sa_handler = SurSigterm;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, &g_sigtermAvant);
-#endif
-}
-
-void F_Main::FinSignaleeLibere()
-{
-#ifdef Q_OS_UNIX
-    if (!m_finSignalee)
-        return;
-    ::sigaction(SIGTERM, &g_sigtermAvant, nullptr);
-    delete m_finSignalee;
-    m_finSignalee = nullptr;
-    ::close(g_tube[0]);
-    ::close(g_tube[1]);
-    g_tube[0] = g_tube[1] = -1;
-#endif
-}
-
 namespace Noyau {
 F_Main *FMain()
 {
@@ -455,4 +400,14 @@ F_Main *FMain()
 }
 bool FMainChargee() { return g_fmain != nullptr; }
 void FMainDecharge() { delete g_fmain; }
+
+void FinDeSessionEcoute()
+{
+    Plateforme::FinDeSessionEcoute([] {
+        if (FMainChargee())
+            FMain()->FinDeSession();
+        else
+            QCoreApplication::exit(0); // the start-up question open returns, and start-up stops
+    });
+}
 }

@@ -11,7 +11,6 @@ class QLineEdit;
 class QListWidget;
 class QMediaPlayer;
 class QPushButton;
-class QSocketNotifier;
 class QTimer;
 namespace Ui {
 class F_Main;
@@ -71,8 +70,6 @@ private:
     void CalendrierDessine(const QDate &jour);
     void bFin_Click();
     void AutomatismesDeFin();
-    void FinSignaleeEcoute();
-    void FinSignaleeLibere();
 
     Ui::F_Main *ui;
     QVector<QPushButton *> m_bMessage, m_bAgenda;
@@ -80,7 +77,6 @@ private:
     QTimer *m_chrono = nullptr;
     QString m_chronoTag;
     QMediaPlayer *m_son = nullptr;
-    QSocketNotifier *m_finSignalee = nullptr;
     bool m_finVoulue = false;
     // A click on the line already selected changes no selection but shows the line again.
     bool m_clicSansChangement = false;
@@ -92,4 +88,7 @@ F_Main *FMain();
 bool FMainChargee();
 // Tests: unload it without the shutdown run.
 void FMainDecharge();
+// The task ended from outside: the main window's end of session once it is loaded; before, the
+// question open returns and the start-up stops (Main returns false).
+void FinDeSessionEcoute();
 }

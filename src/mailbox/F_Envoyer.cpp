@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLayout>
@@ -274,10 +275,11 @@ void F_Envoyer::DestinatairesRemplit()
             texte += QStringLiteral(" *");
         lignes.append({texte, r});
     }
-    // A sorted list box orders its lines alphabetically, without regard to case.
-    std::stable_sort(lignes.begin(), lignes.end(), [](const Ligne &a, const Ligne &b) {
-        return QString::compare(a.texte, b.texte, Qt::CaseInsensitive) < 0;
-    });
+    // A sorted list box orders its lines as the language does: "Émile" among the E, case aside.
+    QCollator tri(QLocale(QLocale::French, QLocale::France));
+    tri.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(lignes.begin(), lignes.end(),
+                     [&tri](const Ligne &a, const Ligne &b) { return tri.compare(a.texte, b.texte) < 0; });
     const QSignalBlocker silence(ui->lDest);
     ui->lDest->clear();
     for (const Ligne &l : std::as_const(lignes)) {
@@ -381,6 +383,9 @@ void F_Envoyer::bFichier_Click()
     const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
     t->setSelText(ligne);
     t->setSelStart(int(ligne.size()) + 1); // after the line break
+    // The file dialog gone, the window manager may have made another window active.
+    raise();
+    activateWindow();
     t->setFocus();
 }
 

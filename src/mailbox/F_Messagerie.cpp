@@ -231,8 +231,8 @@ QString F_Messagerie::InitialesRefus(const QString &initiales)
     const QString t = initiales.trimmed();
     if (t.isEmpty())
         return QString();
-    // Blanks around them are dropped, a control character is refused wherever it stands.
-    for (QChar c : initiales) {
+    // Blanks and tabs around them are dropped, as typing trims them; a control character within is refused.
+    for (QChar c : t) {
         if (c.category() == QChar::Other_Control || !Plateforme::Representable1252(c))
             return QStringLiteral("Vos initiales ne peuvent contenir que des lettres, des chiffres et des signes courants !");
         if (QStringLiteral("\\/:*?\"<>|").contains(c))
@@ -632,7 +632,8 @@ bool F_Messagerie::eventFilter(QObject *objet, QEvent *evenement)
 namespace Noyau {
 QString MessagerieDialogue()
 {
-    F_Messagerie f(FMainChargee() ? FMain() : nullptr);
+    // At the first start, over the splash, so that the window manager keeps it above.
+    F_Messagerie f(FMainChargee() ? FMain() : Plateforme::FenetreDesBoites());
     if (!f.Charge())
         return QString();
     f.exec();

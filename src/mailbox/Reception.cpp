@@ -11,15 +11,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace Noyau {
 QVector<MessageRecu> TableMessages(1);
@@ -131,7 +134,12 @@ QStringList Fichiers(const QString &dossier)
 {
     if (dossier.isEmpty())
         return {};
-    QStringList noms = QDir(dossier).entryList(kFiltre, QDir::NoSort);
+    // Through the iterator: QDir::entryList spends more on each name the larger the folder.
+    QStringList noms;
+    for (QDirIterator it(dossier, kFiltre); it.hasNext();) {
+        it.next();
+        noms << it.fileName();
+    }
     std::sort(noms.begin(), noms.end(),
               [](const QString &a, const QString &b) {
                   const int c = a.compare(b, Qt::CaseInsensitive);
@@ -218,21 +226,64 @@ bool MessageLit(const QString &chemin, const QString &nomMajuscules, MessageRecu
     return true;
 }
 
-// Exchange sort of the elements from `debut` on by sending date.
+// Counts over the positions 0 to n-1 (a Fenwick tree): a count changed, the count of the
+// positions before one, and the k-th position counted.
+class Compteur
+{
+public:
+    explicit Compteur(int n, bool plein = false) : m_t(n + 1, 0)
+    {
+        if (plein)
+            for (int i = 1; i <= n; ++i)
+                m_t[i] = i & -i;
+    }
+    void Ajoute(int position, int nombre)
+    {
+        for (int i = position + 1; i < int(m_t.size()); i += i & -i)
+            m_t[i] += nombre;
+    }
+    int Avant(int position) const
+    {
+        int s = 0;
+        for (int i = position; i > 0; i -= i & -i)
+            s += m_t[i];
+        return s;
+    }
+    // k from 0.
+    int Kieme(int k) const
+    {
+        const int n = int(m_t.size()) - 1;
+        int pas = 1;
+        while (pas * 2 <= n)
+            pas *= 2;
+        int position = 0;
+        for (; pas > 0; pas /= 2)
+            if (position + pas <= n && m_t[position + pas] <= k) {
+                position += pas;
+                k -= m_t[position];
+            }
+        return position;
+    }
+
+private:
+    QVector<int> m_t;
+};
+
+// Sorts the elements from `debut` on by sending date, as the exchange sort would.
 void Trie(int debut)
 {
-    const int n = int(TableMessages.size());
-    if (n - debut < 2)
+    const int n = int(TableMessages.size()) - debut;
+    if (n < 2)
         return;
     QVector<qint64> cles(n);
-    for (int i = debut; i < n; ++i)
-        cles[i] = TableMessages.at(i).DateEnvoi.toMSecsSinceEpoch();
-    for (int i = debut; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (cles[i] > cles[j]) {
-                std::swap(cles[i], cles[j]);
-                std::swap(TableMessages[i], TableMessages[j]);
-            }
+    for (int i = 0; i < n; ++i)
+        cles[i] = TableMessages.at(debut + i).DateEnvoi.toMSecsSinceEpoch();
+    const QVector<int> ordre = OrdreDuTri(cles);
+    QVector<MessageRecu> tries;
+    tries.reserve(n);
+    for (int i : ordre)
+        tries.append(std::move(TableMessages[debut + i]));
+    std::move(tries.begin(), tries.end(), TableMessages.begin() + debut);
 }
 
 QListWidget *Liste() { return FMain()->lMessage(); }
@@ -244,25 +295,88 @@ void LigneAjoute(QListWidget *l, int index)
     l->addItem(item);
 }
 
-// Removes the line of an element that left the table and renumbers the lines after it. The
-// selection is not moved to a neighbour: the message shown stays on view.
-void LigneRetire(QListWidget *l, int index)
+// Gives every line the number of its element once the table has shrunk (`nouveau`: the new index
+// of each old one, 0 for an element that left; `partis`: how many left), and removes the lines of
+// the elements that left. The selection is not moved to a neighbour: the message shown stays on
+// view. The list takes a line out in time linear in its length, so the lines from the first one
+// that goes are taken out together and those that stay put back.
+void LignesRenumerote(QListWidget *l, const QVector<int> &nouveau, int partis)
 {
-    if (!l)
-        return;
-    const QSignalBlocker bloque(l);
-    const int r = Utilitaires::ListeCherche(l, index);
-    if (r >= 0) {
-        if (l->item(r)->isSelected())
-            l->setCurrentRow(-1);
-        delete l->takeItem(r);
-    }
-    for (int i = 0; i < l->count(); ++i) {
-        QListWidgetItem *it = l->item(i);
+    const int n = int(nouveau.size());
+    const int lignes = l->count();
+    // The new number of each line, kPart for a line that goes.
+    constexpr int kPart = std::numeric_limits<int>::min();
+    QVector<int> numeros(lignes);
+    int premiere = -1, restent = 0;
+    for (int r = 0; r < lignes; ++r) {
+        QListWidgetItem *it = l->item(r);
         const int v = it->data(Qt::UserRole).toInt();
-        if (v > index)
-            it->setData(Qt::UserRole, v - 1);
+        const int w = v < 1 ? v : v < n ? nouveau[v] : v - partis;
+        const bool part = v >= 1 && w == 0;
+        numeros[r] = part ? kPart : w;
+        if (premiere < 0 && part)
+            premiere = r;
+        else if (premiere < 0 && w != v)
+            it->setData(Qt::UserRole, w);
+        else if (premiere >= 0 && !part)
+            ++restent;
     }
+    if (premiere < 0)
+        return;
+
+    const QSignalBlocker bloque(l);
+    if (premiere == 0 && restent == 0) {
+        l->clear();
+        return;
+    }
+    QListWidgetItem *courante = l->currentItem();
+    const bool choisie = courante && courante->isSelected();
+    const int defilement = l->verticalScrollBar()->value();
+    // The list would choose a neighbour of the current line when it is taken out.
+    if (l->currentRow() >= premiere)
+        l->setCurrentRow(-1);
+    else
+        courante = nullptr;
+    QVector<QListWidgetItem *> sorties(lignes - premiere);
+    for (int r = lignes - 1; r >= premiere; --r)
+        sorties[r - premiere] = l->takeItem(r);
+    for (int k = 0; k < sorties.size(); ++k) {
+        QListWidgetItem *it = sorties.at(k);
+        const int numero = numeros.at(premiere + k);
+        if (numero == kPart) {
+            if (it == courante)
+                courante = nullptr;
+            delete it;
+            continue;
+        }
+        it->setData(Qt::UserRole, numero); // out of the list: no signal
+        l->addItem(it);
+    }
+    if (courante)
+        l->setCurrentItem(courante, choisie ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
+    l->verticalScrollBar()->setValue(defilement);
+}
+
+// Drops the elements that the latest scan did not find, and their lines: one pass over the table,
+// one over the list.
+void AbsentsRetire(QListWidget *l)
+{
+    const int n = int(TableMessages.size());
+    QVector<int> nouveau(n, 0);
+    int j = 1;
+    for (int i = 1; i < n; ++i) {
+        if (TableMessages.at(i).Present != -1)
+            continue;
+        nouveau[i] = j;
+        if (i != j)
+            TableMessages[j] = std::move(TableMessages[i]);
+        ++j;
+    }
+    if (j == n)
+        return;
+    TableMessages.resize(j);
+    if (l)
+        LignesRenumerote(l, nouveau, n - j);
 }
 
 // Makes the local copy of the inbox an exact copy of it.
@@ -285,22 +399,45 @@ void CopieLocaleAligne(const QString &boite, const QStringList &noms)
             QFile::remove(copie + nom);
 }
 
-// Copies a new message and its companion into the local copy.
-void CopieNouveau(const QString &boite, const QString &nom, const QStringList &noms)
+// Copies the new messages of one poll, and their companions, into the local copy.
+class CopieDesNouveaux
 {
-    const QString copie = CopieLocale();
-    if (copie.isEmpty() || !DossierPret(copie))
-        return;
-    CopieRemplace(boite + nom, copie + nom, CopieMax(nom));
-    const QString prefixe = CompagnonPrefixe(nom.at(0));
-    if (prefixe.isEmpty())
-        return;
-    const QString compagnon = prefixe + nom.right(3);
-    // The companion keeps the spelling its sender gave it.
-    for (const QString &c : noms)
-        if (c.compare(compagnon, Qt::CaseInsensitive) == 0)
-            CopieRemplace(boite + c, copie + c, CopieMax(c));
-}
+public:
+    CopieDesNouveaux(const QString &boite, const QStringList &noms) : m_boite(boite), m_noms(noms) {}
+
+    void Copie(const QString &nom)
+    {
+        if (!m_prete) {
+            m_prete = true;
+            m_copie = CopieLocale();
+            if (!m_copie.isEmpty() && !DossierPret(m_copie))
+                m_copie.clear();
+        }
+        if (m_copie.isEmpty())
+            return;
+        CopieRemplace(m_boite + nom, m_copie + nom, CopieMax(nom));
+        const QString prefixe = CompagnonPrefixe(nom.at(0));
+        if (prefixe.isEmpty())
+            return;
+        if (!m_compagnonsLus) {
+            m_compagnonsLus = true;
+            for (const QString &c : m_noms)
+                if (!EstNomMessage(c))
+                    m_compagnons.insert(c.toUpper(), c);
+        }
+        // The companion keeps the spelling its sender gave it.
+        for (const QString &c : m_compagnons.values((prefixe + nom.right(3)).toUpper()))
+            CopieRemplace(m_boite + c, m_copie + c, CopieMax(c));
+    }
+
+private:
+    const QString &m_boite;
+    const QStringList &m_noms;
+    bool m_prete = false;
+    QString m_copie;
+    bool m_compagnonsLus = false;
+    QMultiHash<QString, QString> m_compagnons; // by the name in capitals
+};
 
 void FenetreNormale(QWidget *f)
 {
@@ -340,6 +477,55 @@ QString ExpediteurDuNom(const QString &nom)
     if (p < 0)
         return nom.mid(1);
     return p <= 1 ? QString() : nom.mid(1, p - 1);
+}
+
+// Keys that differ come out ascending whatever the method; only the order of equal keys is the
+// exchange sort's own. Following its swaps: reading the positions from left to right, the
+// elements of one key each join the back of a queue, and each smaller key met after the first of
+// them turns the queue once (its front to its back); the queue at the end is their order. So each
+// group of equal keys needs only the counts of smaller keys between its neighbours; the turns are
+// then undone from the last element back, on a counter of the places still free. n log n.
+QVector<int> OrdreDuTri(const QVector<qint64> &cles)
+{
+    const int n = int(cles.size());
+    QVector<int> parCle(n);
+    std::iota(parCle.begin(), parCle.end(), 0);
+    std::sort(parCle.begin(), parCle.end(), [&](int a, int b) { return cles[a] != cles[b] ? cles[a] < cles[b] : a < b; });
+    QVector<int> ordre;
+    ordre.reserve(n);
+    Compteur plusPetites(n); // the positions of the keys already placed
+    for (int debut = 0; debut < n;) {
+        int fin = debut + 1;
+        while (fin < n && cles[parCle[fin]] == cles[parCle[debut]])
+            ++fin;
+        const int c = fin - debut;
+        if (c == 1) {
+            ordre.append(parCle[debut]);
+        } else {
+            QVector<int> tours(c);
+            for (int j = 0; j < c; ++j) {
+                const int apres = j + 1 < c ? parCle[debut + j + 1] : n;
+                tours[j] = plusPetites.Avant(apres) - plusPetites.Avant(parCle[debut + j] + 1);
+            }
+            Compteur libres(c, true);
+            QVector<int> groupe(c);
+            int tete = 0; // where the queue of the first j + 1 elements begins among the free places
+            for (int j = c - 1; j >= 0; --j) {
+                const int taille = j + 1;
+                tete = (tete - tours[j] % taille + taille) % taille;
+                const int place = libres.Kieme((tete + taille - 1) % taille); // the back of that queue
+                groupe[place] = parCle[debut + j];
+                libres.Ajoute(place, -1);
+                if (tete > 0)
+                    --tete;
+            }
+            ordre += groupe;
+        }
+        for (int k = debut; k < fin; ++k)
+            plusPetites.Ajoute(parCle[k], 1);
+        debut = fin;
+    }
+    return ordre;
 }
 
 QString PremiereLigne(const QByteArray &octets)
@@ -418,15 +604,17 @@ void MessagesRecoit()
     for (int i = 1; i < TableMessages.size(); ++i)
         TableMessages[i].Present = 0;
     const int debut = int(TableMessages.size());
-    // The names known, each to its first element, as a search from the start would find it.
-    QHash<QString, int> connus;
-    connus.reserve(debut);
-    for (int i = debut - 1; i >= 1; --i)
-        connus.insert(TableMessages.at(i).NomFichier, i);
-
     const QString boite = BoiteReception();
     const bool messagerie = BoiteDeLaMessagerie(boite);
     const QStringList noms = Fichiers(boite);
+    // The names known, each to its first element, as a search from the start would find it.
+    QHash<QString, int> connus;
+    if (!noms.isEmpty()) {
+        connus.reserve(debut);
+        for (int i = debut - 1; i >= 1; --i)
+            connus.insert(TableMessages.at(i).NomFichier, i);
+    }
+    CopieDesNouveaux copie(boite, noms);
     for (const QString &nom : noms) {
         if (!EstNomMessage(nom))
             continue;
@@ -443,7 +631,7 @@ void MessagesRecoit()
         TableMessages.append(r);
         connus.insert(m, int(TableMessages.size()) - 1);
         if (messagerie)
-            CopieNouveau(boite, nom, noms);
+            copie.Copie(nom);
     }
 
     QListWidget *l = Liste();
@@ -465,14 +653,7 @@ void MessagesRecoit()
             FenetreDessus(f, false);
     }
 
-    for (int i = 1; i < TableMessages.size();) {
-        if (TableMessages.at(i).Present == -1) {
-            ++i;
-            continue;
-        }
-        LigneRetire(l, i);
-        TableMessages.remove(i);
-    }
+    AbsentsRetire(l);
 
     if (nouveaux && l && TableMessages.size() > 1 && l->selectedItems().isEmpty() && l->count() > 0)
         l->setCurrentRow(l->count() - 1);

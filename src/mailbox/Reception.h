@@ -44,4 +44,7 @@ int AnneeComplete(int annee);
 bool EstNomMessage(const QString &nom);
 // The sender's initials that a message file's name carries.
 QString ExpediteurDuNom(const QString &nom);
+// The order in which the exchange sort of the inbox (for each element, for each later one, swap
+// when the first is later) leaves these keys: the positions of `cles`, from first to last.
+QVector<int> OrdreDuTri(const QVector<qint64> &cles);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace Plateforme {
 
 enum class Icone { Aucune, Question, Information, Exclamation, Critique };
@@ -23,6 +25,12 @@ public:
 
 Boites &boites();
 void BoitesInstalle(Boites *b); // nullptr: back to Qt's boxes
+// The window a box stands over: the active one, else the start-up splash while it shows (the
+// window manager keeps a box above the window it belongs to).
+QWidget *FenetreDesBoites();
+// Qt's own texts in French (buttons, file dialogs, the menus of text boxes, the sound player's
+// errors), and French the default locale (the types of the files in the file dialogs).
+void FrancaisInstalle();
 
 // Shorthands.
 inline Reponse Message(Icone i, const QString &titre, const QString &texte, Boutons b = Boutons::Ok)

@@ -30,6 +30,12 @@ int BipsEntendus(); // tests count the beeps
 bool Corbeille(const QString &chemin, QString *erreur = nullptr);
 void DossierExplore(const QString &dossier);
 
+// The task ended from outside (SIGTERM where there is one): `quand` runs on the event loop, at
+// the first request; a second request ends the program at once. Installed once; later calls
+// only replace `quand`.
+void FinDeSessionEcoute(std::function<void()> quand);
+bool FinDeSessionDemandee();
+
 // One copy of the program per user and program folder.
 class InstanceUnique final : public QObject
 {

@@ -3,6 +3,7 @@
 #include "Demarrage.h"
 #include "F_Init.h"
 #include "F_Main.h"
+#include "F_Messagerie.h"
 #include "Horloge.h"
 #include "Reglages.h"
 #include "Registre.h"
@@ -11,8 +12,11 @@
 #include "Utilisateurs.h"
 #include "Veille.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -33,6 +37,8 @@ void MessagerieMachine(const QString &dossier)
 void DemarrageAvecWindows() { RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
 QString Machine(const QString &nom) { return ParametreLit(nom, QVariant(), true); }
 QString Annuaire(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
+
+enum Situation { PremiereQuestion, Initiales, AvecLaSession, EnMarche };
 }
 
 class TestDemarrage : public QObject
@@ -172,7 +178,7 @@ private slots:
                                               "d'autres initiales !");
         QTest::newRow("réglages du poste") << "TAV Soft" << QStringLiteral("\"TAV Soft\"") + propre;
         QTest::newRow("boîte d'envoi") << "envoyer" << QStringLiteral("\"envoyer\"") + propre;
-        QTest::newRow("tabulation finale") << "AB\t"
+        QTest::newRow("tabulation intérieure") << "A\tB"
                                            << "Vos initiales ne peuvent contenir que des lettres, des chiffres et des "
                                               "signes courants !";
     }
@@ -192,6 +198,45 @@ private slots:
         QCOMPARE(b.boites.vues[1].texte, raison + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
         QCOMPARE(Session.Initiales, QStringLiteral("AL"));
         QVERIFY(!Annuaire(b).contains(saisie + QLatin1Char('\t')));
+    }
+
+    // The initials are stored without the blanks around them, and blanks alone are no initials.
+    void initialesAvecBlancs_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("gardees");
+        QTest::newRow("blancs autour") << " al " << "al";
+        QTest::newRow("tabulation") << "\tAL  " << "AL";
+        QTest::newRow("rien que des blancs") << "   " << "";
+    }
+    void initialesAvecBlancs()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(QString, gardees);
+        Banc b;
+        b.MessagerieCree();
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        b.boites.Saisit(saisie);
+        if (gardees.isEmpty()) {
+            b.boites.Repond(Reponse::Non);
+            b.boites.Saisit(QStringLiteral("al"));
+        }
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QVERIFY(b.boites.ScriptEpuise());
+        if (gardees.isEmpty()) {
+            QCOMPARE(b.boites.vues.size(), 3);
+            QCOMPARE(b.boites.vues[1].texte, QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 +
+                                                 QStringLiteral("Désirez-vous RENONCER à la messagerie ?"));
+            QCOMPARE(b.boites.vues[2].defaut, QString());
+            gardees = QStringLiteral("al");
+        }
+        QCOMPARE(Session.Initiales, gardees);
+        const QString annuaire = Annuaire(b);
+        QVERIFY2(annuaire.endsWith(QStringLiteral("\r\nU=") + gardees + QStringLiteral("\talice\t-1\t\r\n")),
+                 qPrintable(annuaire));
+        QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), gardees + QStringLiteral("\talice"));
     }
 
     void initialesVides()
@@ -249,15 +294,22 @@ private slots:
         Banc b;
         DemarrageAvecWindows();
         b.boites.Repond(Reponse::Oui);
-        bool vu = false;
+        bool vu = false, surLeSplash = false, commeDessine = false;
         // The dialog is modal: act on it from a timer once it is there.
         QTimer guet;
         guet.setInterval(20);
-        connect(&guet, &QTimer::timeout, [&vu, &guet] {
+        connect(&guet, &QTimer::timeout, [&] {
             QWidget *d = QApplication::activeModalWidget();
             if (!d || d->objectName() != QStringLiteral("F_Messagerie"))
                 return;
             vu = true;
+            // The window manager keeps a dialog above the window it belongs to; nothing of the
+            // splash's look reaches it.
+            surLeSplash = qobject_cast<F_Init *>(d->parentWidget()) != nullptr;
+            F_Messagerie seul;
+            const auto *z = d->findChild<QLabel *>(QStringLiteral("Z_0"));
+            commeDessine = d->style() == QApplication::style() && z &&
+                           z->font() == seul.findChild<QLabel *>(QStringLiteral("Z_0"))->font();
             guet.stop();
             if (auto *renoncer = d->findChild<QPushButton *>(QStringLiteral("bAnn")))
                 renoncer->click();
@@ -269,6 +321,8 @@ private slots:
         });
         QVERIFY(Main());
         QVERIFY(vu);
+        QVERIFY(surLeSplash);
+        QVERIFY(commeDessine);
         BANC_BOITES_VERIFIE(b);
         QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
         QCOMPARE(EtatMessagerie.Statut, qint16(1));
@@ -341,8 +395,65 @@ private slots:
         QVERIFY(f.Texte().startsWith(QStringLiteral("Korvani v")));
         QCOMPARE(f.size(), QSize(401, 40));
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        // Kept above every window, it would hide the questions of the start-up.
+        QVERIFY(!(f.windowFlags() & Qt::WindowStaysOnTopHint));
+        // White letters on the program's blue.
+        const QImage image = f.grab().toImage();
+        QCOMPARE(image.pixelColor(2, 2), QColor(0x1f, 0x3a, 0x5f));
+        int blancs = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                blancs += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        QVERIFY(blancs > 50);
         const QRect ecran = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(f.pos(), QPoint((ecran.width() - 401) / 2, (ecran.height() - 40) / 2));
+    }
+
+    // The task ended from outside (the session ends) while a question of the start-up is open: the
+    // program ends, and records nothing of what it had not asked yet.
+    void finPendantUneQuestion_data()
+    {
+        QTest::addColumn<int>("situation");
+        QTest::newRow("première question") << int(PremiereQuestion);
+        QTest::newRow("initiales") << int(Initiales);
+        QTest::newRow("démarrage avec la session, fenêtre ouverte") << int(AvecLaSession);
+        QTest::newRow("en marche") << int(EnMarche);
+    }
+    void finPendantUneQuestion()
+    {
+        QFETCH(int, situation);
+        Banc b;
+        if (situation != PremiereQuestion) {
+            b.MessagerieCree(situation == Initiales ? QStringList{} : QStringList{QStringLiteral("U=AL\talice\t-1\t")});
+            MessagerieMachine(b.messagerie());
+        }
+        if (situation == Initiales || situation == EnMarche)
+            DemarrageAvecWindows();
+        const QString annuaire = Annuaire(b);
+        const QString tmp = b.racine() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        QProcess p;
+        p.setProcessEnvironment(b.Environnement(tmp));
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(KORVANI_BINAIRE), {});
+        QVERIFY(p.waitForStarted());
+        // Its lock is taken once it listens for the end; its inbox copied once its main window is loaded.
+        if (situation == PremiereQuestion || situation == Initiales)
+            QTRY_VERIFY_WITH_TIMEOUT(!QDir(tmp).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty(),
+                                     30000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(b.programme() + QStringLiteral("AL")).isDir(), 30000);
+        QTest::qWait(500); // the question up by now, as a rule; the end must hold at any moment
+        p.terminate();
+        QVERIFY2(p.waitForFinished(30000), "the program goes on after the end of the session");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        if (situation == PremiereQuestion || situation == Initiales) {
+            QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), QString());
+            QCOMPARE(Annuaire(b), annuaire);
+        }
+        if (situation == AvecLaSession)
+            QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 
     // A second copy of the real program ends at once, silently, and the first goes on.
@@ -352,11 +463,7 @@ private slots:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         MessagerieMachine(b.messagerie());
         DemarrageAvecWindows();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
-        env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), b.programme());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), b.config());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QProcessEnvironment env = b.Environnement();
         QProcess premiere, seconde;
         premiere.setProcessEnvironment(env);
         seconde.setProcessEnvironment(env);

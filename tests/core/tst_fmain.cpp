@@ -286,6 +286,7 @@ private slots:
         QCOMPARE(items[0]->text(), QStringLiteral("&Messagerie"));
         QCOMPARE(items[1]->text(), QStringLiteral("&Paramètres"));
         QVERIFY(items[2]->isSeparator());
+        QVERIFY2(items[2]->text().isEmpty(), "the style draws a separator's caption beside its line");
         QCOMPARE(items[3]->text(), QStringLiteral("&Réduire"));
         for (const QAction *a : items)
             QVERIFY(a->isVisible() && a->isEnabled());

@@ -443,7 +443,7 @@ void TestFArchives::aidesEtFermeture()
     QCOMPARE(survole(a->bEdit(1)), QStringLiteral("Destruction définitive du message sélectionné."));
     QCOMPARE(survole(a->bOk()), QStringLiteral("Fermeture de la fenêtre des messages archivés."));
 
-    a->move(150, 90);
+    a->move(100, 90); // whole on the 800 pixels of the test screen
     QTest::keyClick(a, Qt::Key_Escape);
     QCOMPARE(ArchivesOuvert(), nullptr);
     QVERIFY(!Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")));
@@ -451,7 +451,7 @@ void TestFArchives::aidesEtFermeture()
     // Opened again, it comes back where it was.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     F_Archives *b = x.Ouvre();
-    QCOMPARE(b->pos(), QPoint(150, 90));
+    QCOMPARE(b->pos(), QPoint(100, 90));
     BANC_BOITES_VERIFIE(x.b);
 }
 

@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
+#include "F_Main.h"
 #include "Formes.h"
 #include "Outils.h"
 #include "Reglages.h"
@@ -12,6 +13,7 @@
 #include "Texte.h"
 #include "Utilisateurs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -172,23 +174,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("ordre");
         QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QStringList>("annuaire");
+        const QStringList trois{QStringLiteral("U=JD\tFirst Last\t0\t"), QStringLiteral("U=AB\tZed Alpha\t-1\t"),
+                                QStringLiteral("U=ABCDEFGH\tSolo\t0\t")};
+        // French order: accents and case do not set a name apart from its letters.
+        QTest::newRow("accents et capitales")
+            << 1
+            << QStringList{QStringLiteral("Émile Roux / ER"), QStringLiteral("éric Blanc / EB"), QStringLiteral("Eva Noir / EN"),
+                           QStringLiteral("Zoé Martin / ZM")}
+            << QStringList{QStringLiteral("U=ZM\tZoé Martin\t0\t"), QStringLiteral("U=EN\tEva Noir\t0\t"),
+                           QStringLiteral("U=ER\tÉmile Roux\t0\t"), QStringLiteral("U=EB\téric Blanc\t0\t")};
         QTest::newRow("initiales") << 0
                                    << QStringList{QStringLiteral("AB    Zed Alpha *"), QStringLiteral("ABCDEFSolo"),
-                                                  QStringLiteral("JD    First Last")};
+                                                  QStringLiteral("JD    First Last")}
+                                   << trois;
         QTest::newRow("nom") << 1
                              << QStringList{QStringLiteral("First Last / JD"), QStringLiteral("Solo / ABCDEFGH"),
-                                            QStringLiteral("Zed Alpha / AB *")};
+                                            QStringLiteral("Zed Alpha / AB *")}
+                             << trois;
         QTest::newRow("nom de famille") << 2
                                         << QStringList{QStringLiteral("Alpha Zed / AB *"), QStringLiteral("Last First / JD"),
-                                                       QStringLiteral("Solo / ABCDEFGH")};
+                                                       QStringLiteral("Solo / ABCDEFGH")}
+                                        << trois;
     }
     void destinataires()
     {
         QFETCH(int, ordre);
         QFETCH(QStringList, lignes);
+        QFETCH(QStringList, annuaire);
         Banc b;
-        BureauCree(b, {QStringLiteral("U=JD\tFirst Last\t0\t"), QStringLiteral("U=AB\tZed Alpha\t-1\t"),
-                       QStringLiteral("U=ABCDEFGH\tSolo\t0\t")});
+        BureauCree(b, annuaire);
         Session.OrdreAffichage = qint16(ordre);
         F_Envoyer *f = Ouvre();
         QCOMPARE(ListeLignes(f->lDest()), lignes);
@@ -420,6 +435,31 @@ private Q_SLOTS:
         const QTextCharFormat avant = FormatEn(d, 0);
         QVERIFY(avant.fontWeight() != QFont::Bold);
         QCOMPARE(avant.foreground().color().rgb(), QColor(0, 0, 0).rgb());
+    }
+
+    // Once the file is chosen, what the user types goes into the text of the message, whichever
+    // window the file dialog left active.
+    void apresLeFichierLeTexte()
+    {
+        Banc b;
+        BureauCree(b);
+        const QString chemin = b.racine() + QStringLiteral("/rapport.txt");
+        Banc::Ecrit(chemin, "contenu");
+        F_Main *principale = FMain();
+        principale->show();
+        F_Envoyer *f = Ouvre();
+        principale->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), principale);
+        b.boites.Choisit(chemin);
+        Clique(f->bFichier());
+        QTRY_COMPARE(QApplication::activeWindow(), f);
+        QCOMPARE(QApplication::focusWidget(), f->tTexte());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bonjour"));
+        const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
+        QCOMPARE(f->tTexte()->Text(), ligne + QStringLiteral("\r\nBonjour\r\n\r\n") + kLogon);
+        BANC_BOITES_VERIFIE(b);
+        f->close();
+        FMainDecharge();
     }
 
     void fichierJoint()

@@ -110,6 +110,28 @@ void Tape(QLineEdit *t, const QString &texte)
 QString Repertoire() { return Utilitaires::ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true); }
 
 const QString kPrises = QStringLiteral("Les initiales indiquées sont déjà prises par \"%1\" !");
+
+// Pixels of a widget, as drawn, that are plainly red (and the dark ones of any colour, the text).
+int Rouges(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 128 && c.green() < 64 && c.blue() < 64 ? 1 : 0;
+        }
+    return n;
+}
+int Sombres(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y).value() < 200 ? 1 : 0;
+    return n;
+}
 }
 
 #define OUVRE(f)                                                                                                       \
@@ -122,6 +144,8 @@ class TstFMessagerie : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First: a dialog shown before may leave the style sheet's colours cached.
+    void etiquetteGriseeAvecLeCadre();
     void demarreCommeDessine();
     void ouvreSurSaMessagerie_data();
     void ouvreSurSaMessagerie();
@@ -828,8 +852,8 @@ void TstFMessagerie::initialesDangereuses()
     BANC_BOITES_VERIFIE(b);
 }
 
-// Initials a user may type are always initials the directory reads back: what the typing accepts
-// never becomes a line every copy then ignores.
+// Initials a user may type are always initials the directory reads back: what the typing accepts,
+// trimmed as it is stored, never becomes a line every copy then ignores.
 void TstFMessagerie::saisieToujoursLisible()
 {
     QStringList essais{QStringLiteral("J.D."), QStringLiteral("CON"), QStringLiteral("TAV Soft"), QStringLiteral("Envoyer"),
@@ -841,7 +865,7 @@ void TstFMessagerie::saisieToujoursLisible()
     }
     for (const QString &e : std::as_const(essais))
         if (F_Messagerie::InitialesRefus(e).isEmpty() && !e.trimmed().isEmpty())
-            QVERIFY2(InitialesLisibles(e), qPrintable(QStringLiteral("accepté mais illisible : ") + e));
+            QVERIFY2(InitialesLisibles(e.trimmed()), qPrintable(QStringLiteral("accepté mais illisible : ") + e));
 }
 
 void TstFMessagerie::adresseSurUneSeuleLigne()
@@ -954,6 +978,25 @@ void TstFMessagerie::dialogueModal()
     QCOMPARE(Repertoire(), b.messagerie());
     const auto fenetres = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(fenetres.begin(), fenetres.end(), [](QWidget *w) { return qobject_cast<F_Messagerie *>(w); }));
+    BANC_BOITES_VERIFIE(b);
+}
+
+// The red label greys with its frame, as every other control of it does.
+void TstFMessagerie::etiquetteGriseeAvecLeCadre()
+{
+    Banc b;
+    OUVRE(f);
+    auto *e = Ctl<QLabel>(&f, "eMessagerie");
+    QCOMPARE(e->text(), QStringLiteral("Il n'a PAS de messagerie dans ce dossier !"));
+    QVERIFY(Rouges(e) > 50);
+    Ctl<QCheckBox>(&f, "cMessagerie")->setChecked(false);
+    QApplication::processEvents(); // as the screen would show it, every change of state taken in
+    QVERIFY(!e->isEnabled());
+    QCOMPARE(e->text(), QStringLiteral("Il n'a PAS de messagerie dans ce dossier !"));
+    QVERIFY(Sombres(e) > 50);
+    QCOMPARE(Rouges(e), 0);
+    Ctl<QCheckBox>(&f, "cMessagerie")->setChecked(true);
+    QVERIFY(Rouges(e) > 50);
     BANC_BOITES_VERIFIE(b);
 }
 

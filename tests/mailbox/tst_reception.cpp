@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <numeric>
 #include <unistd.h>
 
 using namespace Noyau;
@@ -327,6 +329,141 @@ private Q_SLOTS:
         QCOMPARE(ListeLignes(liste()), (QStringList{"02.01 08:00 CD deux", "03.01 08:00 EF trois"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2}));
         QCOMPARE(liste()->selectedItems().value(0), liste()->item(1));
+    }
+
+    // Equal dates keep the order the exchange sort leaves them in, from the listing order.
+    void egalitesCommeLEchange()
+    {
+        QVERIFY(liste());
+        Banc::Ecrit(boite() + "IAA.000", Message("02.01.98 08:00", "a"));
+        Banc::Ecrit(boite() + "IBB.000", Message("02.01.98 08:00", "b"));
+        Banc::Ecrit(boite() + "ICC.000", Message("01.01.98 08:00", "c"));
+        Banc::Ecrit(boite() + "IDD.000", Message("02.01.98 08:00", "d"));
+        MessagesCharge();
+        // C is swapped with A, which goes where C was, after B; D stays behind.
+        QCOMPARE(Noms(), (QStringList{"ICC.000", "IBB.000", "IAA.000", "IDD.000"}));
+    }
+
+    // Against the exchange sort itself, done the long way.
+    void ordreDuTri_data()
+    {
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<int>("differentes");
+        QTest::newRow("vide") << 0 << 1;
+        QTest::newRow("une seule") << 1 << 1;
+        QTest::newRow("toutes égales") << 60 << 1;
+        QTest::newRow("deux dates") << 80 << 2;
+        QTest::newRow("quelques dates") << 300 << 7;
+        QTest::newRow("beaucoup d'égalités") << 600 << 60;
+        QTest::newRow("rares égalités") << 600 << 2000;
+    }
+    void ordreDuTri()
+    {
+        QFETCH(int, nombre);
+        QFETCH(int, differentes);
+        QRandomGenerator hasard(quint32(nombre * 31 + differentes));
+        for (int essai = 0; essai < 20; ++essai) {
+            QVector<qint64> cles(nombre);
+            for (qint64 &c : cles)
+                c = hasard.bounded(differentes);
+            QVector<int> attendu(nombre);
+            std::iota(attendu.begin(), attendu.end(), 0);
+            for (int i = 0; i < nombre; ++i)
+                for (int j = i + 1; j < nombre; ++j)
+                    if (cles[attendu[i]] > cles[attendu[j]])
+                        std::swap(attendu[i], attendu[j]);
+            QCOMPARE(OrdreDuTri(cles), attendu);
+        }
+        // Descending pairs: every pass swaps every pair.
+        QVector<qint64> paires;
+        for (int i = nombre; i > 0; --i)
+            paires << i << i;
+        QVector<int> attendu(paires.size());
+        std::iota(attendu.begin(), attendu.end(), 0);
+        for (int i = 0; i < attendu.size(); ++i)
+            for (int j = i + 1; j < attendu.size(); ++j)
+                if (paires[attendu[i]] > paires[attendu[j]])
+                    std::swap(attendu[i], attendu[j]);
+        QCOMPARE(OrdreDuTri(paires), attendu);
+    }
+
+    // Messages vanishing from anywhere in the list, alone or with arrivals: every line left keeps
+    // its element, in the order of the table.
+    void departs_data()
+    {
+        QTest::addColumn<QStringList>("partent");
+        QTest::addColumn<QStringList>("arrivent"); // "name day"
+        QTest::addColumn<bool>("banniere");
+        QTest::addColumn<int>("choisie"); // the row chosen before, among the messages
+        QTest::addColumn<QStringList>("attendu");
+        QTest::addColumn<QString>("choisieApres"); // empty: none
+        const QString a = "01.01 08:00 AA m1", b = "02.01 08:00 BB m2", c = "03.01 08:00 CC m3", d = "04.01 08:00 DD m4",
+                      e = "05.01 08:00 EE m5", f = "06.01 08:00 FF m6", g = "07.01 08:00 GG m7", h = "09.01 08:00 HH m9",
+                      z = "01.12 08:00 ZZ m1";
+        QTest::newRow("au milieu") << QStringList{"ICC.000", "IDD.000"} << QStringList{} << false << 4
+                                   << QStringList{a, b, e, f} << e;
+        QTest::newRow("en tête") << QStringList{"IAA.000", "IBB.000"} << QStringList{} << false << 0
+                                 << QStringList{c, d, e, f} << QString();
+        QTest::newRow("en queue") << QStringList{"IEE.000", "IFF.000"} << QStringList{} << false << 1
+                                  << QStringList{a, b, c, d} << b;
+        QTest::newRow("tous") << QStringList{"IAA.000", "IBB.000", "ICC.000", "IDD.000", "IEE.000", "IFF.000"}
+                              << QStringList{} << false << 5 << QStringList{} << QString();
+        QTest::newRow("un sur deux") << QStringList{"IAA.000", "ICC.000", "IEE.000"} << QStringList{} << false << 3
+                                     << QStringList{b, d, f} << d;
+        QTest::newRow("avec des arrivées") << QStringList{"IBB.000", "IEE.000"} << QStringList{"IHH.000 9", "IGG.000 7"}
+                                           << false << 1 << QStringList{a, c, d, f, g, h} << h;
+        QTest::newRow("tous, et une arrivée plus ancienne")
+            << QStringList{"IAA.000", "IBB.000", "ICC.000", "IDD.000", "IEE.000", "IFF.000"} << QStringList{"IZZ.000 -30"}
+            << false << 2 << QStringList{z} << z;
+        QTest::newRow("sous la bannière") << QStringList{"IAA.000", "IFF.000"} << QStringList{} << true << 2
+                                          << QStringList{b, c, d, e} << c;
+    }
+    void departs()
+    {
+        QFETCH(QStringList, partent);
+        QFETCH(QStringList, arrivent);
+        QFETCH(bool, banniere);
+        QFETCH(int, choisie);
+        QFETCH(QStringList, attendu);
+        QFETCH(QString, choisieApres);
+        QVERIFY(liste());
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray x(2, char('A' + i));
+            Banc::Ecrit(boite() + "I" + x + ".000",
+                        Message(QByteArray::number(i + 1).rightJustified(2, '0') + ".01.98 08:00", "m" + QByteArray::number(i + 1)));
+        }
+        MessagesCharge();
+        const QStringList bandeau{"***", "**", "*"};
+        if (banniere)
+            for (int i = 0; i < bandeau.size(); ++i) {
+                auto *it = new QListWidgetItem(bandeau.at(i));
+                it->setData(Qt::UserRole, -1);
+                liste()->insertItem(i, it);
+            }
+        const int avant = banniere ? int(bandeau.size()) : 0;
+        liste()->setCurrentRow(avant + choisie);
+        for (const QString &nom : partent)
+            QVERIFY(QFile::remove(boite() + nom));
+        for (const QString &arrivee : arrivent) {
+            const QString nom = arrivee.section(QLatin1Char(' '), 0, 0);
+            const QDate jour = QDate(1998, 1, 1).addDays(arrivee.section(QLatin1Char(' '), 1).toInt() - 1);
+            Banc::Ecrit(boite() + nom, Message(jour.toString("dd.MM.yy").toLatin1() + " 08:00",
+                                               "m" + QByteArray::number(jour.day())));
+        }
+
+        MessagesRecoit();
+
+        QCOMPARE(ListeLignes(liste()), (banniere ? bandeau : QStringList{}) + attendu);
+        QList<int> nombres(avant, -1);
+        for (int i = 1; i <= attendu.size(); ++i)
+            nombres << i;
+        QCOMPARE(ListeNombres(liste()), nombres);
+        QCOMPARE(TableMessages.size(), attendu.size() + 1);
+        for (int r = avant; r < liste()->count(); ++r)
+            QCOMPARE(MessageLigne(liste()->item(r)->data(Qt::UserRole).toInt()), liste()->item(r)->text());
+        const auto choisies = liste()->selectedItems();
+        QCOMPARE(choisies.isEmpty() ? QString() : choisies.constFirst()->text(), choisieApres);
+        BANC_BOITES_VERIFIE(*b);
     }
 
     void fichiersAbimes_data()

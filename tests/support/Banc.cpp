@@ -51,6 +51,19 @@ void Banc::MessagerieCree(const QStringList &lignesAnnuaire)
     Ecrit(messagerie() + QStringLiteral("Utilisateurs.dat"), o);
 }
 
+QProcessEnvironment Banc::Environnement(const QString &tmp) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
+    env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), programme());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path() + QStringLiteral("/donnees"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!tmp.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+    return env;
+}
+
 void Banc::Ecrit(const QString &chemin, const QByteArray &octets)
 {
     QDir().mkpath(QFileInfo(chemin).absolutePath());

@@ -4,6 +4,7 @@
 #include "BoitesScriptees.h"
 
 #include <QDateTime>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -25,6 +26,9 @@ public:
 
     // Makes the mailbox usable: Session.DossierMessagerie, EtatMessagerie.DossierUtilise and a directory file.
     void MessagerieCree(const QStringList &lignesAnnuaire = {});
+    // Where the real program runs as alice on these folders, offscreen; its temporary files (its
+    // lock among them) go to `tmp` when given.
+    QProcessEnvironment Environnement(const QString &tmp = QString()) const;
     static void Ecrit(const QString &chemin, const QByteArray &octets);
     static QByteArray Lit(const QString &chemin);
 
