@@ -152,7 +152,9 @@ bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur)
             *erreur = f.errorString();
         return false;
     }
-    lignes = LignesDecoupe(DecodeFichier(f.readAll()));
+    const QString texte = DecodeFichier(f.readAll());
+    // A file of an old editor ends its lines with CR alone; elsewhere a lone CR is part of its line.
+    lignes = texte.contains(QLatin1Char('\n')) ? LignesDecoupe(texte) : LignesDecoupeCR(texte);
     return true;
 }
 

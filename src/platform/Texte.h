@@ -25,7 +25,7 @@ QStringList LignesDecoupe(const QString &texte);
 QStringList LignesDecoupeCR(const QString &texte);
 // The same on bytes, each line kept as it stands, without its break.
 QList<QByteArray> LignesOctets(const QByteArray &octets);
-// Reads every line; false when the file cannot be opened.
+// Reads every line (ended by CR LF or LF; by CR alone in a file without any LF); false when it cannot be opened.
 bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur = nullptr);
 // Whole-file replacement through Remplacement: false with the reason, the old file whole, when
 // any step fails.

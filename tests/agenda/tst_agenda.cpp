@@ -108,6 +108,30 @@ private slots:
         BANC_BOITES_VERIFIE(b);
     }
 
+    // An agenda an old editor saved with other line ends reads the same.
+    void finsDeLigne_data()
+    {
+        QTest::addColumn<QByteArray>("fin");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR seul") << QByteArray("\r");
+    }
+    void finsDeLigne()
+    {
+        QFETCH(QByteArray, fin);
+        Banc b;
+        Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(15, 0)));
+        QByteArray octets = Fichier({C + "25.12.1997 10:00\t10\t-\tNoël\t00:00\t0", "ligne 1", "ligne 2",
+                                     C + "26.12.1997 09:00\t-1\tS\tChorale\t02:00\t1", "salle 4"});
+        octets.replace("\r\n", fin);
+        Banc::Ecrit(b.programme() + "alice.agd", octets);
+        AgendaCharge();
+        QCOMPARE(MotsCles(), (QStringList{QStringLiteral("Noël"), QStringLiteral("Chorale")}));
+        QCOMPARE(TableAgenda.at(1).Detail, QStringLiteral("ligne 1\r\nligne 2"));
+        QCOMPARE(TableAgenda.at(2).Detail, QStringLiteral("salle 4"));
+        BANC_BOITES_VERIFIE(b);
+    }
+
     void allerRetour_data()
     {
         QTest::addColumn<RendezVous>("rdv");
