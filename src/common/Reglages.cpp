@@ -27,7 +27,7 @@ QString ParametreLit(const QString &nom, const QVariant &section, bool machine)
     return RegistreLit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom);
 }
 
-long ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &section, bool machine)
+bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &section, bool machine)
 {
     return RegistreEcrit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom, ValeurTexte(valeur));
 }

@@ -8,7 +8,8 @@ namespace Utilitaires {
 // The section's leading backslashes and spaces are stripped; empty, missing or not text gives "Korvani".
 QString SectionNom(const QVariant &section = QVariant());
 QString ParametreLit(const QString &nom, const QVariant &section = QVariant(), bool machine = false);
-long ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &section = QVariant(), bool machine = false);
+// False when the value could not be written.
+bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &section = QVariant(), bool machine = false);
 QString ReglageLit(const QString &nom);
 void ReglageEcrit(const QString &nom, const QVariant &valeur);
 bool EstTexte(const QVariant &valeur);

@@ -122,13 +122,8 @@ void DemarrageAutomatique()
                               QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque "
                                              "démarrage de Windows ?")))
         return;
-#ifdef Q_OS_WIN
-    const QString programme = Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".exe");
-#else
-    // Off Windows the entry must name the program itself to start it (an installed one by its command).
-    const QString programme = Plateforme::FichierLancement();
-#endif
-    RegistreEcrit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme(), programme);
+    RegistreEcrit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme(),
+                  Plateforme::CommandeDemarrage(Session.DossierProgramme));
 }
 }
 

@@ -4,6 +4,7 @@
 #include "BoiteRiche.h"
 #include "Boites.h"
 #include "Envoi.h"
+#include "Fichiers.h"
 #include "F_Main.h"
 #include "Formes.h"
 #include "Horloge.h"
@@ -595,20 +596,9 @@ QString FichierChoisit(const QString &titre, const QString &nom, const QString &
     return Plateforme::boites().FichierOuvrir(titre, QDir::currentPath(), nom, f);
 }
 
-namespace {
-qsizetype DernierSeparateur(const QString &chemin)
-{
-    qsizetype i = chemin.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    i = std::max({i, chemin.lastIndexOf(QLatin1Char('\\')), chemin.lastIndexOf(QLatin1Char(':'))});
-#endif
-    return i;
-}
-}
-
 QString DossierExtrait(const QString &chemin)
 {
-    const qsizetype i = DernierSeparateur(chemin);
+    const qsizetype i = Plateforme::DernierSeparateur(chemin);
     if (i < 0)
         return QString();
     if (chemin.at(i) == QLatin1Char(':')) // a drive without folder
@@ -616,5 +606,5 @@ QString DossierExtrait(const QString &chemin)
     return chemin.left(i);
 }
 
-QString NomFichierExtrait(const QString &chemin) { return chemin.mid(DernierSeparateur(chemin) + 1); }
+QString NomFichierExtrait(const QString &chemin) { return chemin.mid(Plateforme::DernierSeparateur(chemin) + 1); }
 }

@@ -1,5 +1,6 @@
 #include "F_Messagerie.h"
 #include "Boites.h"
+#include "Disques.h"
 #include "F_Main.h"
 #include "Formes.h"
 #include "Partage.h"
@@ -52,36 +53,7 @@ QString Propre(const QString &p) { return p.isEmpty() ? QString() : QDir::cleanP
 QString RacineDe(const QString &dossier)
 {
     const QStorageInfo s(dossier);
-    if (s.isValid())
-        return Propre(s.rootPath());
-#ifdef Q_OS_WIN
-    return Propre(dossier.left(3));
-#else
-    return QStringLiteral("/");
-#endif
-}
-
-// Whether the mailbox folder can be reached: its drive on Windows; elsewhere a share that is not
-// mounted leaves no folder behind, so the folder itself.
-bool Disponible(const QString &dossier)
-{
-#ifdef Q_OS_WIN
-    const QStorageInfo s(dossier.left(3));
-    return s.isValid() && s.isReady();
-#else
-    const QStorageInfo s(dossier);
-    return QFileInfo(dossier).isDir() && s.isValid() && s.isReady();
-#endif
-}
-
-// How the "Attention !" question names what is missing.
-QString DisqueNom(const QString &dossier)
-{
-#ifdef Q_OS_WIN
-    return dossier.left(2);
-#else
-    return QDir::toNativeSeparators(Propre(dossier));
-#endif
+    return Propre(s.isValid() ? s.rootPath() : Plateforme::RacineSupposee(dossier));
 }
 
 QString ExistantProche(QString p)
@@ -94,30 +66,6 @@ QString ExistantProche(QString p)
         p = parent;
     }
     return p;
-}
-
-bool Pseudo(const QString &racine)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(racine);
-    return false;
-#else
-    static const QStringList systeme{QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
-                                     QStringLiteral("/run")};
-    return std::any_of(systeme.begin(), systeme.end(), [&](const QString &s) {
-        return racine == s || racine.startsWith(s + QLatin1Char('/'));
-    });
-#endif
-}
-
-QString DisqueTexte(const QString &racine, const QString &nom)
-{
-#ifdef Q_OS_WIN
-    return racine.left(2).toLower() + (nom.isEmpty() ? QString() : QStringLiteral(" [") + nom + QStringLiteral("]"));
-#else
-    Q_UNUSED(nom);
-    return racine;
-#endif
 }
 
 bool MemeNom(const QVariant &nom) { return nom.toString().compare(Session.NomUtilisateur, Qt::CaseInsensitive) == 0; }
@@ -168,7 +116,7 @@ F_Messagerie::F_Messagerie(QWidget *parent) : QDialog(parent), ui(new Ui::F_Mess
     QStringList noms;
     for (const QStorageInfo &s : QStorageInfo::mountedVolumes()) {
         const QString r = Propre(s.rootPath());
-        if (!s.isValid() || !s.isReady() || Pseudo(r) || racines.contains(r))
+        if (!s.isValid() || !s.isReady() || Plateforme::VolumeSysteme(r) || racines.contains(r))
             continue;
         racines << r;
         noms << s.name();
@@ -177,7 +125,7 @@ F_Messagerie::F_Messagerie(QWidget *parent) : QDialog(parent), ui(new Ui::F_Mess
     std::iota(ordre.begin(), ordre.end(), 0);
     std::sort(ordre.begin(), ordre.end(), [&](int a, int b) { return racines[a].compare(racines[b], Qt::CaseInsensitive) < 0; });
     for (int i : ordre)
-        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), DisqueTexte(racines[i], noms[i]), racines[i]);
+        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(racines[i], noms[i]), racines[i]);
     ui->dMessagerie->setCurrentIndex(-1);
 
     connect(ui->cMessagerie, &QCheckBox::toggled, this, &F_Messagerie::cMessagerie_Click);
@@ -205,13 +153,13 @@ bool F_Messagerie::Charge()
         ui->cMessagerie->setChecked(false);
     } else if (dossier.isEmpty()) {
         DisqueChoisit(programme);
-    } else if (Disponible(dossier)) {
+    } else if (Plateforme::DossierJoignable(dossier)) {
         DisqueChoisit(RacineDe(dossier));
         DossierChoisit(dossier);
     } else {
         if (!Plateforme::Question(
                 QStringLiteral("Attention !"),
-                QStringLiteral("Attention : Le disque \"") + DisqueNom(dossier) + QStringLiteral("\" n'est pas disponible !") +
+                QStringLiteral("Attention : Le disque \"") + Plateforme::DisqueNom(dossier) + QStringLiteral("\" n'est pas disponible !") +
                     L2 + QStringLiteral("Il est possible que ce soit temporaire (panne réseau, serveur ou autre)") + L1 +
                     QStringLiteral("Si tel est le cas, je vous suggère d'attendre que son fonctionnement soit rétabli avant "
                                    "de modifier les paramètres du réseau.") +
@@ -267,7 +215,7 @@ void F_Messagerie::DisqueChoisit(const QString &racine)
     const QString r = Propre(racine);
     int i = ui->dMessagerie->findData(r);
     if (i < 0) {
-        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), DisqueTexte(r, QStorageInfo(r).name()), r);
+        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(r, QStorageInfo(r).name()), r);
         i = ui->dMessagerie->count() - 1;
     }
     ui->dMessagerie->setCurrentIndex(i);
@@ -284,7 +232,7 @@ void F_Messagerie::DisqueSynchronise()
     const QString r = RacineDe(m_dossier);
     int i = ui->dMessagerie->findData(r);
     if (i < 0) {
-        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), DisqueTexte(r, QStorageInfo(r).name()), r);
+        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(r, QStorageInfo(r).name()), r);
         i = ui->dMessagerie->count() - 1;
     }
     ui->dMessagerie->setCurrentIndex(i);

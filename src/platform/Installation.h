@@ -18,4 +18,7 @@ QString DossierDonnees();
 // The path that starts this program: the command of its name found in PATH when it leads to the
 // program's file (the package's /usr/bin/korvani), else the program's file itself.
 QString FichierLancement();
+// What the entry that starts the program with the session holds: on Windows the program file of
+// the program folder, elsewhere FichierLancement().
+QString CommandeDemarrage(const QString &dossierProgramme);
 }

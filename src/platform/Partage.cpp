@@ -1,4 +1,7 @@
+// Reading the files of a shared folder: what every system shares of it.
 #include "Partage.h"
+#include "Fichiers.h"
+#include "PartageInterne.h"
 #include "Texte.h"
 
 #include <QDir>
@@ -9,15 +12,8 @@
 #include <algorithm>
 #include <utility>
 
-#ifndef Q_OS_WIN
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace Plateforme {
-namespace {
+namespace Interne {
 const QString kLien = QStringLiteral("c'est un lien, que Korvani ne suit pas");
 const QString kPasFichier = QStringLiteral("ce n'est pas un fichier ordinaire");
 
@@ -35,22 +31,11 @@ QString AvecBarre(QString d)
     return d;
 }
 
-bool MemeDebut(const QString &chemin, const QString &debut)
-{
-#ifdef Q_OS_WIN
-    return chemin.startsWith(debut, Qt::CaseInsensitive);
-#else
-    return chemin.startsWith(debut);
-#endif
-}
-
-// The trusted folder and the names below it, the last being the file's. False when a name is "."
-// or "..", which would walk elsewhere than down.
-bool Decoupe(const QString &chemin, const QString &racine, QString &base, QStringList &noms)
+bool Decoupe(const QString &chemin, const QString &racine, QString &base, QStringList &noms, QString *erreur)
 {
     const QString c = QDir::fromNativeSeparators(chemin);
     const QString r = AvecBarre(racine);
-    if (!r.isEmpty() && MemeDebut(c, r) && c.size() > r.size()) {
+    if (!r.isEmpty() && c.startsWith(r, CasseDesNoms()) && c.size() > r.size()) {
         base = r;
         noms = c.mid(r.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     } else {
@@ -58,150 +43,19 @@ bool Decoupe(const QString &chemin, const QString &racine, QString &base, QStrin
         base = barre < 0 ? QStringLiteral(".") : c.left(barre + 1);
         noms = QStringList{c.mid(barre + 1)};
     }
-    if (noms.isEmpty())
+    const auto refuse = [&] {
+        Raison(erreur, kPasFichier);
         return false;
+    };
+    if (noms.isEmpty())
+        return refuse();
     for (const QString &n : std::as_const(noms))
         if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
-            return false;
+            return refuse();
     return true;
 }
-
-#ifndef Q_OS_WIN
-#ifdef O_PATH
-constexpr int kChemin = O_PATH; // a folder to walk through needs no right to list it
-#else
-constexpr int kChemin = O_RDONLY;
-#endif
-
-// The descriptor of the folder holding the file: `base` as the user gave it, then each folder of
-// `noms` but the last without following a link. -1 when one is missing, a link or no folder.
-int DossierOuvre(const QString &base, const QStringList &noms, QString *erreur)
-{
-    int fd = ::open(QFile::encodeName(base).constData(), kChemin | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        Raison(erreur, qt_error_string(errno));
-        return -1;
-    }
-    for (qsizetype i = 0; i + 1 < noms.size(); ++i) {
-        const int suivant = ::openat(fd, QFile::encodeName(noms.at(i)).constData(),
-                                     kChemin | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int e = errno;
-        ::close(fd);
-        if (suivant < 0) {
-            Raison(erreur, e == ELOOP || e == ENOTDIR ? kLien : qt_error_string(e));
-            return -1;
-        }
-        fd = suivant;
-    }
-    return fd;
 }
-
-bool Ouvre(QFile &f, const QString &chemin, const QString &racine, QString *erreur)
-{
-    QString base;
-    QStringList noms;
-    if (!Decoupe(chemin, racine, base, noms)) {
-        Raison(erreur, kPasFichier);
-        return false;
-    }
-    const int dossier = DossierOuvre(base, noms, erreur);
-    if (dossier < 0)
-        return false;
-    const QByteArray nom = QFile::encodeName(noms.constLast());
-    // Checked before opening, so that a pipe or a device is never opened at all...
-    struct stat st;
-    if (::fstatat(dossier, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        Raison(erreur, qt_error_string(errno));
-        ::close(dossier);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        Raison(erreur, S_ISLNK(st.st_mode) ? kLien : kPasFichier);
-        ::close(dossier);
-        return false;
-    }
-    const int fd = ::openat(dossier, nom.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    const int e = errno;
-    ::close(dossier);
-    if (fd < 0) {
-        Raison(erreur, e == ELOOP ? kLien : qt_error_string(e));
-        return false;
-    }
-    // ... and checked again on what was opened, in case the name was swapped in between.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Raison(erreur, kPasFichier);
-        ::close(fd);
-        return false;
-    }
-    const int drapeaux = ::fcntl(fd, F_GETFL);
-    if (drapeaux >= 0)
-        ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK);
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        Raison(erreur, f.errorString());
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-bool Retire(const QString &chemin, const QString &racine)
-{
-    QString base;
-    QStringList noms;
-    if (!Decoupe(chemin, racine, base, noms))
-        return false;
-    const int dossier = DossierOuvre(base, noms, nullptr);
-    if (dossier < 0)
-        return false;
-    const bool fait = ::unlinkat(dossier, QFile::encodeName(noms.constLast()).constData(), 0) == 0;
-    ::close(dossier);
-    return fait;
-}
-#else
-bool Lien(const QFileInfo &fi) { return fi.isSymLink() || fi.isJunction(); }
-
-// Windows has no pipe or device among the files of a folder but the reserved names, refused by
-// name; links and junctions are refused on the way down.
-bool Ouvre(QFile &f, const QString &chemin, const QString &racine, QString *erreur)
-{
-    QString base;
-    QStringList noms;
-    if (!Decoupe(chemin, racine, base, noms)) {
-        Raison(erreur, kPasFichier);
-        return false;
-    }
-    QString p = base;
-    for (qsizetype i = 0; i < noms.size(); ++i) {
-        if (NomSysteme(noms.at(i))) {
-            Raison(erreur, kPasFichier);
-            return false;
-        }
-        p = AvecBarre(p) + noms.at(i);
-        const QFileInfo fi(p);
-        if (Lien(fi)) {
-            Raison(erreur, kLien);
-            return false;
-        }
-        if (i + 1 < noms.size() ? !fi.isDir() : !fi.isFile()) {
-            Raison(erreur, kPasFichier);
-            return false;
-        }
-    }
-    f.setFileName(p);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Raison(erreur, f.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool Retire(const QString &chemin, const QString &racine)
-{
-    const QFileInfo fi(chemin);
-    return SansLien(fi.path(), racine) && QFile::remove(chemin);
-}
-#endif
-}
+using namespace Interne;
 
 bool FichierOuvre(QFile &f, const QString &chemin, const QString &racine, QString *erreur)
 {
@@ -288,18 +142,5 @@ bool NomPeripheriqueWindows(const QString &nom)
            base.at(3) >= QLatin1Char('1') && base.at(3) <= QLatin1Char('9');
 }
 
-bool NomSysteme(const QString &nom)
-{
-#ifdef Q_OS_WIN
-    if (nom.endsWith(QLatin1Char('.')) || nom.endsWith(QLatin1Char(' ')))
-        return true;
-    for (QChar c : nom)
-        if (QStringLiteral("<>\"|?*").contains(c))
-            return true;
-    return NomPeripheriqueWindows(nom);
-#else
-    Q_UNUSED(nom);
-    return false;
-#endif
-}
+bool NomSysteme(const QString &nom) { return Interne::NomSysteme(nom); }
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+class QVariant;
+
 namespace Utilitaires {
 
 enum class Racine { Utilisateur, Machine }; // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
@@ -12,11 +14,16 @@ inline const QString TexteValeurNonTexte =
 inline const QString CleDemarrage = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 
 QString RegistreLit(Racine racine, const QString &cle, const QString &nom);
-long RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const QString &texte);
+// False when the value could not be written.
+bool RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const QString &texte);
 void RegistreDetruit(Racine racine, const QString &cle, const QString &nom);
 }
 
 namespace Plateforme {
+// True for the key of the programs started with the session (the Run key).
+bool EstCleDemarrage(const QString &cle);
+// What a value read from the store gives: its text, nothing, or TexteValeurNonTexte.
+QString ValeurLue(const QVariant &v);
 // Where each root lives off Windows; tests point them at temporary folders.
 QString RacineDossier(Utilitaires::Racine racine);
 // The file that holds a key off Windows (for the Run key: the autostart entry's folder).

@@ -1,3 +1,4 @@
+// What the system gives the program, the same on every system.
 #include "Systeme.h"
 #include "Installation.h"
 
@@ -10,16 +11,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QSocketNotifier>
 #include <QUrl>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace Plateforme {
 namespace {
@@ -35,53 +27,6 @@ QString AvecSeparateur(QString d)
     return d;
 }
 }
-
-namespace {
-std::function<void()> g_finDeSession;
-bool g_finDemandee = false;
-
-#ifdef Q_OS_UNIX
-// The signal reaches the event loop through this pair of sockets.
-int g_tube[2] = {-1, -1};
-
-void SurSigterm(int)
-{
-    const char c = 1;
-    const ssize_t n = ::write(g_tube[0], &c, 1);
-    (void)n;
-}
-#endif
-}
-
-void FinDeSessionEcoute(std::function<void()> quand)
-{
-    g_finDeSession = std::move(quand);
-#ifdef Q_OS_UNIX
-    if (g_tube[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_tube) != 0)
-        return;
-    // The handler must never block, however many signals come.
-    ::fcntl(g_tube[0], F_SETFL, ::fcntl(g_tube[0], F_GETFL) | O_NONBLOCK);
-    auto *notifier = new QSocketNotifier(g_tube[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char c;
-        const ssize_t n = ::read(g_tube[1], &c, 1);
-        (void)n;
-        if (g_finDemandee)
-            return;
-        g_finDemandee = true;
-        if (g_finDeSession)
-            g_finDeSession();
-    });
-    struct sigaction action = {};
-    action.sa_handler = SurSigterm;
-    sigemptyset(&action.sa_mask);
-    // The first request ends the program in order; should that hang, the next one ends it at once.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    ::sigaction(SIGTERM, &action, nullptr);
-#endif
-}
-
-bool FinDeSessionDemandee() { return g_finDemandee; }
 
 QString DossierProgrammeSysteme()
 {
@@ -105,16 +50,7 @@ QString NomLogon()
 {
     if (g_logon)
         return *g_logon;
-#ifdef Q_OS_WIN
-    return qEnvironmentVariable("USERNAME");
-#else
-    const QString env = qEnvironmentVariable("USER");
-    if (!env.isEmpty())
-        return env;
-    if (const passwd *pw = getpwuid(geteuid()))
-        return QString::fromLocal8Bit(pw->pw_name);
-    return QString();
-#endif
+    return NomLogonSysteme();
 }
 
 QString NomProgramme() { return QStringLiteral("Korvani"); }

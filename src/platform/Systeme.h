@@ -18,6 +18,7 @@ void DossierProgrammeFixe(const QString &dossier); // tests
 // The logon name: $USER, else the passwd entry of the process (the user name on Windows).
 QString NomLogon();
 void NomLogonFixe(const std::optional<QString> &nom); // tests: nullopt gives the real one back
+QString NomLogonSysteme();                            // the system's answer, whatever tests set
 // The program's file name without extension.
 QString NomProgramme();
 QString FichierProgramme(); // full path of the executable

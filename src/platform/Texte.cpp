@@ -1,4 +1,5 @@
 #include "Texte.h"
+#include "Fichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,16 +7,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <array>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace Plateforme {
 namespace {
@@ -158,17 +150,6 @@ bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur)
     return true;
 }
 
-bool FichierSynchronise(QFile &f)
-{
-    if (!f.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())));
-#else
-    return ::fsync(f.handle()) == 0;
-#endif
-}
-
 namespace {
 // Writes every byte, going on after a short write so that the system says why it stopped.
 bool ToutEcrit(QFile &f, const QByteArray &octets)
@@ -186,39 +167,6 @@ bool ToutEcrit(QFile &f, const QByteArray &octets)
 QString Aleatoire()
 {
     return QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
-}
-
-// Renames over the target: the name itself is replaced, a link there included.
-bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
-{
-#ifdef Q_OS_WIN
-    const QString source = QDir::toNativeSeparators(de), cible = QDir::toNativeSeparators(vers);
-    const auto a = reinterpret_cast<LPCWSTR>(source.utf16());
-    const auto b = reinterpret_cast<LPCWSTR>(cible.utf16());
-    // A reader on another machine may hold the file for a moment.
-    for (int essai = 0;; ++essai) {
-        if (MoveFileExW(a, b, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-        const DWORD e = GetLastError();
-        if (essai >= 4 || (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)) {
-            *erreur = qt_error_string(int(e));
-            return false;
-        }
-        Sleep(50);
-    }
-#else
-    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0) {
-        *erreur = qt_error_string(errno);
-        return false;
-    }
-    // The new name on disk too (a failure here loses nothing: both names held whole files).
-    const int d = ::open(QFile::encodeName(QFileInfo(vers).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
-    return true;
-#endif
 }
 }
 

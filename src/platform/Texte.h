@@ -1,5 +1,7 @@
 // Text files as the office's Windows machines write them: Windows-1252, lines ended by CR LF.
 #pragma once
+#include "Fichiers.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -33,8 +35,6 @@ bool FichierRemplace(const QString &chemin, const QString &contenu, QString *err
 bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur = nullptr);
 // Appends and puts the text on disk; on a failure the file is cut back to what it held.
 bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
-// Puts what was written to the file on disk; false when the system refuses.
-bool FichierSynchronise(QFile &f);
 inline const QString CRLF = QStringLiteral("\r\n");
 
 // A whole file written beside its target under a "$" name (readers skip those), checked write by

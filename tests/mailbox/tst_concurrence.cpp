@@ -1,6 +1,7 @@
 // Two copies of the program sending into one inbox at the same moment, while the recipient reads it.
 #include "Banc.h"
 #include "Envois.h"
+#include "Guetteur.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,6 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
-
-#ifdef Q_OS_LINUX
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-#endif
 
 namespace {
 constexpr int kParEnvoyeur = 300;
@@ -27,61 +22,6 @@ QByteArray Lit(const QString &chemin)
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Names as they appear in the folder, the moment they appear: a file published before it is
-// complete is read while it is still being written. Elsewhere than on Linux, listing alone.
-class Guetteur
-{
-public:
-    explicit Guetteur(const QString &dossier)
-    {
-#ifdef Q_OS_LINUX
-        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(dossier).constData(), IN_CREATE | IN_MOVED_TO) < 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-#else
-        Q_UNUSED(dossier);
-#endif
-    }
-    ~Guetteur()
-    {
-#ifdef Q_OS_LINUX
-        if (m_fd >= 0)
-            ::close(m_fd);
-#endif
-    }
-    Guetteur(const Guetteur &) = delete;
-    Guetteur &operator=(const Guetteur &) = delete;
-    bool actif() const { return m_fd >= 0; }
-    // Waits at most `ms` for names, returns those that came.
-    QStringList Attend(int ms)
-    {
-        QStringList noms;
-#ifdef Q_OS_LINUX
-        if (m_fd < 0)
-            return noms;
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, ms) <= 0)
-            return noms;
-        alignas(inotify_event) char tampon[64 * 1024];
-        const ssize_t n = ::read(m_fd, tampon, sizeof tampon);
-        for (ssize_t i = 0; i < n;) {
-            const auto *e = reinterpret_cast<const inotify_event *>(tampon + i);
-            if (e->len > 0)
-                noms << QFile::decodeName(e->name);
-            i += ssize_t(sizeof(inotify_event) + e->len);
-        }
-#else
-        Q_UNUSED(ms);
-#endif
-        return noms;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 bool Fini(QProcess &p) { return p.state() == QProcess::NotRunning || p.waitForFinished(0); }
 

@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
+#include "Fichiers.h"
 #include "F_Main.h"
 #include "Formes.h"
 #include "Outils.h"
@@ -642,10 +643,11 @@ private Q_SLOTS:
         QTest::newRow("racine") << "/rapport.txt" << "" << "rapport.txt";
         QTest::newRow("nu") << "rapport.txt" << "" << "rapport.txt";
         QTest::newRow("dossier seul") << "/srv/docs/" << "/srv/docs" << "";
-#ifdef Q_OS_WIN
-        QTest::newRow("antislash") << "C:\\docs\\a.txt" << "C:\\docs" << "a.txt";
-        QTest::newRow("lecteur") << "C:a.txt" << "C:" << "a.txt";
-#endif
+        // Where the system takes a backslash and a drive's colon for separators (Windows).
+        if (Plateforme::DernierSeparateur(QStringLiteral("a\\b")) == 1) {
+            QTest::newRow("antislash") << "C:\\docs\\a.txt" << "C:\\docs" << "a.txt";
+            QTest::newRow("lecteur") << "C:a.txt" << "C:" << "a.txt";
+        }
     }
     void chemins()
     {

@@ -62,7 +62,7 @@ private slots:
     {
         QFETCH(QString, texte);
         Banc banc;
-        QCOMPARE(RegistreEcrit(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"), QStringLiteral("v"), texte), 0L);
+        QVERIFY(RegistreEcrit(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"), QStringLiteral("v"), texte));
         QCOMPARE(ReglageLit(QStringLiteral("v")), texte);
     }
 

@@ -13,15 +13,6 @@
 #include <QToolBar>
 #include <ctime>
 
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <fcntl.h>
-#include <sys/fsuid.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 QStringList ListeLignes(const QListWidget *liste)
 {
     QStringList r;
@@ -87,122 +78,6 @@ Variable::~Variable()
         qunsetenv(m_nom);
 }
 
-SansDroits::SansDroits()
-{
-#ifdef Q_OS_LINUX
-    if (geteuid() == 0) {
-        setfsuid(65534);
-        // setfsuid reports the previous uid whether or not it changed it: ask again.
-        m_actif = setfsuid(uid_t(-1)) == 65534;
-    }
-#endif
-}
-
-SansDroits::~SansDroits()
-{
-#ifdef Q_OS_LINUX
-    if (m_actif)
-        setfsuid(0);
-#endif
-}
-
-bool SansDroits::possible() const
-{
-#ifdef Q_OS_LINUX
-    return geteuid() != 0 || m_actif;
-#else
-    return true;
-#endif
-}
-
-namespace {
-bool TmpfsMonte(const QString &dossier, const char *options)
-{
-#ifdef Q_OS_LINUX
-    return geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(dossier).constData(), "tmpfs", 0, options) == 0;
-#else
-    Q_UNUSED(dossier);
-    Q_UNUSED(options);
-    return false;
-#endif
-}
-
-void TmpfsDemonte(const QString &dossier)
-{
-#ifdef Q_OS_LINUX
-    ::umount2(QFile::encodeName(dossier).constData(), MNT_DETACH);
-#else
-    Q_UNUSED(dossier);
-#endif
-}
-
-QString Remplissage(const QString &dossier) { return dossier + QStringLiteral("/.remplissage"); }
-}
-
-DisquePlein::DisquePlein(Genre genre, const QString &dossier) : m_genre(genre), m_dossier(dossier)
-{
-    if (m_genre == Genre::Tmpfs) {
-        QDir().mkpath(dossier);
-        m_monte = TmpfsMonte(dossier, "size=64k");
-        m_possible = m_monte;
-    }
-#ifndef Q_OS_LINUX
-    m_possible = false;
-#endif
-}
-
-DisquePlein::~DisquePlein()
-{
-    Desactive();
-    if (m_monte)
-        TmpfsDemonte(m_dossier);
-}
-
-void DisquePlein::Active()
-{
-#ifdef Q_OS_LINUX
-    if (m_actif || !m_possible)
-        return;
-    m_actif = true;
-    if (m_genre == Genre::Limite) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit r;
-        ::getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-        return;
-    }
-    // Whole pages first, then byte by byte: the last page is full too.
-    const int fd = ::open(QFile::encodeName(Remplissage(m_dossier)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return;
-    const QByteArray page(4096, 'x');
-    while (::write(fd, page.constData(), size_t(page.size())) == page.size()) {
-    }
-    while (::write(fd, "x", 1) == 1) {
-    }
-    ::close(fd);
-#endif
-}
-
-void DisquePlein::Desactive()
-{
-#ifdef Q_OS_LINUX
-    if (!m_actif)
-        return;
-    m_actif = false;
-    if (m_genre == Genre::Limite) {
-        rlimit r;
-        ::getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = r.rlim_max;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-        ::signal(SIGXFSZ, SIG_DFL);
-        return;
-    }
-    QFile::remove(Remplissage(m_dossier));
-#endif
-}
-
 void DisquePleinLignes()
 {
     QTest::addColumn<DisquePlein::Genre>("genre_");
@@ -210,36 +85,8 @@ void DisquePleinLignes()
     QTest::newRow("disque plein") << DisquePlein::Genre::Tmpfs;
 }
 
-AutreMontage::AutreMontage(const QString &dossier) : m_dossier(dossier)
-{
-    QDir().mkpath(dossier);
-    m_monte = TmpfsMonte(dossier, "size=4m");
-}
-
-AutreMontage::~AutreMontage()
-{
-    if (m_monte)
-        TmpfsDemonte(m_dossier);
-}
-
 namespace {
 const char kEnfant[] = "KORVANI_ENFANT";
-
-// The address space the child may still take: enough for any test, far below a read without end.
-void MemoireBornee()
-{
-#ifdef Q_OS_LINUX
-    QFile etat(QStringLiteral("/proc/self/status"));
-    if (!etat.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray &l : etat.readAll().split('\n'))
-        if (l.startsWith("VmSize:")) {
-            const rlim_t ko = l.mid(7).trimmed().split(' ').value(0).toULongLong();
-            const rlimit borne{(ko + 2 * 1024 * 1024) * 1024, (ko + 2 * 1024 * 1024) * 1024};
-            setrlimit(RLIMIT_AS, &borne);
-        }
-#endif
-}
 }
 
 bool EnfantGarde(int secondes)

@@ -121,6 +121,9 @@ private:
 // machine's. Returns true in the child, which then does the work; in the parent it checks that the
 // child passed, records a failure otherwise, and returns false.
 bool EnfantGarde(int secondes = 60);
+// The address space a child may still take: enough for any test, far below a read without end
+// (Linux only; nothing elsewhere).
+void MemoireBornee();
 
 // Boxes that are only counted: in a benchmark any box means the measured work failed, and none may wait for a click.
 class BoitesComptees final : public Plateforme::Boites

@@ -1,4 +1,4 @@
-// The user's trash: the freedesktop.org trash in $XDG_DATA_HOME/Trash, the system's own elsewhere.
+// The user's trash on Linux and the BSDs: the freedesktop.org trash in $XDG_DATA_HOME/Trash.
 #include "Horloge.h"
 #include "Installation.h"
 #include "Systeme.h"
@@ -8,16 +8,13 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace Plateforme {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 namespace {
 // $XDG_DATA_HOME/Trash, or ~/.local/share/Trash; empty when neither is an absolute path.
 // (Qt 6.4's moveToTrash writes into the current folder when $XDG_DATA_HOME is missing.)
@@ -149,15 +146,4 @@ bool Corbeille(const QString &chemin, QString *erreur)
     ::unlink(fichierInfo.constData());
     return echec(qt_error_string(e));
 }
-#else
-bool Corbeille(const QString &chemin, QString *erreur)
-{
-    QFile f(chemin);
-    if (f.moveToTrash())
-        return true;
-    if (erreur)
-        *erreur = f.errorString();
-    return false;
-}
-#endif
 }

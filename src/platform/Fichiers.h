@@ -1,0 +1,26 @@
+// File operations whose system calls differ from one system to another: on disk, renames, names.
+#pragma once
+#include <QString>
+#include <Qt>
+
+class QFile;
+
+namespace Plateforme {
+// Puts what was written to the file on disk; false when the system refuses.
+bool FichierSynchronise(QFile &f);
+// Renames over the target: the name itself is replaced, a link there included; the new name is on
+// disk when it returns. False with the system's reason.
+bool RenommeSur(const QString &de, const QString &vers, QString *erreur);
+
+enum class Renommage { Fait, Pris, Echec };
+// A rename that never replaces: of two machines aiming at one name, exactly one wins (Pris for the
+// other). QFile::rename is not enough: when its own rename fails it falls back to a copy that
+// replaces the target.
+Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreur);
+
+// How the file system compares names: without case on Windows, as they stand elsewhere.
+Qt::CaseSensitivity CasseDesNoms();
+// Where the folder part of a path ends: its last separator (on Windows also "\" and the ":" of a
+// drive); -1 when the path is a bare name.
+qsizetype DernierSeparateur(const QString &chemin);
+}

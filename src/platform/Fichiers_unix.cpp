@@ -1,0 +1,77 @@
+// File operations on Unix: fsync, rename(2), renameat2 or a hard link for an exclusive rename.
+#include "Fichiers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Plateforme {
+
+bool FichierSynchronise(QFile &f)
+{
+    if (!f.flush())
+        return false;
+    return ::fsync(f.handle()) == 0;
+}
+
+bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
+{
+    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0) {
+        *erreur = qt_error_string(errno);
+        return false;
+    }
+    // The new name on disk too (a failure here loses nothing: both names held whole files).
+    const int d = ::open(QFile::encodeName(QFileInfo(vers).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return true;
+}
+
+Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreur)
+{
+    const QByteArray a = QFile::encodeName(de);
+    const QByteArray b = QFile::encodeName(vers);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return Renommage::Fait;
+    if (errno == EEXIST)
+        return Renommage::Pris;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        *erreur = qt_error_string(errno);
+        return Renommage::Echec;
+    }
+#endif
+    // Without renameat2: a hard link fails atomically when the name is taken.
+    if (::link(a.constData(), b.constData()) == 0) {
+        if (::unlink(a.constData()) == 0)
+            return Renommage::Fait;
+        const int e = errno;
+        ::unlink(b.constData());
+        *erreur = qt_error_string(e);
+        return Renommage::Echec;
+    }
+    if (errno == EEXIST)
+        return Renommage::Pris;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS) {
+        *erreur = qt_error_string(errno);
+        return Renommage::Echec;
+    }
+    // A file system without either: test, then rename (the only case left open to a race).
+    if (QFileInfo::exists(vers) || QFileInfo(vers).isSymLink())
+        return Renommage::Pris;
+    if (::rename(a.constData(), b.constData()) == 0)
+        return Renommage::Fait;
+    *erreur = qt_error_string(errno);
+    return Renommage::Echec;
+}
+
+Qt::CaseSensitivity CasseDesNoms() { return Qt::CaseSensitive; }
+
+qsizetype DernierSeparateur(const QString &chemin) { return chemin.lastIndexOf(QLatin1Char('/')); }
+}

@@ -1,0 +1,57 @@
+// File operations on Windows: FlushFileBuffers and MoveFileExW.
+#include "Fichiers.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <io.h>
+#include <windows.h>
+
+namespace Plateforme {
+
+bool FichierSynchronise(QFile &f)
+{
+    if (!f.flush())
+        return false;
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())));
+}
+
+bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
+{
+    const QString source = QDir::toNativeSeparators(de), cible = QDir::toNativeSeparators(vers);
+    const auto a = reinterpret_cast<LPCWSTR>(source.utf16());
+    const auto b = reinterpret_cast<LPCWSTR>(cible.utf16());
+    // A reader on another machine may hold the file for a moment.
+    for (int essai = 0;; ++essai) {
+        if (MoveFileExW(a, b, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD e = GetLastError();
+        if (essai >= 4 || (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)) {
+            *erreur = qt_error_string(int(e));
+            return false;
+        }
+        Sleep(50);
+    }
+}
+
+Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreur)
+{
+    if (MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(de).utf16()),
+                    reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(vers).utf16()), 0))
+        return Renommage::Fait;
+    const DWORD e = GetLastError();
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS)
+        return Renommage::Pris;
+    *erreur = qt_error_string(int(e));
+    return Renommage::Echec;
+}
+
+Qt::CaseSensitivity CasseDesNoms() { return Qt::CaseInsensitive; }
+
+qsizetype DernierSeparateur(const QString &chemin)
+{
+    return std::max({chemin.lastIndexOf(QLatin1Char('/')), chemin.lastIndexOf(QLatin1Char('\\')),
+                     chemin.lastIndexOf(QLatin1Char(':'))});
+}
+}

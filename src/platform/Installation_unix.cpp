@@ -1,0 +1,45 @@
+// Where an installed program stands on Unix: the effective rights, the XDG data folder, the command.
+#include "Installation.h"
+#include "Systeme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace Plateforme {
+
+bool DossierInscriptible(const QString &dossier)
+{
+    if (!QFileInfo(dossier).isDir())
+        return false;
+    // The effective ids decide, as they do for the writes themselves (access() asks for the real ones).
+    return ::faccessat(AT_FDCWD, QFile::encodeName(dossier).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+QString DonneesUtilisateur()
+{
+    // A relative value is no value (XDG base directories).
+    QString donnees = qEnvironmentVariable("XDG_DATA_HOME");
+    if (donnees.isEmpty() || !QDir::isAbsolutePath(donnees)) {
+        QString maison = qEnvironmentVariable("HOME");
+        if (maison.isEmpty() || !QDir::isAbsolutePath(maison)) {
+            const passwd *pw = getpwuid(geteuid());
+            maison = pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QString();
+        }
+        if (maison.isEmpty() || !QDir::isAbsolutePath(maison))
+            return QString();
+        donnees = maison + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(donnees);
+}
+
+QString CommandeDemarrage(const QString &)
+{
+    // The entry must name the program itself to start it (an installed one by its command).
+    return FichierLancement();
+}
+}

@@ -1,0 +1,30 @@
+// Where an installed program stands on Windows: access lists, the local application data, the Run key's value.
+#include "Installation.h"
+#include "Systeme.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace Plateforme {
+
+bool DossierInscriptible(const QString &dossier)
+{
+    if (!QFileInfo(dossier).isDir())
+        return false;
+    // Access lists, not the read-only attribute, decide here: try.
+    QTemporaryFile essai(QDir(dossier).filePath(QStringLiteral("essai-XXXXXX.tmp")));
+    return essai.open();
+}
+
+QString DonneesUtilisateur()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString CommandeDemarrage(const QString &dossierProgramme)
+{
+    return dossierProgramme + NomProgramme() + QStringLiteral(".exe");
+}
+}

@@ -1,0 +1,36 @@
+// The settings store on Windows: the registry itself, through QSettings' native format.
+#include "Registre.h"
+
+#include <QSettings>
+
+namespace {
+using Utilitaires::Racine;
+
+QString CheminNatif(Racine racine, const QString &cle)
+{
+    return (racine == Racine::Machine ? QStringLiteral("HKEY_LOCAL_MACHINE\\") : QStringLiteral("HKEY_CURRENT_USER\\")) + cle;
+}
+}
+
+namespace Utilitaires {
+
+QString RegistreLit(Racine racine, const QString &cle, const QString &nom)
+{
+    QSettings s(CheminNatif(racine, cle), QSettings::NativeFormat);
+    return Plateforme::ValeurLue(s.value(nom.isEmpty() ? QStringLiteral(".") : nom));
+}
+
+bool RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const QString &texte)
+{
+    QSettings s(CheminNatif(racine, cle), QSettings::NativeFormat);
+    s.setValue(nom.isEmpty() ? QStringLiteral(".") : nom, texte);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+void RegistreDetruit(Racine racine, const QString &cle, const QString &nom)
+{
+    QSettings s(CheminNatif(racine, cle), QSettings::NativeFormat);
+    s.remove(nom);
+}
+}
