@@ -1,6 +1,6 @@
 // Korvani: mailbox, agenda and scheduler for a small office.
 #include "Boites.h"
-#include "Demarrage.h"
+#include "Lancement.h"
 #include "LigneCommande.h"
 
 #include <QApplication>

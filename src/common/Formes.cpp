@@ -1,8 +1,11 @@
 #include "Formes.h"
 #include "BoiteRiche.h"
+#include "Boites.h"
 #include "Reglages.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +26,30 @@ void FormOuverte(QWidget *form, bool ouverte)
         Utilitaires::TableCherche(FormsOuvertes, form->objectName(), true);
     else
         Utilitaires::TableRetire(FormsOuvertes, form->objectName());
+}
+
+void FenetreDessus(QWidget *feuille, bool dessus)
+{
+    if (!feuille)
+        return;
+    const bool actuel = feuille->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (actuel != dessus) {
+        // Changing the flag re-creates the native window and hides it.
+        const bool visible = feuille->isVisible();
+        const QRect g = feuille->geometry();
+        const Qt::WindowStates etat = feuille->windowState();
+        feuille->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
+        feuille->setGeometry(g);
+        feuille->setWindowState(etat);
+        if (visible || dessus)
+            feuille->show();
+    } else if (dessus && !feuille->isVisible()) {
+        feuille->show();
+    }
+    if (dessus) {
+        feuille->raise();
+        feuille->activateWindow();
+    }
 }
 }
 
@@ -105,6 +132,71 @@ void FormPositionRestaure(QWidget *form)
         y = r.y() + (r.height() - taille.height()) / 2;
     }
     form->move(SurUnEcran(QPoint(x, y), taille));
+}
+
+int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur)
+{
+    QString op = EstTexte(operateur) ? operateur.toString() : QString();
+    static const QStringList ops = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
+                                    QStringLiteral("<="), QStringLiteral(">=")};
+    if (!ops.contains(op))
+        op = QStringLiteral("=");
+    if ((!valeur.isValid() || valeur.isNull()))
+        return -1;
+    const bool texte = valeur.typeId() == QMetaType::QString;
+    if (texte && valeur.toString().isEmpty())
+        return -1;
+
+    auto *lw = qobject_cast<QListWidget *>(liste);
+    auto *cb = qobject_cast<QComboBox *>(liste);
+    if (!liste || (!lw && !cb) || (lw && lw->property("listeDossiers").toBool())) {
+        QString msg;
+        if (lw)
+            msg = QStringLiteral("Je ne peux pas faire de recherches dans une liste de répertoires !") + SautsDeLigne(2) +
+                  QStringLiteral("Utilisez la fonction ListeRépertoiresCherche.");
+        else
+            msg = QStringLiteral("Je ne peux pas faire de recherche dans un objet ") +
+                  QString::fromLatin1(liste ? liste->metaObject()->className() : "Nothing") + QStringLiteral(" !");
+        Plateforme::Message(Plateforme::Icone::Critique, QStringLiteral("Erreur ListeCherche"), msg);
+        return -1;
+    }
+    const int n = lw ? lw->count() : cb->count();
+    auto compare = [&op](auto a, auto b) {
+        if (op == QLatin1String("<")) return a < b;
+        if (op == QLatin1String(">")) return a > b;
+        if (op == QLatin1String("<=")) return a <= b;
+        if (op == QLatin1String(">=")) return a >= b;
+        return a == b;
+    };
+    if (texte) {
+        QString v = valeur.toString();
+        bool prefixe = false;
+        if (v.endsWith(QLatin1Char('*'))) {
+            v.chop(1);
+            prefixe = true;
+        }
+        v = v.toUpper();
+        for (int i = 0; i < n; ++i) {
+            QString t = (lw ? lw->item(i)->text() : cb->itemText(i)).toUpper();
+            if (prefixe)
+                t = t.left(v.size());
+            if (compare(v, t))
+                return i;
+        }
+        return -1;
+    }
+    bool ok = false;
+    const double v = valeur.toDouble(&ok);
+    if (!ok)
+        return -1;
+    for (int i = 0; i < n; ++i) {
+        const QVariant d = lw ? lw->item(i)->data(Qt::UserRole) : cb->itemData(i);
+        bool okr = false;
+        const double r = d.toDouble(&okr);
+        if (okr && compare(r, v))
+            return i;
+    }
+    return -1;
 }
 
 bool FormEstOuverte(const QString &nom) { return TableCherche(Noyau::FormsOuvertes, nom, false) > 0; }

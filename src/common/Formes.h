@@ -5,8 +5,9 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
 class QLabel;
+class QObject;
+class QWidget;
 class BoiteRiche;
 
 namespace Utilitaires {
@@ -16,6 +17,9 @@ void FormPositionSauve(QWidget *form);
 void FormPositionRestaure(QWidget *form);
 bool FormEstOuverte(const QString &nom);
 void TexteEfface(BoiteRiche *boite);
+// Index of the first row of a QListWidget or QComboBox that passes the test, -1 when none.
+// A text value is compared with the rows' texts, a number with their item data (Qt::UserRole).
+int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur = QVariant());
 
 // Moving the mouse over `controle` (or pressing a button in it, for `clic`) shows its help text.
 void AideAttache(QWidget *controle, QLabel *aide, std::function<QString()> texte, bool clic = false);
@@ -37,6 +41,9 @@ public:
 }
 
 namespace Noyau {
+// The names of the modeless windows that are open.
 extern Utilitaires::Table2D FormsOuvertes;
 void FormOuverte(QWidget *form, bool ouverte);
+// Puts the window on top of every other one (raised and active), or lets it go back among them.
+void FenetreDessus(QWidget *feuille, bool dessus);
 }

@@ -4,7 +4,6 @@
 #include <QVariant>
 #include <QVector>
 
-class QObject;
 
 namespace Utilitaires {
 
@@ -13,9 +12,6 @@ QString Tabulations(const QVariant &nombre = QVariant());
 // Takes the first field off the line (shortened in place) and returns it.
 QString ChampExtrait(QString &ligne, const QVariant &separateur = QVariant(), const QVariant &separateur2 = QVariant());
 void ChampSaute(QString &ligne, const QVariant &separateur = QVariant(), const QVariant &separateur2 = QVariant());
-// Index of the first row of a QListWidget or QComboBox that passes the test, -1 when none.
-// A text value is compared with the rows' texts, a number with their item data (Qt::UserRole).
-int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur = QVariant());
 bool FichierExiste(const QString &chemin);
 // A file of the user's own disk to the user's trash, deleted outright when no trash takes it; true
 // when it is no longer there (also when it was not there).

@@ -1,13 +1,9 @@
+// Start-up: the user's settings, his initials, his record on this machine, the start with the session.
 #include "Demarrage.h"
-#include "Agenda.h"
-#include "Automatismes.h"
 #include "Boites.h"
-#include "F_Init.h"
-#include "F_Main.h"
-#include "F_Messagerie.h"
-#include "Horloge.h"
 #include "Installation.h"
-#include "MiseAJour.h"
+#include "Horloge.h"
+#include "Messagerie.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -15,35 +11,21 @@
 #include "Utilitaires.h"
 #include "Veille.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QListWidget>
-#include <QTimer>
-#include <memory>
+
+#include <algorithm>
 
 using namespace Utilitaires;
 using Plateforme::Icone;
 
 namespace Noyau {
 namespace {
-std::unique_ptr<Plateforme::InstanceUnique> g_garde;
-
 const QString L2 = QStringLiteral("\r\n\r\n");
 
 // The task was ended from outside while starting: nothing more is asked nor recorded.
 bool Fin() { return Plateforme::FinDeSessionDemandee(); }
-
-void PremierPlan()
-{
-    if (!FMainChargee())
-        return;
-    F_Main *f = FMain();
-    f->showNormal();
-    f->raise();
-    f->activateWindow();
 }
 
-// Step 10: the directory, and the initials of a user it does not know yet.
 void Identification()
 {
     EtatMessagerie.DossierUtilise = FichierExiste(Session.DossierMessagerie + QStringLiteral("Utilisateurs.dat"))
@@ -66,7 +48,7 @@ void Identification()
         saisie = r.value_or(QString()).trimmed();
         if (!saisie.isEmpty()) {
             // The initials name the user's inbox folder: the dialog's rule holds here too.
-            if (const QString refus = F_Messagerie::InitialesRefus(saisie); !refus.isEmpty()) {
+            if (const QString refus = InitialesRefus(saisie); !refus.isEmpty()) {
                 invite = refus;
                 continue;
             }
@@ -99,7 +81,6 @@ void Identification()
     }
 }
 
-// Step 11: the machine-wide record of the user, which the uninstall reads.
 void UtilisateurEnregistre()
 {
     if (!ParametreLit(Session.NomUtilisateur, QVariant(), true).isEmpty())
@@ -125,58 +106,10 @@ void DemarrageAutomatique()
     RegistreEcrit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme(),
                   Plateforme::CommandeDemarrage(Session.DossierProgramme));
 }
-}
 
-Plateforme::InstanceUnique *Garde() { return g_garde.get(); }
-
-bool InstanceUnique(std::optional<bool> avertir)
+bool SessionOuvre()
 {
-    g_garde = std::make_unique<Plateforme::InstanceUnique>(Plateforme::NomLogon(), Plateforme::DossierProgrammeSysteme());
-    if (g_garde->Premiere()) {
-        QObject::connect(g_garde.get(), &Plateforme::InstanceUnique::AuPremierPlan, [] { PremierPlan(); });
-        return true;
-    }
-    const QString titre = Plateforme::NomProgramme();
-    if (avertir.value_or(true))
-        Plateforme::Message(Icone::Critique, titre, QStringLiteral("Ce programme est déjà en exécution."));
-    g_garde->DemandeAuPremier();
-    g_garde.reset();
-    return false;
-}
-
-void ReglagesCharge()
-{
-    const int delai = EntierTete(ReglageLit(QStringLiteral("Délai de veille")));
-    Session.DelaiVeille = qint16(std::clamp(delai, 10, 3600));
-    Session.OrdreAffichage = qint16(std::clamp(EntierTete(ReglageLit(QStringLiteral("Ordre affichage"))), -32768, 32767));
-    QString afficher = ReglageLit(QStringLiteral("Afficher nouveau message"));
-    if (afficher.isEmpty())
-        afficher = QStringLiteral("OUI");
-    Session.AfficherNouveau = afficher.toUpper() == QLatin1String("OUI");
-    Session.BeepNouveau = ReglageLit(QStringLiteral("Beep nouveau message")).toUpper() == QLatin1String("OUI");
-    Session.MessageExecution = ReglageLit(QStringLiteral("MessageExécution")).toUpper() == QLatin1String("OUI");
-    int facteur = EntierTete(ReglageLit(QStringLiteral("FacteurImpression")));
-    if (facteur == 0)
-        facteur = 150;
-    Session.FacteurImpression = qint16(std::clamp(facteur, 100, 200));
-}
-
-bool Main()
-{
-    // From the first moment: ended during a question, the program ends.
-    FinDeSessionEcoute();
-    if (!InstanceUnique(false))
-        return false;
-    if (!MiseAJourVerifie())
-        return false;
-    auto splash = std::make_unique<F_Init>();
-    splash->show();
-    QApplication::processEvents();
-    if (Fin())
-        return false;
-
     EtatReinitialise();
-
     Session.NomUtilisateur = UtilisateurWindows();
     const bool identifier =
         Session.NomUtilisateur.isEmpty() &&
@@ -213,45 +146,41 @@ bool Main()
         return false;
     }
     ReglagesCharge();
-
-    if (Session.DossierMessagerie.isEmpty()) {
-        const bool oui =
-            Plateforme::Question(QStringLiteral("Messagerie"),
-                                 QStringLiteral("Bonjour ") + Session.NomUtilisateur + L2 +
-                                     QStringLiteral("Ce programme vous permet d'utiliser une messagerie sur un réseau "
-                                                    "local ou entre les utilisateurs d'un même ordinateur.") +
-                                     L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
-        const QString tag = oui && !Fin() ? MessagerieDialogue() : QString();
-        if (Fin())
-            return false;
-        if (!oui || tag == QStringLiteral("Annulé"))
-            Session.DossierMessagerie = QStringLiteral("-");
-    }
-
-    if (!Session.DossierMessagerie.isEmpty() && Session.DossierMessagerie != QLatin1String("-"))
-        Identification();
-    if (Fin())
-        return false;
-
-    UtilisateurEnregistre();
-    AgendaCharge();
-    AutomatismesCharge();
-    MessagerieVerifie();
-    if (Fin())
-        return false;
-    F_Main *f = FMain();
-    f->setChronoTag(QString::number(Session.DelaiVeille / 10));
-    const bool vide = f->lMessage() && f->lMessage()->count() == 0;
-    if (vide)
-        f->showMinimized();
-    else
-        f->show();
-    Session.Demarrage = Plateforme::Maintenant();
-    DemarrageAutomatique();
-    if (Fin())
-        return false;
-    SuggestionsCharge();
-    splash.reset();
     return true;
 }
+
+bool MessageriePropose()
+{
+    return Plateforme::Question(QStringLiteral("Messagerie"),
+                                QStringLiteral("Bonjour ") + Session.NomUtilisateur + L2 +
+                                    QStringLiteral("Ce programme vous permet d'utiliser une messagerie sur un réseau "
+                                                   "local ou entre les utilisateurs d'un même ordinateur.") +
+                                    L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
+}
+
+void MessagerieRenonce() { Session.DossierMessagerie = QStringLiteral("-"); }
+
+void DemarrageTermine()
+{
+    CompteurVeille = Session.DelaiVeille / 10;
+    Session.Demarrage = Plateforme::Maintenant();
+}
+
+void ReglagesCharge()
+{
+    const int delai = EntierTete(ReglageLit(QStringLiteral("Délai de veille")));
+    Session.DelaiVeille = qint16(std::clamp(delai, 10, 3600));
+    Session.OrdreAffichage = qint16(std::clamp(EntierTete(ReglageLit(QStringLiteral("Ordre affichage"))), -32768, 32767));
+    QString afficher = ReglageLit(QStringLiteral("Afficher nouveau message"));
+    if (afficher.isEmpty())
+        afficher = QStringLiteral("OUI");
+    Session.AfficherNouveau = afficher.toUpper() == QLatin1String("OUI");
+    Session.BeepNouveau = ReglageLit(QStringLiteral("Beep nouveau message")).toUpper() == QLatin1String("OUI");
+    Session.MessageExecution = ReglageLit(QStringLiteral("MessageExécution")).toUpper() == QLatin1String("OUI");
+    int facteur = EntierTete(ReglageLit(QStringLiteral("FacteurImpression")));
+    if (facteur == 0)
+        facteur = 150;
+    Session.FacteurImpression = qint16(std::clamp(facteur, 100, 200));
+}
+
 }

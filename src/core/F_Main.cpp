@@ -4,6 +4,7 @@
 #include "Automatismes.h"
 #include "BoiteRiche.h"
 #include "F_Archives.h"
+#include "F_Avance.h"
 #include "F_Auto.h"
 #include "F_Envoyer.h"
 #include "F_Help.h"
@@ -11,6 +12,8 @@
 #include "F_Param.h"
 #include "Formes.h"
 #include "Horloge.h"
+#include "ListeMessages.h"
+#include "Moteur.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -26,6 +29,7 @@
 #include <QSessionManager>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QUrl>
 #include <exception>
 
 using namespace Utilitaires;
@@ -155,7 +159,13 @@ void F_Main::Charge()
 
 void F_Main::Connecte()
 {
-    connect(m_chrono, &QTimer::timeout, this, [] { Noyau::ChronoTick(); });
+    connect(m_chrono, &QTimer::timeout, this, &F_Main::Chrono_Timer);
+    new Noyau::ListeMessages(this);
+    // The status report of the advanced dialog follows the mailbox.
+    connect(&Noyau::moteur(), &Noyau::Moteur::StatutChange, this, [] {
+        if (FormEstOuverte(QStringLiteral("F_Avancé")))
+            Noyau::AfficherStatut();
+    });
 
     ui->lMessage->viewport()->installEventFilter(this);
     connect(ui->lMessage, &QListWidget::itemSelectionChanged, this, [this] {
@@ -280,8 +290,15 @@ QLabel *F_Main::aM(int i) const { return m_aM.value(i, nullptr); }
 QLabel *F_Main::aA(int i) const { return m_aA.value(i, nullptr); }
 QLabel *F_Main::Help() const { return ui->Help; }
 QTimer *F_Main::Chrono() const { return m_chrono; }
-QString F_Main::ChronoTag() const { return m_chronoTag; }
-void F_Main::setChronoTag(const QString &tag) { m_chronoTag = tag; }
+
+void F_Main::Chrono_Timer()
+{
+    m_chrono->stop();
+    if (m_son && m_son->playbackState() == QMediaPlayer::StoppedState && !m_son->source().isEmpty())
+        m_son->setSource(QUrl());
+    Noyau::ChronoTick();
+    m_chrono->start();
+}
 
 QMediaPlayer *F_Main::Son()
 {

@@ -42,9 +42,9 @@ public:
     QLabel *aA(int i) const;
     QLabel *Help() const;
     QTimer *Chrono() const;
-    // The poll countdown, kept as text in the timer's tag.
-    QString ChronoTag() const;
-    void setChronoTag(const QString &tag);
+    // One tick of Chrono: with the timer stopped, so that ticks never overlap however long one
+    // takes, the sound player closed once it has stopped, then the engine's tick.
+    void Chrono_Timer();
     // The sound player, made when first used.
     QMediaPlayer *Son();
     bool SonExiste() const;
@@ -75,7 +75,6 @@ private:
     QVector<QPushButton *> m_bMessage, m_bAgenda;
     QVector<QLabel *> m_aJ, m_aM, m_aA;
     QTimer *m_chrono = nullptr;
-    QString m_chronoTag;
     QMediaPlayer *m_son = nullptr;
     bool m_finVoulue = false;
     // A click on the line already selected changes no selection but shows the line again.

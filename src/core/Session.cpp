@@ -1,7 +1,6 @@
 #include "Session.h"
 #include "Agenda.h"
 #include "Automatismes.h"
-#include "Formes.h"
 #include "Reception.h"
 #include "Systeme.h"
 #include "Utilisateurs.h"
@@ -30,6 +29,6 @@ void EtatReinitialise()
     RendezVousEnvoi = -1;
     TableAutomatismes = QVector<Automatisme>(1);
     TableSuggestions = QVector<Suggestion>(1);
-    FormsOuvertes = Utilitaires::TableVide(1);
+    CompteurVeille = 0;
 }
 }

@@ -1,4 +1,4 @@
-// The program's clock and the mailbox status: none, operational, or local while the folder is away.
+// The mailbox status: none, operational, or local while the folder is away; and the poll countdown.
 #pragma once
 #include <QDateTime>
 #include <QString>
@@ -12,11 +12,15 @@ struct TEtatMessagerie
     QDateTime DateUtilisateurs; // invalid stands for 0
 };
 extern TEtatMessagerie EtatMessagerie;
+// Ticks left before the next poll of the mailbox; it is polled when the count reaches zero.
+extern int CompteurVeille;
 
+// Checks whether the mailbox can be reached and goes to the status found (Moteur tells the windows).
 void MessagerieVerifie();
 void MessagerieStatut(qint16 nouveau);
 qint16 MessagerieEtat();
 QString MessagerieDossier();
-// One tick of Chrono (every 10 s).
+// The engine's part of one tick of Chrono (every 10 s): alarms, scheduled actions, and the poll
+// when the countdown reaches zero. The main window stops its timer around it.
 void ChronoTick();
 }

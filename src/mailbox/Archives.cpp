@@ -1,15 +1,34 @@
+// Archives of sent and received messages: their names, their writing, the move of the older ones.
 #include "Archives.h"
 #include "Envoi.h"
-#include "F_Archives.h"
-#include "Formes.h"
+#include "Moteur.h"
+#include "Partage.h"
 #include "Session.h"
 #include "Texte.h"
+#include "Utilisateurs.h"
 #include "Utilitaires.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace Noyau {
+using namespace Utilitaires;
+
+namespace {
+const QString kRecus = QStringLiteral("Reçus/");
+const QString kEnvoyes = QStringLiteral("Envoyés/");
+
+// The lines of an old archive after its header, each ended by CR LF, bytes kept as they are.
+QByteArray SansEntete(const QByteArray &contenu)
+{
+    const QList<QByteArray> lignes = Plateforme::LignesOctets(contenu);
+    QByteArray r;
+    for (int i = 1; i < lignes.size(); ++i)
+        r += lignes.at(i) + "\r\n";
+    return r;
+}
+}
 
 QString ArchiveDossier(bool recu)
 {
@@ -58,8 +77,56 @@ bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &da
     const bool ecrit = Plateforme::FichierRemplace(chemin, texte + Plateforme::CRLF, &erreur);
     if (!ecrit)
         Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas archiver le message dans le fichier "), chemin, erreur);
-    if (Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")))
-        ArchivesRafraichit(recu);
+    Q_EMIT moteur().ArchiveEcrite(recu);
     return ecrit;
+}
+
+QString ArchiveNomRecupere(const QString &ancienNom, bool recu)
+{
+    QString reste = ancienNom;
+    if (recu) {
+        const QString date = ChampExtrait(reste, QStringLiteral("-")).trimmed();
+        const QString expediteur = ChampExtrait(reste, QStringLiteral("-")).trimmed();
+        reste = reste.trimmed();
+        return date + QLatin1Char(' ') + expediteur + (reste.isEmpty() ? QString() : QStringLiteral(" - ") + reste);
+    }
+    const QString date = ChampExtrait(reste, QStringLiteral("-")).trimmed();
+    QString objet;
+    while (!reste.trimmed().isEmpty() && !reste.trimmed().startsWith(QStringLiteral("à")))
+        objet += ChampExtrait(reste, QStringLiteral("-"));
+    const QString destinataires = reste.trimmed().mid(2);
+    objet = objet.trimmed();
+    return date + QLatin1Char(' ') + destinataires + (objet.isEmpty() ? QString() : QStringLiteral(" - ") + objet);
+}
+
+void ArchivesAnciennesRecupere()
+{
+    // Every member can write the mailbox: what lies there may be another's file or a link to one of
+    // the user's folders. Only regular files reached without a link are moved, and never over an
+    // archive the user has.
+    const QString messagerie = Session.DossierMessagerie;
+    if (messagerie.isEmpty() || messagerie == QLatin1String("-") || !InitialesLisibles(Session.Initiales))
+        return;
+    for (const bool recu : {true, false}) {
+        const QString sous = recu ? kRecus : kEnvoyes;
+        const QString ancien = messagerie + Session.Initiales + QLatin1Char('/') + sous;
+        const QString nouveau = ArchiveDossier(recu);
+        if (!DossierExiste(ancien) || !Plateforme::SansLien(ancien, messagerie))
+            continue;
+        DossierCree(nouveau);
+        const QStringList fichiers =
+            QDir(ancien).entryList({QStringLiteral("*.msg")}, QDir::Files | QDir::NoSymLinks);
+        for (const QString &nom : fichiers) {
+            QByteArray octets;
+            if (!Plateforme::FichierLit(ancien + nom, octets, messagerie))
+                continue;
+            // The new name is made of parts of the old one: it must stay one name in the archive folder.
+            const QString cible = NomFichierSur(ArchiveNomRecupere(nom.chopped(4), recu));
+            // The old file goes only once its text is safe under a name of its own.
+            if (ArchiveNouvelle(nouveau, cible, SansEntete(octets)))
+                Plateforme::FichierRetire(ancien + nom, messagerie);
+        }
+        QDir().rmdir(ancien);
+    }
 }
 }

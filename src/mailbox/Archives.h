@@ -5,7 +5,7 @@
 #include <QString>
 
 namespace Noyau {
-// False, after the error box, when the archive could not be written.
+// False, after the error box, when the archive could not be written (Moteur::ArchiveEcrite either way).
 bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
                     const QString &texte);
 // The folder of one kind of archive: program folder, initials, "/Reçus/" or "/Envoyés/".
@@ -15,4 +15,9 @@ QString ArchiveDossier(bool recu);
 bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu);
 // "yyyy.MM.dd hh'h'mm <correspondent>[ - <subject>].msg"; what a file name cannot hold becomes "#".
 QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, const QString &objet);
+// The name (without ".msg") under which an archive of the older layout is kept now.
+QString ArchiveNomRecupere(const QString &ancienNom, bool recu);
+// Moves the archives of the older layout (in the user's inbox folder of the mailbox) into the
+// program folder.
+void ArchivesAnciennesRecupere();
 }

@@ -3,6 +3,7 @@
 #include "Boites.h"
 #include "Fichiers.h"
 #include "Horloge.h"
+#include "Messages.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilitaires.h"
@@ -49,13 +50,6 @@ QString ErreurAnnexe(const QString &annexe, const QString &destinataire, const Q
         + QStringLiteral(" !") + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + raison + QLatin1Char(')');
 }
 
-QString SansSautDeLigne(QString s)
-{
-    for (QChar &c : s)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
-    return s;
-}
 
 using Plateforme::Renommage;
 using Plateforme::RenommeExclusif;
@@ -228,16 +222,6 @@ Issue Depose(const QString &dossier, const Livraison &l, QString *erreur)
     }
 }
 
-bool NomMessage(const QString &nom)
-{
-    if (nom.size() < 5 || nom.at(nom.size() - 4) != QLatin1Char('.'))
-        return false;
-    for (int i = nom.size() - 3; i < nom.size(); ++i)
-        if (nom.at(i) < QLatin1Char('0') || nom.at(i) > QLatin1Char('9'))
-            return false;
-    const QChar l = nom.at(0).toUpper();
-    return l == QLatin1Char('I') || l == QLatin1Char('W') || l == QLatin1Char('Z');
-}
 
 // Outbox files being flushed are first renamed "$" + name + "~" + owner + "~" + random: two copies of
 // the program sharing the program folder never send one twice, and our own claims left by a run that
@@ -296,36 +280,8 @@ bool MemeChemin(const QString &a, const QString &b) { return a.compare(b, Platef
 
 int ListagesCompte() { return g_listages; }
 
-QString EnteteLigne(const QDateTime &moment, const QString &objet)
-{
-    return QString(36, QLatin1Char(' ')) + moment.toString(QStringLiteral("dd.MM.yy hh:mm"))
-        + SansSautDeLigne(objet).trimmed();
-}
 
-QString CompagnonAgendaTexte(const RendezVous &rdv)
-{
-    QString motCle = SansSautDeLigne(rdv.MotCle);
-    motCle.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    QString repetition = rdv.Repetition.left(1);
-    if (repetition.isEmpty() || repetition == QLatin1String("\t") || repetition == QLatin1String("\r")
-        || repetition == QLatin1String("\n"))
-        repetition = QStringLiteral("-");
-    QString detail = rdv.Detail;
-    detail.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    detail.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    detail.replace(QLatin1Char('\n'), Plateforme::CRLF);
-    return DateHeureTexte(rdv.DateHeure) + QLatin1Char('\t') + motCle + QLatin1Char('\t') + repetition
-        + QLatin1Char('\t') + detail + Plateforme::CRLF;
-}
 
-QString CompagnonPrefixe(QChar lettre)
-{
-    switch (lettre.toUpper().unicode()) {
-    case 'W': return QStringLiteral("Fichier.");
-    case 'Z': return QStringLiteral("Agenda.");
-    default: return QString();
-    }
-}
 
 int NumeroLibre(const QStringList &noms, const QString &souche, int depuis)
 {

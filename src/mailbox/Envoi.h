@@ -1,12 +1,10 @@
-// Message files, delivery into an inbox or the local outbox, and the outbox flush.
+// Delivery into an inbox or the local outbox, the outbox flush, the deletions that waited for the
+// mailbox, and the folders all of them need.
 #pragma once
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace Noyau {
-struct RendezVous;
-
 void MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
                    qint16 rendezVous);
 void EnvoisVide();
@@ -18,12 +16,6 @@ void DestructionsTraite();
 // outbox, the program folder, the local copy and the archives; messages claimed in the outbox stay.
 void TemporairesNettoie();
 
-// Line 1 of a message: 36 spaces, "dd.mm.yy hh:mm", the subject without its surrounding blanks.
-QString EnteteLigne(const QDateTime &moment, const QString &objet);
-// The whole appointment file: date, keyword, repeat code and detail separated by tabs, CR LF line ends.
-QString CompagnonAgendaTexte(const RendezVous &rdv);
-// "Fichier." for "W", "Agenda." for "Z", empty for any other kind letter.
-QString CompagnonPrefixe(QChar lettre);
 // The lowest number from `depuis` up to 999 whose message name (souche + three digits, souche being
 // letter + initials + ".") and, for "W" and "Z", companion name are absent from `noms` (one listing
 // of the folder; names compared without case). -1 when every number is taken.

@@ -9,6 +9,7 @@
 #include "Formes.h"
 #include "Horloge.h"
 #include "Impression.h"
+#include "Moteur.h"
 #include "Partage.h"
 #include "Session.h"
 #include "Texte.h"
@@ -29,19 +30,6 @@ using Noyau::Session;
 
 namespace {
 F_Archives *g_archives = nullptr;
-
-const QString kRecus = QStringLiteral("Reçus/");
-const QString kEnvoyes = QStringLiteral("Envoyés/");
-
-// The lines of an old archive after its header, each ended by CR LF, bytes kept as they are.
-QByteArray SansEntete(const QByteArray &contenu)
-{
-    const QList<QByteArray> lignes = Plateforme::LignesOctets(contenu);
-    QByteArray r;
-    for (int i = 1; i < lignes.size(); ++i)
-        r += lignes.at(i) + "\r\n";
-    return r;
-}
 }
 
 F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives)
@@ -83,6 +71,7 @@ F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives
     AideAttache(ui->bOk, aide, QStringLiteral("Fermeture de la fenêtre des messages archivés."));
     AideAttache(ui->tTexte, aide, QStringLiteral("Zone d'affichage du corps du message sélectionné."), true);
 
+    connect(&Noyau::moteur(), &Noyau::Moteur::ArchiveEcrite, this, [](bool recu) { Noyau::ArchivesRafraichit(recu); });
     RécupérerAnciens();
     if (!ui->oTyp_0->isChecked() && !ui->oTyp_1->isChecked())
         ui->oTyp_0->setChecked(true);
@@ -90,6 +79,8 @@ F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives
 
 F_Archives::~F_Archives()
 {
+    // A window deleted without being closed is no longer open either.
+    Noyau::FormOuverte(this, false);
     if (g_archives == this)
         g_archives = nullptr;
     delete ui;
@@ -108,36 +99,7 @@ void F_Archives::BoutonsActive(bool actif)
         b->setEnabled(actif);
 }
 
-void F_Archives::RécupérerAnciens()
-{
-    // Every member can write the mailbox: what lies there may be another's file or a link to one of
-    // the user's folders. Only regular files reached without a link are moved, and never over an
-    // archive the user has.
-    const QString messagerie = Session.DossierMessagerie;
-    if (messagerie.isEmpty() || messagerie == QLatin1String("-") || !Noyau::InitialesLisibles(Session.Initiales))
-        return;
-    for (const bool recu : {true, false}) {
-        const QString sous = recu ? kRecus : kEnvoyes;
-        const QString ancien = messagerie + Session.Initiales + QLatin1Char('/') + sous;
-        const QString nouveau = Noyau::ArchiveDossier(recu);
-        if (!Noyau::DossierExiste(ancien) || !Plateforme::SansLien(ancien, messagerie))
-            continue;
-        Noyau::DossierCree(nouveau);
-        const QStringList fichiers =
-            QDir(ancien).entryList({QStringLiteral("*.msg")}, QDir::Files | QDir::NoSymLinks);
-        for (const QString &nom : fichiers) {
-            QByteArray octets;
-            if (!Plateforme::FichierLit(ancien + nom, octets, messagerie))
-                continue;
-            // The new name is made of parts of the old one: it must stay one name in the archive folder.
-            const QString cible = NomFichierSur(Noyau::ArchiveNomRecupere(nom.chopped(4), recu));
-            // The old file goes only once its text is safe under a name of its own.
-            if (Noyau::ArchiveNouvelle(nouveau, cible, SansEntete(octets)))
-                Plateforme::FichierRetire(ancien + nom, messagerie);
-        }
-        QDir().rmdir(ancien);
-    }
-}
+void F_Archives::RécupérerAnciens() { Noyau::ArchivesAnciennesRecupere(); }
 
 void F_Archives::TypeChoisit(int index)
 {
@@ -289,22 +251,4 @@ void ArchivesRafraichit(bool recu)
 }
 
 F_Archives *ArchivesOuvert() { return g_archives; }
-
-QString ArchiveNomRecupere(const QString &ancienNom, bool recu)
-{
-    QString reste = ancienNom;
-    if (recu) {
-        const QString date = ChampExtrait(reste, QStringLiteral("-")).trimmed();
-        const QString expediteur = ChampExtrait(reste, QStringLiteral("-")).trimmed();
-        reste = reste.trimmed();
-        return date + QLatin1Char(' ') + expediteur + (reste.isEmpty() ? QString() : QStringLiteral(" - ") + reste);
-    }
-    const QString date = ChampExtrait(reste, QStringLiteral("-")).trimmed();
-    QString objet;
-    while (!reste.trimmed().isEmpty() && !reste.trimmed().startsWith(QStringLiteral("à")))
-        objet += ChampExtrait(reste, QStringLiteral("-"));
-    const QString destinataires = reste.trimmed().mid(2);
-    objet = objet.trimmed();
-    return date + QLatin1Char(' ') + destinataires + (objet.isEmpty() ? QString() : QStringLiteral(" - ") + objet);
-}
 }

@@ -60,6 +60,4 @@ void ArchivesMontre();
 // When the window is open: lists the kind just archived again.
 void ArchivesRafraichit(bool recu);
 F_Archives *ArchivesOuvert(); // nullptr when not loaded
-// The name (without ".msg") under which an archive of the older layout is kept now.
-QString ArchiveNomRecupere(const QString &ancienNom, bool recu);
 }

@@ -149,6 +149,8 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
 
 F_Envoyer::~F_Envoyer()
 {
+    // A window deleted without being closed is no longer open either.
+    Noyau::FormOuverte(this, false);
     if (g_envoyer == this)
         g_envoyer = nullptr;
     delete ui;

@@ -3,6 +3,7 @@
 #include "Disques.h"
 #include "F_Main.h"
 #include "Formes.h"
+#include "Messagerie.h"
 #include "Partage.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -174,39 +175,15 @@ bool F_Messagerie::Charge()
 
 QString F_Messagerie::Dossier() const { return QDir::toNativeSeparators(m_dossier); }
 
-QString F_Messagerie::InitialesRefus(const QString &initiales)
-{
-    const QString t = initiales.trimmed();
-    if (t.isEmpty())
-        return QString();
-    // Blanks and tabs around them are dropped, as typing trims them; a control character within is refused.
-    for (QChar c : t) {
-        if (c.category() == QChar::Other_Control || !Plateforme::Representable1252(c))
-            return QStringLiteral("Vos initiales ne peuvent contenir que des lettres, des chiffres et des signes courants !");
-        if (QStringLiteral("\\/:*?\"<>|").contains(c))
-            return QStringLiteral("Vos initiales ne peuvent contenir aucun des signes \\ / : * ? \" < > | !");
-    }
-    if (t.endsWith(QLatin1Char('.')))
-        return QStringLiteral("Vos initiales ne peuvent pas finir par un point !");
-    if (Plateforme::NomPeripheriqueWindows(t))
-        return QStringLiteral("\"") + t + QStringLiteral("\" est un nom réservé de Windows : choisissez d'autres initiales !");
-    if (InitialesReservees(t))
-        return QStringLiteral("\"") + t +
-               QStringLiteral("\" est un nom que Korvani utilise pour ses propres fichiers : choisissez d'autres initiales !");
-    if (!NomSur(t))
-        return QStringLiteral("Ces initiales ne peuvent pas nommer votre boîte aux lettres !");
-    return QString();
-}
-
 // The initials locked in T(0) are the user's own, read from the directory: they already name his inbox.
 bool F_Messagerie::InitialesAcceptables() const
 {
-    return ui->T_0->isReadOnly() || InitialesRefus(ui->T_0->text()).isEmpty();
+    return ui->T_0->isReadOnly() || Noyau::InitialesRefus(ui->T_0->text()).isEmpty();
 }
 
 void F_Messagerie::TexteMontre()
 {
-    const QString refus = ui->T_0->isReadOnly() ? QString() : InitialesRefus(ui->T_0->text());
+    const QString refus = ui->T_0->isReadOnly() ? QString() : Noyau::InitialesRefus(ui->T_0->text());
     ui->eMessagerie->setText(refus.isEmpty() ? m_texteDossier : refus);
 }
 
@@ -415,7 +392,7 @@ void F_Messagerie::bCréer_Click()
     }
     if (!InitialesAcceptables()) {
         ui->T_0->setFocus();
-        Plateforme::Message(Icone::Exclamation, QStringLiteral("Attention"), InitialesRefus(t0));
+        Plateforme::Message(Icone::Exclamation, QStringLiteral("Attention"), Noyau::InitialesRefus(t0));
         return;
     }
     const QString dossier = Dossier();

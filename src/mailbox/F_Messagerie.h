@@ -30,9 +30,6 @@ public:
     // Moves the folder list as if the user had opened that folder; false when it is no folder.
     bool DossierChoisit(const QString &dossier);
 
-    // Why typed initials cannot name an inbox folder, or empty when they can.
-    static QString InitialesRefus(const QString &initiales);
-
 protected:
     void reject() override;
     bool eventFilter(QObject *objet, QEvent *evenement) override;

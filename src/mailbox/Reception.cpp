@@ -1,6 +1,7 @@
 #include "Reception.h"
 #include "Envoi.h"
-#include "F_Main.h"
+#include "Messages.h"
+#include "Moteur.h"
 #include "Partage.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -15,11 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QListWidget>
-#include <QScrollBar>
 #include <QSet>
-#include <QSignalBlocker>
-#include <QWidget>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -36,49 +33,6 @@ constexpr qint64 kLigneMax = 64 * 1024;
 // Where a copy is made before it replaces its target; hidden, so no listing sees it.
 const QString kCopieTemporaire = QStringLiteral(".korvani-copie");
 
-const QDate kDateZero(1899, 12, 30);
-
-bool Chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// A run of ASCII digits of min to max characters; -1 otherwise.
-int Nombre(QStringView t, int min, int max)
-{
-    if (t.size() < min || t.size() > max)
-        return -1;
-    int v = 0;
-    for (QChar c : t) {
-        if (!Chiffre(c))
-            return -1;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
-}
-
-QDate DateLue(const QString &t)
-{
-    const QStringList p = t.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    if (p.size() != 3)
-        return QDate();
-    const int j = Nombre(p[0], 1, 2), m = Nombre(p[1], 1, 2);
-    int a = p[2].size() == 4 ? Nombre(p[2], 4, 4) : Nombre(p[2], 1, 2);
-    if (j < 0 || m < 0 || a < 0)
-        return QDate();
-    if (p[2].size() <= 2)
-        a = AnneeComplete(a);
-    return QDate(a, m, j); // invalid when the day does not exist
-}
-
-QTime HeureLue(const QString &t)
-{
-    const QStringList p = t.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (p.size() != 2)
-        return QTime();
-    const int h = Nombre(p[0], 1, 2), m = Nombre(p[1], 1, 2);
-    if (h < 0 || m < 0)
-        return QTime();
-    return QTime(h, m); // invalid beyond 23:59
-}
-
 // The user's initials name a folder only when they are one plain name, none of the program's own.
 bool InitialesSures() { return Session.Initiales != QLatin1String("-") && InitialesLisibles(Session.Initiales); }
 
@@ -90,22 +44,6 @@ QString CopieLocale()
         return QString();
     const QString copie = Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
     return Plateforme::SansLien(copie, Session.DossierProgramme) ? copie : QString();
-}
-
-// A name a sender gives a file of an inbox: a message (kind letter, initials, "." and three digits),
-// a companion, or a file still being written ("$"). Only such files are ever removed from the local
-// copy: whatever else stands in that folder was not put there by the copy.
-bool NomDeBoite(const QString &nom)
-{
-    if (nom.startsWith(QLatin1Char('$')))
-        return true;
-    if (nom.size() < 5 || nom.at(nom.size() - 4) != QLatin1Char('.'))
-        return false;
-    for (qsizetype i = nom.size() - 3; i < nom.size(); ++i)
-        if (!Chiffre(nom.at(i)))
-            return false;
-    const QString souche = nom.left(nom.size() - 4).toUpper();
-    return souche == QLatin1String("FICHIER") || souche == QLatin1String("AGENDA") || nom.at(0).isLetter();
 }
 
 bool DossierPret(const QString &d)
@@ -286,80 +224,9 @@ void Trie(int debut)
     std::move(tries.begin(), tries.end(), TableMessages.begin() + debut);
 }
 
-QListWidget *Liste() { return FMain()->lMessage(); }
-
-void LigneAjoute(QListWidget *l, int index)
-{
-    auto *item = new QListWidgetItem(MessageLigne(index));
-    item->setData(Qt::UserRole, index);
-    l->addItem(item);
-}
-
-// Gives every line the number of its element once the table has shrunk (`nouveau`: the new index
-// of each old one, 0 for an element that left; `partis`: how many left), and removes the lines of
-// the elements that left. The selection is not moved to a neighbour: the message shown stays on
-// view. The list takes a line out in time linear in its length, so the lines from the first one
-// that goes are taken out together and those that stay put back.
-void LignesRenumerote(QListWidget *l, const QVector<int> &nouveau, int partis)
-{
-    const int n = int(nouveau.size());
-    const int lignes = l->count();
-    // The new number of each line, kPart for a line that goes.
-    constexpr int kPart = std::numeric_limits<int>::min();
-    QVector<int> numeros(lignes);
-    int premiere = -1, restent = 0;
-    for (int r = 0; r < lignes; ++r) {
-        QListWidgetItem *it = l->item(r);
-        const int v = it->data(Qt::UserRole).toInt();
-        const int w = v < 1 ? v : v < n ? nouveau[v] : v - partis;
-        const bool part = v >= 1 && w == 0;
-        numeros[r] = part ? kPart : w;
-        if (premiere < 0 && part)
-            premiere = r;
-        else if (premiere < 0 && w != v)
-            it->setData(Qt::UserRole, w);
-        else if (premiere >= 0 && !part)
-            ++restent;
-    }
-    if (premiere < 0)
-        return;
-
-    const QSignalBlocker bloque(l);
-    if (premiere == 0 && restent == 0) {
-        l->clear();
-        return;
-    }
-    QListWidgetItem *courante = l->currentItem();
-    const bool choisie = courante && courante->isSelected();
-    const int defilement = l->verticalScrollBar()->value();
-    // The list would choose a neighbour of the current line when it is taken out.
-    if (l->currentRow() >= premiere)
-        l->setCurrentRow(-1);
-    else
-        courante = nullptr;
-    QVector<QListWidgetItem *> sorties(lignes - premiere);
-    for (int r = lignes - 1; r >= premiere; --r)
-        sorties[r - premiere] = l->takeItem(r);
-    for (int k = 0; k < sorties.size(); ++k) {
-        QListWidgetItem *it = sorties.at(k);
-        const int numero = numeros.at(premiere + k);
-        if (numero == kPart) {
-            if (it == courante)
-                courante = nullptr;
-            delete it;
-            continue;
-        }
-        it->setData(Qt::UserRole, numero); // out of the list: no signal
-        l->addItem(it);
-    }
-    if (courante)
-        l->setCurrentItem(courante, choisie ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
-    l->verticalScrollBar()->setValue(defilement);
-}
-
-// Drops the elements that the latest scan did not find, and their lines: one pass over the table,
-// one over the list.
-void AbsentsRetire(QListWidget *l)
+// Drops the elements that the latest scan did not find, in one pass over the table, and tells the
+// windows which element went where.
+void AbsentsRetire()
 {
     const int n = int(TableMessages.size());
     QVector<int> nouveau(n, 0);
@@ -375,8 +242,7 @@ void AbsentsRetire(QListWidget *l)
     if (j == n)
         return;
     TableMessages.resize(j);
-    if (l)
-        LignesRenumerote(l, nouveau, n - j);
+    Q_EMIT moteur().MessagesPartis(nouveau, n - j);
 }
 
 // Makes the local copy of the inbox an exact copy of it.
@@ -439,12 +305,6 @@ private:
     QMultiHash<QString, QString> m_compagnons; // by the name in capitals
 };
 
-void FenetreNormale(QWidget *f)
-{
-    const Qt::WindowStates s = f->windowState();
-    if (s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        f->setWindowState(s & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
 }
 
 QString BoiteReception()
@@ -454,29 +314,6 @@ QString BoiteReception()
     // An inbox that another member replaced by a link leads elsewhere: there is no inbox then.
     const QString boite = EtatMessagerie.DossierUtilise + Session.Initiales + QLatin1Char('/');
     return Plateforme::SansLien(boite, EtatMessagerie.DossierUtilise) ? boite : QString();
-}
-
-int AnneeComplete(int annee)
-{
-    if (annee < 0 || annee > 99)
-        return annee;
-    return annee < 30 ? 2000 + annee : 1900 + annee;
-}
-
-bool EstNomMessage(const QString &nom)
-{
-    if (nom.isEmpty() || nom.startsWith(QLatin1Char('$')) || nom.startsWith(QLatin1Char('.')))
-        return false;
-    const QString m = nom.toUpper();
-    return !m.startsWith(QLatin1String("FICHIER.")) && !m.startsWith(QLatin1String("AGENDA."));
-}
-
-QString ExpediteurDuNom(const QString &nom)
-{
-    const qsizetype p = nom.indexOf(QLatin1Char('.'));
-    if (p < 0)
-        return nom.mid(1);
-    return p <= 1 ? QString() : nom.mid(1, p - 1);
 }
 
 // Keys that differ come out ascending whatever the method; only the order of equal keys is the
@@ -528,39 +365,6 @@ QVector<int> OrdreDuTri(const QVector<qint64> &cles)
     return ordre;
 }
 
-QString PremiereLigne(const QByteArray &octets)
-{
-    qsizetype fin = 0;
-    while (fin < octets.size() && octets.at(fin) != '\n' && octets.at(fin) != '\r')
-        ++fin;
-    return Plateforme::DecodeFichier(octets.left(fin));
-}
-
-EnteteMessage EnteteLit(const QString &ligne)
-{
-    // Any other separator than "." and ":" reads the same (another clock format).
-    QString t = ligne;
-    for (qsizetype i = 36; i < 44 && i < t.size(); ++i)
-        if (!Chiffre(t.at(i)))
-            t[i] = QLatin1Char('.');
-    for (qsizetype i = 45; i < 50 && i < t.size(); ++i)
-        if (!Chiffre(t.at(i)))
-            t[i] = QLatin1Char(':');
-    QDate jour = DateLue(t.mid(36, 8));
-    QTime heure = HeureLue(t.mid(45, 5));
-    if (!jour.isValid())
-        jour = kDateZero;
-    if (!heure.isValid())
-        heure = QTime(0, 0);
-    EnteteMessage e;
-    e.DateEnvoi = QDateTime(jour, heure);
-    // A time that the clock skipped when it went forward.
-    if (!e.DateEnvoi.isValid())
-        e.DateEnvoi = jour.startOfDay().addSecs(QTime(0, 0).secsTo(heure));
-    e.Objet = ligne.mid(50);
-    return e;
-}
-
 QString MessageLigne(int ligne)
 {
     if (ligne < 1 || ligne >= TableMessages.size())
@@ -572,9 +376,6 @@ QString MessageLigne(int ligne)
 
 void MessagesCharge()
 {
-    QListWidget *l = Liste();
-    if (l)
-        l->clear();
     TableMessages.resize(1);
 
     const QString boite = BoiteReception();
@@ -588,12 +389,7 @@ void MessagesCharge()
             TableMessages.append(m);
     }
     Trie(1);
-    if (l) {
-        for (int i = 1; i < TableMessages.size(); ++i)
-            LigneAjoute(l, i);
-        if (l->count() > 0)
-            l->setCurrentRow(l->count() - 1);
-    }
+    Q_EMIT moteur().MessagesCharges();
     QCoreApplication::processEvents();
     if (messagerie)
         CopieLocaleAligne(boite, noms);
@@ -634,52 +430,13 @@ void MessagesRecoit()
             copie.Copie(nom);
     }
 
-    QListWidget *l = Liste();
+    // The vanished go first: the new ones are then announced at their final places.
     const bool nouveaux = TableMessages.size() > debut;
-    if (nouveaux) {
+    if (nouveaux)
         Trie(debut);
-        if (l) {
-            for (int i = debut; i < TableMessages.size(); ++i)
-                LigneAjoute(l, i);
-            l->setCurrentRow(l->count() - 1);
-        }
-        F_Main *f = FMain();
-        FenetreNormale(f);
-        if (Session.AfficherNouveau)
-            FenetreDessus(f, true);
-        if (Session.BeepNouveau)
-            Plateforme::Bip();
-        if (Session.AfficherNouveau)
-            FenetreDessus(f, false);
-    }
-
-    AbsentsRetire(l);
-
-    if (nouveaux && l && TableMessages.size() > 1 && l->selectedItems().isEmpty() && l->count() > 0)
-        l->setCurrentRow(l->count() - 1);
-}
-
-void FenetreDessus(QWidget *feuille, bool dessus)
-{
-    if (!feuille)
-        return;
-    const bool actuel = feuille->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (actuel != dessus) {
-        // Changing the flag re-creates the native window and hides it.
-        const bool visible = feuille->isVisible();
-        const QRect g = feuille->geometry();
-        const Qt::WindowStates etat = feuille->windowState();
-        feuille->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
-        feuille->setGeometry(g);
-        feuille->setWindowState(etat);
-        if (visible || dessus)
-            feuille->show();
-    } else if (dessus && !feuille->isVisible()) {
-        feuille->show();
-    }
-    if (dessus) {
-        feuille->raise();
-        feuille->activateWindow();
-    }
+    const int avant = int(TableMessages.size());
+    AbsentsRetire();
+    if (nouveaux)
+        Q_EMIT moteur().MessagesAjoutes(debut - (avant - int(TableMessages.size())));
 }
 }

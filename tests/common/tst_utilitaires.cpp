@@ -1,5 +1,6 @@
 // Text, list and table helpers.
 #include "Banc.h"
+#include "Formes.h"
 #include "Outils.h"
 #include "Utilitaires.h"
 

@@ -1,6 +1,7 @@
 // Start-up: identification, settings, the user's records, the start with the session.
 #include "Banc.h"
 #include "Demarrage.h"
+#include "Lancement.h"
 #include "F_Init.h"
 #include "F_Main.h"
 #include "F_Messagerie.h"
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("Utilisateurs.dat")), Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat")));
         QCOMPARE(Machine(QStringLiteral("alice")), QStringLiteral("24.12.1997"));
         QCOMPARE(Machine(QStringLiteral("Utilisateur 2")), QStringLiteral("AL\talice"));
-        QCOMPARE(FMain()->ChronoTag(), QStringLiteral("1"));
+        QCOMPARE(CompteurVeille, 1);
         QVERIFY(Session.Demarrage.isValid());
         // An empty message list shows the window minimized.
         QVERIFY(FMain()->isMinimized());

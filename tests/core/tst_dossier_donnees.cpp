@@ -1,7 +1,7 @@
 // The program folder of an installed program is made at the first start; one that cannot be written
 // stops the start with a message instead of losing the user's files.
 #include "Banc.h"
-#include "Demarrage.h"
+#include "Lancement.h"
 #include "F_Main.h"
 #include "Outils.h"
 #include "Reglages.h"

@@ -9,6 +9,7 @@
 #include "Reglages.h"
 #include "Session.h"
 #include "Texte.h"
+#include "Veille.h"
 
 #include <QAction>
 #include <QApplication>
@@ -339,10 +340,10 @@ private slots:
     void tic()
     {
         F_Main *f = Noyau::FMain();
-        f->setChronoTag(QStringLiteral("5"));
+        Noyau::CompteurVeille = 5;
         QTimerEvent tic(f->Chrono()->timerId());
         QCoreApplication::sendEvent(f->Chrono(), &tic);
-        QCOMPARE(f->ChronoTag(), QStringLiteral("4"));
+        QCOMPARE(Noyau::CompteurVeille, 4);
         QVERIFY(f->Chrono()->isActive());
     }
 

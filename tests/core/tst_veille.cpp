@@ -338,33 +338,33 @@ private Q_SLOTS:
         QCOMPARE(Plateforme::BipsEntendus(), bips);
     }
 
-    // The poll comes every DelaiVeille / 10 ticks, counted down in the timer's tag.
+    // The poll comes every DelaiVeille / 10 ticks, counted down.
     void tick_data()
     {
         QTest::addColumn<int>("delai");
-        QTest::addColumn<QString>("etiquette");
+        QTest::addColumn<int>("compteur");
         QTest::addColumn<bool>("releve");
-        QTest::addColumn<QString>("apres");
-        QTest::newRow("15 s: à chaque tick") << 15 << "1" << true << "1";
-        QTest::newRow("60 s: compte à rebours") << 60 << "6" << false << "5";
-        QTest::newRow("60 s: dernier tick") << 60 << "1" << true << "6";
-        QTest::newRow("étiquette vide") << 60 << "" << true << "6";
-        QTest::newRow("étiquette non numérique") << 60 << "abc" << true << "6";
-        QTest::newRow("nombre en tête") << 60 << "3 tours" << false << "2";
-        QTest::newRow("3600 s") << 3600 << "0" << true << "360";
+        QTest::addColumn<int>("apres");
+        QTest::newRow("15 s: à chaque tick") << 15 << 1 << true << 1;
+        QTest::newRow("60 s: compte à rebours") << 60 << 6 << false << 5;
+        QTest::newRow("60 s: dernier tick") << 60 << 1 << true << 6;
+        QTest::newRow("premier tick") << 60 << 0 << true << 6;
+        QTest::newRow("compteur négatif") << 60 << -4 << true << 6;
+        QTest::newRow("trois tours restants") << 60 << 3 << false << 2;
+        QTest::newRow("3600 s") << 3600 << 0 << true << 360;
     }
     void tick()
     {
         QFETCH(int, delai);
-        QFETCH(QString, etiquette);
+        QFETCH(int, compteur);
         QFETCH(bool, releve);
-        QFETCH(QString, apres);
+        QFETCH(int, apres);
         Operationnelle();
         Session.DelaiVeille = qint16(delai);
         Banc::Ecrit(boite() + "IEF.000", Message("03.01.98 08:00", "trois"));
-        f()->setChronoTag(etiquette);
-        ChronoTick();
-        QCOMPARE(f()->ChronoTag(), apres);
+        CompteurVeille = compteur;
+        f()->Chrono_Timer();
+        QCOMPARE(CompteurVeille, apres);
         QCOMPARE(TableMessages.size(), releve ? 4 : 3);
         QVERIFY(f()->Chrono()->isActive());
         QCOMPARE(f()->Chrono()->interval(), 10000);
@@ -377,9 +377,9 @@ private Q_SLOTS:
         Banc::Ecrit(boite() + "IEF.000", Message("03.01.98 08:00", "trois"));
         QList<bool> actif;
         connect(liste(), &QListWidget::itemSelectionChanged, this, [&actif] { actif << FMain()->Chrono()->isActive(); });
-        f()->setChronoTag(QString());
+        CompteurVeille = 0;
         f()->Chrono()->start();
-        ChronoTick();
+        f()->Chrono_Timer();
         QVERIFY(!actif.isEmpty());
         QVERIFY(!actif.contains(true));
         QVERIFY(f()->Chrono()->isActive());
@@ -393,8 +393,8 @@ private Q_SLOTS:
         son->setSource(QUrl::fromLocalFile(b->racine() + "/absent.wav"));
         QTRY_COMPARE(son->playbackState(), QMediaPlayer::StoppedState);
         QVERIFY(!son->source().isEmpty());
-        f()->setChronoTag(QStringLiteral("5"));
-        ChronoTick();
+        CompteurVeille = 5;
+        f()->Chrono_Timer();
         QCOMPARE(son->source(), QUrl());
     }
 

@@ -4,6 +4,8 @@
 #include "Banc.h"
 #include "Outils.h"
 #include "Envoi.h"
+#include "Messages.h"
+#include "Recus.h"
 #include "Texte.h"
 
 #include <QTest>

@@ -112,9 +112,9 @@ private slots:
 
         Devient(b, QStringLiteral("jean"), QString());
         QCOMPARE(Session.Initiales, QStringLiteral("J.D."));
+        QListWidget *l = FMain()->lMessage();
         MessagerieVerifie();
         MessagesRecoit();
-        QListWidget *l = FMain()->lMessage();
         QCOMPARE(l->count(), 1);
         QCOMPARE(l->item(0)->text(), QStringLiteral("24.12 14:05 AL Budget"));
         QVERIFY(Banc::Lit(annuaire).contains(jd));

@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "Envoi.h"
 #include "Horloge.h"
+#include "Messages.h"
 #include "Outils.h"
 #include "Session.h"
 #include "Texte.h"

@@ -1,6 +1,7 @@
 // The mailbox dialog driven as a user drives it: browsing, joining, creating, giving up.
 #include "Banc.h"
 #include "F_Messagerie.h"
+#include "Messagerie.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Utilisateurs.h"
@@ -840,7 +841,7 @@ void TstFMessagerie::initialesDangereuses()
     auto *ok = Ctl<QPushButton>(&f, "bOk");
     Tape(t0, initiales);
     QCOMPARE(t0->text(), initiales.left(5));
-    QCOMPARE(F_Messagerie::InitialesRefus(t0->text()), refus);
+    QCOMPARE(Noyau::InitialesRefus(t0->text()), refus);
     QCOMPARE(e->text(), refus.isEmpty() ? QStringLiteral("Il y a une messagerie dans ce dossier.") : refus);
     QCOMPARE(ok->isEnabled(), refus.isEmpty());
     if (!refus.isEmpty()) {
@@ -864,7 +865,7 @@ void TstFMessagerie::saisieToujoursLisible()
         essais << car << QStringLiteral("A") + car << car + QStringLiteral("A") << QStringLiteral("A") + car + QStringLiteral("B");
     }
     for (const QString &e : std::as_const(essais))
-        if (F_Messagerie::InitialesRefus(e).isEmpty() && !e.trimmed().isEmpty())
+        if (Noyau::InitialesRefus(e).isEmpty() && !e.trimmed().isEmpty())
             QVERIFY2(InitialesLisibles(e.trimmed()), qPrintable(QStringLiteral("accepté mais illisible : ") + e));
 }
 

@@ -54,6 +54,8 @@ public:
         Banc::Ecrit(dehors() + QStringLiteral("cle"), Entete(QStringLiteral("Cle")) + "U=MA\tmallory\t-1\t\r\n" +
                                                           "25.12.1997 10:00\tRdv\t-\t" + kSecret + "\r\n");
         QVERIFY(::mkfifo(QFile::encodeName(dehors() + QStringLiteral("tube")).constData(), 0600) == 0);
+        // The main window shows what the engine reads.
+        FMain();
     }
     ~Bureau()
     {

@@ -42,8 +42,8 @@ public:
         EtatMessagerie.Statut = 2;
         contenu = QByteArray(36, ' ') + "24.12.97 14:05Long\r\n" + corps;
         Banc::Ecrit(fichier(), contenu);
-        MessagesCharge();
         f = FMain();
+        MessagesCharge();
         f->show();
         f->lMessage()->setCurrentRow(-1);
         f->lMessage()->setCurrentRow(0);

@@ -1,6 +1,8 @@
 // Reception: headers, the inbox index, the message list, the local copy of the inbox.
 #include "Banc.h"
 #include "F_Main.h"
+#include "Formes.h"
+#include "Messages.h"
 #include "Outils.h"
 #include "Reception.h"
 #include "Session.h"

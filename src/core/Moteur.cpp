@@ -1,0 +1,9 @@
+#include "Moteur.h"
+
+namespace Noyau {
+Moteur &moteur()
+{
+    static Moteur m;
+    return m;
+}
+}

@@ -1,0 +1,40 @@
+// The engine's one voice to the windows: what changed in its state, as signals of one object.
+#pragma once
+#include <QObject>
+#include <QVector>
+
+namespace Noyau {
+
+// Every change the windows may have to show. The engine emits, it never calls a window; each
+// signal is emitted once the state it speaks of is in place. Grouped by the subsystem that emits.
+class Moteur final : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    // The mailbox status (Veille). A change from `ancien` to `nouveau` is announced before its work
+    // (the folder in use already changed; the directory, deletions, outbox and messages follow),
+    // then once it is done. Nothing is emitted when a check finds the status unchanged.
+    void StatutQuitte(qint16 ancien, qint16 nouveau);
+    void StatutChange(qint16 ancien, qint16 nouveau);
+
+    // The received messages, TableMessages (Reception, Recus).
+    // The table was read again whole from the inbox.
+    void MessagesCharges();
+    // A poll found that messages vanished: `nouveau` gives each element the index it has now (0 for
+    // one that left; an index beyond `nouveau` moved up by `partis`), `partis` how many left.
+    void MessagesPartis(const QVector<int> &nouveau, int partis);
+    // A poll found new messages: the elements from `premier` to the end.
+    void MessagesAjoutes(int premier);
+    // The user's message `element` was deleted; the elements after it moved up by one.
+    void MessageRetire(int element);
+
+    // The archives (Archives): a message was archived as received or as sent.
+    void ArchiveEcrite(bool recu);
+};
+
+// The one engine object.
+Moteur &moteur();
+}
