@@ -120,5 +120,5 @@ void BenchEnvoi::vidage100()
     QCOMPARE(m_banc->boites.vues, 0);
 }
 
-QTEST_MAIN(BenchEnvoi)
+QTEST_GUILESS_MAIN(BenchEnvoi)
 #include "bench_envoi.moc"

@@ -1,6 +1,5 @@
 // Cost of a poll of a crowded inbox with nothing new, against a plain listing of that folder.
 #include "Banc.h"
-#include "F_Main.h"
 #include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
@@ -72,7 +71,6 @@ void BenchReception::initTestCase()
 
 void BenchReception::cleanupTestCase()
 {
-    FMainDecharge();
     m_banc.reset();
 }
 
@@ -114,5 +112,5 @@ void BenchReception::rapport()
           double(Mediane(releve)) / double(Mediane(listage)), Mediane(releve) / 1000.0, Mediane(listage) / 1000.0);
 }
 
-QTEST_MAIN(BenchReception)
+QTEST_GUILESS_MAIN(BenchReception)
 #include "bench_reception.moc"

@@ -1,4 +1,5 @@
 // Headers of message files and user directories, as another machine may leave them.
+#include "Messages.h"
 #include "Reception.h"
 #include "Session.h"
 #include "Utilisateurs.h"

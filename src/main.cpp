@@ -1,7 +1,8 @@
 // Korvani: mailbox, agenda and scheduler for a small office.
-#include "Boites.h"
+#include "BoitesQt.h"
 #include "Lancement.h"
 #include "LigneCommande.h"
+#include "Systeme.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     // The menu entry the desktop shows for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
     Plateforme::FrancaisInstalle();
+    Plateforme::BoitesInstalle(&Plateforme::BoitesQt());
+    Plateforme::BipSonInstalle(&QApplication::beep);
     QApplication::setQuitOnLastWindowClosed(false);
     if (!Noyau::Main())
         return 0;

@@ -1,9 +1,8 @@
-// Every message, input and file box of the program goes through here; tests install a scripted double.
+// Every message, input and file box of the program goes through this door: an interface of
+// texts only, which the windows fill with Qt's boxes and tests with a scripted double.
 #pragma once
 #include <QString>
 #include <optional>
-
-class QWidget;
 
 namespace Plateforme {
 
@@ -24,13 +23,9 @@ public:
 };
 
 Boites &boites();
-void BoitesInstalle(Boites *b); // nullptr: back to Qt's boxes
-// The window a box stands over: the active one, else the start-up splash while it shows (the
-// window manager keeps a box above the window it belongs to).
-QWidget *FenetreDesBoites();
-// Qt's own texts in French (buttons, file dialogs, the menus of text boxes, the sound player's
-// errors), and French the default locale (the types of the files in the file dialogs).
-void FrancaisInstalle();
+// The windows install their boxes (BoitesQt), tests a scripted double; nullptr: none, every box
+// answered as closed.
+void BoitesInstalle(Boites *b);
 
 // Shorthands.
 inline Reponse Message(Icone i, const QString &titre, const QString &texte, Boutons b = Boutons::Ok)
@@ -41,6 +36,4 @@ inline bool Question(const QString &titre, const QString &texte)
 {
     return boites().Message(Icone::Question, titre, texte, Boutons::OuiNon) == Reponse::Oui;
 }
-// "Description|motif|..." to Qt's "Description (motif);;..."; "*.*" means every file.
-QString FiltreQt(const QString &filtre);
 }

@@ -2,7 +2,7 @@
 #include "Systeme.h"
 #include "Installation.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -17,6 +17,7 @@ namespace Plateforme {
 namespace {
 QString g_dossierProgramme;
 int g_bips = 0;
+void (*g_son)() = nullptr;
 std::optional<QString> g_logon;
 
 QString AvecSeparateur(QString d)
@@ -60,8 +61,11 @@ QString FichierProgramme() { return QCoreApplication::applicationFilePath(); }
 void Bip()
 {
     ++g_bips;
-    QApplication::beep();
+    if (g_son)
+        g_son();
 }
+
+void BipSonInstalle(void (*son)()) { g_son = son; }
 
 int BipsEntendus() { return g_bips; }
 

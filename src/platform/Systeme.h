@@ -25,6 +25,8 @@ QString FichierProgramme(); // full path of the executable
 
 void Bip();
 int BipsEntendus(); // tests count the beeps
+// What the beep sounds like: the windows' (QApplication::beep), installed at start; silent without.
+void BipSonInstalle(void (*son)());
 
 // Sends one file (a link itself, never its target) to the user's trash, its folders made first
 // when missing; false with the reason when no trash takes it. The current folder is never written.

@@ -10,7 +10,7 @@
 #include "Session.h"
 #include "Veille.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +21,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     QTextStream err(stderr);
     if (a.size() != 9) {

@@ -1,5 +1,6 @@
 #include "Banc.h"
 #include "Horloge.h"
+#include "Reception.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Veille.h"
@@ -78,4 +79,17 @@ QByteArray Banc::Lit(const QString &chemin)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+QByteArray Banc::Message(const QByteArray &dateHeure, const QByteArray &objet, const QByteArray &texte)
+{
+    return QByteArray(36, ' ') + dateHeure + objet + "\r\n" + texte + "\r\n";
+}
+
+QStringList Banc::NomsRecus()
+{
+    QStringList r;
+    for (int i = 1; i < Noyau::TableMessages.size(); ++i)
+        r << Noyau::TableMessages.at(i).NomFichier;
+    return r;
 }

@@ -31,6 +31,11 @@ public:
     QProcessEnvironment Environnement(const QString &tmp = QString()) const;
     static void Ecrit(const QString &chemin, const QByteArray &octets);
     static QByteArray Lit(const QString &chemin);
+    // A message file as the office's machines write it: 36 spaces, "dd.mm.yy hh:mm", the subject,
+    // then the text.
+    static QByteArray Message(const QByteArray &dateHeure, const QByteArray &objet, const QByteArray &texte = "Bonjour");
+    // The file names of TableMessages, elements 1 on.
+    static QStringList NomsRecus();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -1,5 +1,5 @@
-// Small helpers shared by the tests and the benchmarks: what a list shows, one test's time zone and
-// rights, and the home of a benchmark.
+// Small helpers shared by the tests and the benchmarks: one test's time zone and rights, full disks
+// and other mounts, a guarded child, and the home of a benchmark.
 #pragma once
 #include "Boites.h"
 
@@ -9,19 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
-
-class F_Envoyer;
-class QListWidget;
-
-// The texts of the lines, in order.
-QStringList ListeLignes(const QListWidget *liste);
-// The numbers the lines carry (item data, Qt::UserRole), in order.
-QList<int> ListeNombres(const QListWidget *liste);
-// The row of the first selected line; -1 when none is.
-int LigneChoisie(const QListWidget *liste);
-
-// Clicks the toolbar button of the compose window's action `cle` (fails the test when there is none).
-void OutilClique(F_Envoyer *f, const QString &cle);
 
 // The local time zone while it lives; an empty name keeps the machine's.
 class Fuseau

@@ -1,0 +1,182 @@
+// The Qt boxes behind the Boites door: QMessageBox, QInputDialog and QFileDialog, in French.
+#include "BoitesQt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
+
+namespace Plateforme {
+namespace {
+
+// While a box is up, the window it stands over; afterwards that window is active again (the
+// window manager would otherwise give the activation to whichever window it likes, and what the
+// user types next would go astray).
+class Dessus
+{
+public:
+    Dessus() : m_active(QApplication::activeWindow()) {}
+    ~Dessus()
+    {
+        if (m_active && m_active->isVisible() && !m_active->isMinimized()) {
+            m_active->raise();
+            m_active->activateWindow();
+        }
+    }
+    Dessus(const Dessus &) = delete;
+    Dessus &operator=(const Dessus &) = delete;
+    QWidget *Fenetre() const { return m_active ? m_active.data() : FenetreDesBoites(); }
+
+private:
+    QPointer<QWidget> m_active;
+};
+
+// The columns that Qt's file dialogs write in the system's language (sizes, dates, and the type of
+// a folder, which Qt's French translation lacks), written in French.
+class ColonnesFrancaises final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *m = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!m || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex s = mapToSource(index);
+        const QLocale fr(QLocale::French, QLocale::France);
+        switch (index.column()) {
+        case 1:
+            if (m->isDir(s))
+                break;
+            return m->size(s) == 1 ? QStringLiteral("1 octet")
+                                   : fr.formattedDataSize(m->size(s), 1, QLocale::DataSizeTraditionalFormat);
+        case 2:
+            if (m->isDir(s))
+                return QFileInfo(m->filePath(s)).isRoot() ? QStringLiteral("Lecteur") : QStringLiteral("Dossier");
+            break;
+        default:
+            return fr.toString(m->lastModified(s), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+QString Fichier(QWidget *parent, const QString &titre, const QString &dossier, const QString &nom, const QString &filtre,
+                bool ouvrir)
+{
+    QFileDialog d(parent, titre, dossier, FiltreQt(filtre));
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setProxyModel(new ColonnesFrancaises(&d));
+    d.setAcceptMode(ouvrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    d.setFileMode(ouvrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!nom.isEmpty())
+        d.selectFile(nom);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().constFirst();
+}
+
+class QtBoites final : public Boites
+{
+public:
+    Reponse Message(Icone icone, const QString &titre, const QString &texte, Boutons boutons) override
+    {
+        const Dessus dessus;
+        QMessageBox b(dessus.Fenetre());
+        b.setWindowTitle(titre);
+        b.setText(texte);
+        switch (icone) {
+        case Icone::Question: b.setIcon(QMessageBox::Question); break;
+        case Icone::Information: b.setIcon(QMessageBox::Information); break;
+        case Icone::Exclamation: b.setIcon(QMessageBox::Warning); break;
+        case Icone::Critique: b.setIcon(QMessageBox::Critical); break;
+        case Icone::Aucune: break;
+        }
+        switch (boutons) {
+        case Boutons::Ok: b.setStandardButtons(QMessageBox::Ok); break;
+        case Boutons::OuiNon: b.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Boutons::OkAnnuler: b.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Boutons::OuiNonAnnuler:
+            b.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (b.exec()) {
+        case QMessageBox::Yes: return Reponse::Oui;
+        case QMessageBox::No: return Reponse::Non;
+        case QMessageBox::Cancel: return Reponse::Annuler;
+        default: return boutons == Boutons::OuiNon ? Reponse::Non : Reponse::Ok;
+        }
+    }
+
+    std::optional<QString> Saisie(const QString &titre, const QString &invite, const QString &defaut) override
+    {
+        const Dessus dessus;
+        bool ok = false;
+        const QString r = QInputDialog::getText(dessus.Fenetre(), titre, invite, QLineEdit::Normal, defaut, &ok);
+        if (!ok)
+            return std::nullopt;
+        return r;
+    }
+
+    QString FichierOuvrir(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre) override
+    {
+        const Dessus dessus;
+        return Fichier(dessus.Fenetre(), titre, dossier, nom, filtre, true);
+    }
+
+    QString FichierEnregistrer(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre) override
+    {
+        const Dessus dessus;
+        return Fichier(dessus.Fenetre(), titre, dossier, nom, filtre, false);
+    }
+};
+
+}
+
+Boites &BoitesQt()
+{
+    static QtBoites qt;
+    return qt;
+}
+
+QWidget *FenetreDesBoites()
+{
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::SplashScreen)
+            return w;
+    return nullptr;
+}
+
+void FrancaisInstalle()
+{
+    static QTranslator base, multimedia;
+    const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (base.isEmpty() && base.load(QStringLiteral("qtbase_fr"), dossier))
+        QCoreApplication::installTranslator(&base);
+    if (multimedia.isEmpty() && multimedia.load(QStringLiteral("qtmultimedia_fr"), dossier))
+        QCoreApplication::installTranslator(&multimedia);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+QString FiltreQt(const QString &filtre)
+{
+    const QStringList p = filtre.split(QLatin1Char('|'));
+    QStringList r;
+    for (int i = 0; i + 1 < p.size(); i += 2) {
+        QString motifs = p.at(i + 1);
+        motifs.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (motifs.trimmed() == QLatin1String("*.*"))
+            motifs = QStringLiteral("*");
+        r << p.at(i) + QStringLiteral(" (") + motifs + QLatin1Char(')');
+    }
+    return r.join(QStringLiteral(";;"));
+}
+}

@@ -1,0 +1,21 @@
+// The Qt boxes behind the Boites door, the window the boxes stand over, and Qt's own texts in French.
+#pragma once
+#include "Boites.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace Plateforme {
+// QMessageBox, QInputDialog and QFileDialog (Qt's own widgets, French buttons and columns); the
+// program installs them at its start (BoitesInstalle).
+Boites &BoitesQt();
+// The window a box stands over: the active one, else the start-up splash while it shows (the
+// window manager keeps a box above the window it belongs to).
+QWidget *FenetreDesBoites();
+// Qt's own texts in French (buttons, file dialogs, the menus of text boxes, the sound player's
+// errors), and French the default locale (the types of the files in the file dialogs).
+void FrancaisInstalle();
+// "Description|motif|..." to Qt's "Description (motif);;..."; "*.*" means every file.
+QString FiltreQt(const QString &filtre);
+}

@@ -1,0 +1,293 @@
+// Text, file and table helpers.
+#include "Banc.h"
+#include "Outils.h"
+#include "Utilitaires.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QOperatingSystemVersion>
+#include <QTest>
+
+using namespace Utilitaires;
+Q_DECLARE_METATYPE(QVariant)
+
+class TestUtilitaires : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sautsDeLigne_data()
+    {
+        QTest::addColumn<QVariant>("compte");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("absent") << QVariant() << 1;
+        QTest::newRow("zéro") << QVariant(0) << 1;
+        QTest::newRow("négatif") << QVariant(-3) << 1;
+        QTest::newRow("texte") << QVariant(QStringLiteral("abc")) << 1;
+        QTest::newRow("deux") << QVariant(2) << 2;
+        QTest::newRow("arrondi à zéro") << QVariant(0.4) << 0;
+        QTest::newRow("arrondi au pair") << QVariant(2.5) << 2;
+        QTest::newRow("texte numérique") << QVariant(QStringLiteral("3")) << 3;
+        QTest::newRow("cent") << QVariant(100) << 100;
+        QTest::newRow("au-delà de cent") << QVariant(250) << 100;
+    }
+    void sautsDeLigne()
+    {
+        QFETCH(QVariant, compte);
+        QFETCH(int, attendu);
+        QCOMPARE(SautsDeLigne(compte), QStringLiteral("\r\n").repeated(attendu));
+    }
+
+    void tabulations_data()
+    {
+        QTest::addColumn<QVariant>("compte");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("absent") << QVariant() << 1;
+        QTest::newRow("zéro") << QVariant(0) << 1;
+        QTest::newRow("trois") << QVariant(3) << 3;
+        QTest::newRow("sans limite") << QVariant(150) << 150;
+    }
+    void tabulations()
+    {
+        QFETCH(QVariant, compte);
+        QFETCH(int, attendu);
+        QCOMPARE(Tabulations(compte), QString(attendu, QLatin1Char('\t')));
+    }
+
+    // Each row: the line, the separators, then the fields expected one call after the other.
+    void champExtrait_data()
+    {
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<QVariant>("sep");
+        QTest::addColumn<QVariant>("sep2");
+        QTest::addColumn<QStringList>("champs");
+        QTest::newRow("trois champs") << "a\tb\tc" << QVariant() << QVariant() << QStringList{"a", "b", "c", ""};
+        QTest::newRow("champ vide") << "a\t\tc" << QVariant() << QVariant() << QStringList{"a", "", "c"};
+        QTest::newRow("espace") << "x y" << QVariant(" ") << QVariant() << QStringList{"x", "y", ""};
+        QTest::newRow("sans séparateur") << "xyz" << QVariant(" ") << QVariant() << QStringList{"xyz", ""};
+        QTest::newRow("second séparateur plus tôt") << "a-b c" << QVariant(" ") << QVariant("-") << QStringList{"a", "b", "c"};
+        QTest::newRow("deux guillemets") << "\"\"\tz" << QVariant() << QVariant() << QStringList{"", "z"};
+        QTest::newRow("guillemets doublés") << "\"a\"\"b\"" << QVariant() << QVariant() << QStringList{"a\"b"};
+        QTest::newRow("quatre guillemets") << "\"a\"\"\"\"b\"" << QVariant() << QVariant() << QStringList{"a\"\"b"};
+        QTest::newRow("guillemet ouvrant seul") << "\"ab\tc" << QVariant() << QVariant() << QStringList{"\"ab", "c"};
+        QTest::newRow("un guillemet") << "\"" << QVariant() << QVariant() << QStringList{"\""};
+        QTest::newRow("séparateur numérique") << "a5b" << QVariant(5) << QVariant() << QStringList{"a", "b"};
+        QTest::newRow("séparateur long") << "a::b::" << QVariant("::") << QVariant() << QStringList{"a", "b", ""};
+    }
+    void champExtrait()
+    {
+        QFETCH(QString, ligne);
+        QFETCH(QVariant, sep);
+        QFETCH(QVariant, sep2);
+        QFETCH(QStringList, champs);
+        for (const QString &attendu : champs)
+            QCOMPARE(ChampExtrait(ligne, sep, sep2), attendu);
+        QVERIFY(champs.last().isEmpty() ? ligne.isEmpty() : true);
+    }
+    void champSaute()
+    {
+        QString l = QStringLiteral("a\tb\tc");
+        ChampSaute(l);
+        QCOMPARE(l, QStringLiteral("b\tc"));
+    }
+
+    void fichierExiste()
+    {
+        Banc banc;
+        Banc::Ecrit(banc.programme() + QStringLiteral("f.txt"), "x");
+        QVERIFY(FichierExiste(banc.programme() + QStringLiteral("f.txt")));
+        QVERIFY(!FichierExiste(banc.programme()));           // a folder
+        QVERIFY(!FichierExiste(QString()));
+        QVERIFY(!FichierExiste(banc.programme() + QStringLiteral("absent")));
+    }
+    void fichierRecycle()
+    {
+        Banc banc;
+        const QString f = banc.programme() + QStringLiteral("jeter.txt");
+        Banc::Ecrit(f, "contenu");
+        FichierRecycle(f);
+        QVERIFY(!QFile::exists(f));
+        QCOMPARE(Banc::Lit(banc.racine() + QStringLiteral("/donnees/Trash/files/jeter.txt")), QByteArray("contenu"));
+        FichierRecycle(f); // already gone: nothing happens
+    }
+
+    // The user's trash as the desktop reads it: a name of its own, its information file, a copy
+    // when the file is on another file system, the link itself, never the current folder.
+    void corbeille()
+    {
+        Banc banc;
+        const QString corbeille = banc.racine() + QStringLiteral("/donnees/Trash/");
+        const QString f = banc.programme() + QStringLiteral("deux fois é.txt");
+        Banc::Ecrit(f, "premier");
+        QVERIFY(FichierRecycle(f));
+        Banc::Ecrit(f, "second");
+        QVERIFY(FichierRecycle(f));
+        QVERIFY(!QFileInfo::exists(f));
+        QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/deux fois é.txt")), QByteArray("premier"));
+        QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/deux fois é.txt.2")), QByteArray("second"));
+        const QByteArray info = Banc::Lit(corbeille + QStringLiteral("info/deux fois é.txt.2.trashinfo"));
+        QCOMPARE(info, "[Trash Info]\nPath=" + QFile::encodeName(banc.programme()).replace(" ", "%20") +
+                           "deux%20fois%20%C3%A9.txt\nDeletionDate=1997-12-24T14:05:00\n");
+        QCOMPARE(QFileInfo(corbeille).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+        // A link goes itself; what it points to stays.
+        const QString cible = banc.racine() + QStringLiteral("/cible.txt");
+        Banc::Ecrit(cible, "gardé");
+        const QString lien = banc.programme() + QStringLiteral("lien.txt");
+        QVERIFY(QFile::link(cible, lien));
+        QVERIFY(FichierRecycle(lien));
+        QVERIFY(!QFileInfo(lien).isSymLink());
+        QVERIFY(QFileInfo(corbeille + QStringLiteral("files/lien.txt")).isSymLink());
+        QCOMPARE(Banc::Lit(cible), QByteArray("gardé"));
+
+        // On another file system: copied into the trash, then gone.
+        const QString autre = banc.racine() + QStringLiteral("/autre");
+        AutreMontage montage(autre);
+        if (!montage.possible())
+            QSKIP("no tmpfs can be mounted here (root only)");
+        Banc::Ecrit(autre + QStringLiteral("/loin.txt"), "loin");
+        QVERIFY(FichierRecycle(autre + QStringLiteral("/loin.txt")));
+        QVERIFY(!QFileInfo::exists(autre + QStringLiteral("/loin.txt")));
+        QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/loin.txt")), QByteArray("loin"));
+        QCOMPARE(QDir(autre).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // No trash can be made: the file is deleted outright, and nothing lands in the current folder.
+    void sansCorbeille()
+    {
+        Banc banc;
+        const QString courant = banc.racine() + QStringLiteral("/courant");
+        QVERIFY(QDir().mkpath(courant));
+        const QString ancien = QDir::currentPath();
+        QDir::setCurrent(courant);
+        // A file where the data folder should be.
+        Banc::Ecrit(banc.racine() + QStringLiteral("/occupé"), "x");
+        qputenv("XDG_DATA_HOME", (banc.racine() + QStringLiteral("/occupé/donnees")).toUtf8());
+        const QString f = banc.programme() + QStringLiteral("jeter.txt");
+        Banc::Ecrit(f, "contenu");
+        const bool recycle = FichierRecycle(f);
+        QDir::setCurrent(ancien);
+        QVERIFY(recycle);
+        QVERIFY(!QFileInfo::exists(f));
+        QCOMPARE(QDir(courant).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        // Nor deleted: false with the reason, and the file stays.
+        Banc::Ecrit(f, "contenu");
+        const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(banc.programme(), lecture));
+        QString erreur;
+        bool efface = true;
+        {
+            SansDroits p;
+            if (!p.possible()) {
+                QFile::setPermissions(banc.programme(), lecture | QFile::WriteOwner);
+                QSKIP("no way to drop root's rights here");
+            }
+            efface = FichierRecycle(f, &erreur);
+        }
+        QFile::setPermissions(banc.programme(), lecture | QFile::WriteOwner);
+        QVERIFY(!efface);
+        QVERIFY(!erreur.isEmpty());
+        QCOMPARE(Banc::Lit(f), QByteArray("contenu"));
+    }
+
+    void tableChercheExemple()
+    {
+        Table2D t = TableVide(2);
+        for (const char *k : {"AB", "CD", "EF"})
+            t.append({QString::fromLatin1(k), QStringLiteral("x")});
+        QCOMPARE(TableCherche(t, QStringLiteral("CD"), false), 2);
+        QCOMPARE(TableCherche(t, QStringLiteral("CE"), false), -1);
+        QCOMPARE(t.size(), 4);
+        QCOMPARE(TableCherche(t, QStringLiteral("CE"), true), 3);
+        QCOMPARE(t[3][0].toString(), QStringLiteral("CE"));
+        QVERIFY(t[3][1].isNull());
+        QCOMPARE(t[4][0].toString(), QStringLiteral("EF"));
+        QCOMPARE(t[4][1].toString(), QStringLiteral("x"));
+    }
+    // Every key present is found and every absent key lands at its sorted place,
+    // whatever the size of the table (the halving gives way to a scan under ten rows).
+    void tableCherche_data()
+    {
+        QTest::addColumn<int>("lignes");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("3") << 3;
+        QTest::newRow("25") << 25;
+        QTest::newRow("200") << 200;
+    }
+    void tableCherche()
+    {
+        QFETCH(int, lignes);
+        Table2D t = TableVide(5);
+        QStringList cles;
+        for (int i = 0; i < lignes; ++i)
+            cles << QStringLiteral("K%1").arg(i * 2 + 10, 4, 10, QLatin1Char('0')); // even keys
+        for (const QString &k : cles)
+            t.append({k, k.toLower(), {}, {}, {}});
+        for (int i = 0; i < lignes; ++i)
+            QCOMPARE(TableCherche(t, cles[i], false), i + 1);
+        QCOMPARE(TableCherche(t, QStringLiteral("K0001"), false), -1);
+        // Insert every odd key between and around them.
+        for (int i = 0; i <= lignes; ++i) {
+            const QString k = QStringLiteral("K%1").arg(i * 2 + 9, 4, 10, QLatin1Char('0'));
+            const int r = TableCherche(t, k, true);
+            QCOMPARE(t[r][0].toString(), k);
+            QCOMPARE(t[r].size(), 5);
+        }
+        QCOMPARE(t.size(), 2 * lignes + 2);
+        for (int r = 2; r < t.size(); ++r)
+            QVERIFY2(t[r - 1][0].toString() < t[r][0].toString(), qPrintable(t[r][0].toString()));
+        const int dernier = TableCherche(t, QStringLiteral("ZZZ"), true);
+        QCOMPARE(dernier, int(t.size()) - 1);
+    }
+    void tableRetire()
+    {
+        Table2D t = TableVide(1);
+        TableCherche(t, QStringLiteral("F_Envoyer"), true);
+        TableCherche(t, QStringLiteral("F_Archives"), true);
+        TableRetire(t, QStringLiteral("F_Absent"));
+        QCOMPARE(t.size(), 3);
+        TableRetire(t, QStringLiteral("F_Archives"));
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t[1][0].toString(), QStringLiteral("F_Envoyer"));
+        TableRetire(t, QStringLiteral("F_Envoyer"));
+        QCOMPARE(t.size(), 1);
+    }
+
+    void nomSur_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("sur");
+        QTest::newRow("initiales") << "AB" << true;
+        QTest::newRow("accents") << "Élo" << true;
+        QTest::newRow("point au milieu") << "J.D" << true;
+        QTest::newRow("barre") << "a/b" << false;
+        QTest::newRow("barre inverse") << "a\\b" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("point") << "." << false;
+        QTest::newRow("lecteur") << "C:" << false;
+        QTest::newRow("deux-points au milieu") << "A:B" << false;
+        QTest::newRow("vide") << "" << false;
+        QTest::newRow("espaces") << "   " << false;
+        QTest::newRow("tabulation") << "A\tB" << false;
+        QTest::newRow("suppression") << "A\x7f" << false;
+        QTest::newRow("contrôle C1") << QStringLiteral("A\u0085") << false;
+        // Only Windows gives these names a meaning of their own (a device, a name it shortens).
+        const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+        QTest::newRow("étoile") << "A*" << !windows;
+        QTest::newRow("point final") << "J.D." << !windows;
+        QTest::newRow("périphérique") << "CON" << !windows;
+        QTest::newRow("périphérique et extension") << "com1.txt" << !windows;
+    }
+    void nomSur()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, sur);
+        QCOMPARE(NomSur(nom), sur);
+        QVERIFY(!NomFichierSur(nom).contains(QLatin1Char('/')));
+        QVERIFY(NomFichierSur(nom) != QLatin1String(".."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUtilitaires)
+#include "tst_utilitaires.moc"

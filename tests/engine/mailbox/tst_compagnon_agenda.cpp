@@ -1,0 +1,58 @@
+// The appointment file that travels with a "Z" message: what the sender writes, the receiver reads back.
+#include "Agenda.h"
+#include "Banc.h"
+#include "Outils.h"
+#include "Envoi.h"
+#include "Messages.h"
+#include "Recus.h"
+#include "Texte.h"
+
+#include <QTest>
+#include <ctime>
+
+using namespace Noyau;
+
+class tst_CompagnonAgenda : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void allerRetour_data()
+    {
+        QTest::addColumn<QDate>("jour");
+        QTest::addColumn<QTime>("heure");
+        QTest::addColumn<QByteArray>("fuseau"); // empty: the machine's own
+        QTest::newRow("heure ordinaire") << QDate(1999, 3, 5) << QTime(14, 30) << QByteArray();
+        QTest::newRow("toute la journée") << QDate(1999, 3, 5) << QTime(0, 0) << QByteArray();
+        // The clocks of Paris go from 02:00 to 03:00 that night.
+        QTest::newRow("heure sautée au passage à l'heure d'été")
+            << QDate(2024, 3, 31) << QTime(2, 30) << QByteArray("Europe/Paris");
+    }
+    void allerRetour()
+    {
+        QFETCH(QDate, jour);
+        QFETCH(QTime, heure);
+        QFETCH(QByteArray, fuseau);
+        const Fuseau f(fuseau);
+        Banc b;
+        RendezVous envoye;
+        envoye.DateHeure = QDateTime(jour, heure);
+        envoye.MotCle = QStringLiteral("Réunion");
+        envoye.Repetition = QStringLiteral("S");
+        envoye.Detail = QStringLiteral("Salle 2\r\nPrévoir café");
+        const QString chemin = b.programme() + QStringLiteral("Agenda.000");
+        Banc::Ecrit(chemin, Plateforme::Encode1252(CompagnonAgendaTexte(envoye)));
+
+        RendezVous recu;
+        QString erreur;
+        QVERIFY2(RendezVousLit(chemin, recu, &erreur), qPrintable(erreur));
+        QCOMPARE(recu.DateHeure.date(), jour);
+        QCOMPARE(recu.DateHeure.time(), heure);
+        QCOMPARE(recu.MotCle, envoye.MotCle);
+        QCOMPARE(recu.Repetition, envoye.Repetition);
+        QCOMPARE(recu.Detail, envoye.Detail);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CompagnonAgenda)
+#include "tst_compagnon_agenda.moc"

@@ -1,0 +1,35 @@
+#include "Fenetres.h"
+#include "F_Envoyer.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <QToolBar>
+
+QStringList ListeLignes(const QListWidget *liste)
+{
+    QStringList r;
+    for (int i = 0; i < liste->count(); ++i)
+        r << liste->item(i)->text();
+    return r;
+}
+
+QList<int> ListeNombres(const QListWidget *liste)
+{
+    QList<int> r;
+    for (int i = 0; i < liste->count(); ++i)
+        r << liste->item(i)->data(Qt::UserRole).toInt();
+    return r;
+}
+
+int LigneChoisie(const QListWidget *liste)
+{
+    const auto s = liste->selectedItems();
+    return s.isEmpty() ? -1 : liste->row(s.constFirst());
+}
+
+void OutilClique(F_Envoyer *f, const QString &cle)
+{
+    QWidget *b = f->bOutils()->widgetForAction(f->Bouton(cle));
+    QVERIFY2(b, qPrintable(QStringLiteral("pas de bouton pour ") + cle));
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}

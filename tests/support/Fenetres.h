@@ -1,0 +1,18 @@
+// What the window tests read and do as a user would: the lines of a list, a click on a toolbar button.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class F_Envoyer;
+class QListWidget;
+
+// The texts of the lines, in order.
+QStringList ListeLignes(const QListWidget *liste);
+// The numbers the lines carry (item data, Qt::UserRole), in order.
+QList<int> ListeNombres(const QListWidget *liste);
+// The row of the first selected line; -1 when none is.
+int LigneChoisie(const QListWidget *liste);
+
+// Clicks the toolbar button of the compose window's action `cle` (fails the test when there is none).
+void OutilClique(F_Envoyer *f, const QString &cle);

@@ -1,0 +1,206 @@
+// Window helpers: remembered positions, the list of open windows, emptying a rich-text box, searching
+// a list.
+#include "Banc.h"
+#include "BoiteRiche.h"
+#include "Formes.h"
+#include "Reglages.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+
+using namespace Utilitaires;
+
+namespace {
+enum Genre { JamaisMontree, CadreConnu, SansCadre };
+}
+
+class TestFormes : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Never remembered: centred on the screen with its frame, the frame estimated before the first show.
+    void centree_data()
+    {
+        QTest::addColumn<int>("genre");
+        QTest::newRow("jamais montrée") << int(JamaisMontree);
+        QTest::newRow("cadre connu") << int(CadreConnu);
+        QTest::newRow("sans cadre") << int(SansCadre);
+    }
+    void centree()
+    {
+        QFETCH(int, genre);
+        Banc b;
+        QWidget w;
+        w.setObjectName(QStringLiteral("F_Essai"));
+        w.resize(300, 200);
+        QSize exterieur(300, 200);
+        if (genre == JamaisMontree) {
+            exterieur.rheight() += w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w);
+            QVERIFY(exterieur.height() > 200);
+        } else if (genre == CadreConnu) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            exterieur = w.frameGeometry().size();
+            if (exterieur == w.size())
+                QSKIP("this platform shows windows without a frame");
+        } else {
+            w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        }
+        FormPositionRestaure(&w);
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(w.pos(), QPoint((ecran.width() - exterieur.width()) / 2, (ecran.height() - exterieur.height()) / 2));
+    }
+
+    void positions()
+    {
+        Banc b;
+        QWidget w;
+        w.setObjectName(QStringLiteral("F_Essai"));
+        w.resize(300, 200);
+        w.move(100, 50);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FormPositionSauve(&w);
+        QCOMPARE(ReglageLit(QStringLiteral("F_Essai")), QString::number(w.pos().x() * 15) + QLatin1Char('\t') + QString::number(w.pos().y() * 15));
+        const QPoint garde = w.pos();
+        // Minimized: the last normal position stays.
+        w.showMinimized();
+        w.move(400, 400);
+        FormPositionSauve(&w);
+        QWidget autre;
+        autre.setObjectName(QStringLiteral("F_Essai"));
+        FormPositionRestaure(&autre);
+        QCOMPARE(autre.pos(), garde);
+    }
+
+    void positionStockee()
+    {
+        Banc b;
+        ReglageEcrit(QStringLiteral("F_Essai"), QStringLiteral("1500\t750"));
+        QWidget w;
+        w.setObjectName(QStringLiteral("F_Essai"));
+        FormPositionRestaure(&w);
+        QCOMPARE(w.pos(), QPoint(100, 50));
+    }
+
+    void formesOuvertes()
+    {
+        Banc b;
+        QWidget e, a;
+        e.setObjectName(QStringLiteral("F_Envoyer"));
+        a.setObjectName(QStringLiteral("F_Archives"));
+        QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
+        Noyau::FormOuverte(&e, true);
+        Noyau::FormOuverte(&e, true);
+        QCOMPARE(Noyau::FormsOuvertes.size(), 2);
+        QVERIFY(FormEstOuverte(QStringLiteral("F_Envoyer")));
+        Noyau::FormOuverte(&a, false); // never recorded: nothing changes
+        QCOMPARE(Noyau::FormsOuvertes.size(), 2);
+        Noyau::FormOuverte(&e, false);
+        QCOMPARE(Noyau::FormsOuvertes.size(), 1);
+        QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
+    }
+
+    void texteEfface()
+    {
+        BoiteRiche r;
+        r.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\colortbl ;\\red200\\green0\\blue0;}\\qc\\b\\i\\ul\\strike\\cf1\\fs40 gros}"));
+        QVERIFY(!r.Text().isEmpty());
+        TexteEfface(&r);
+        QVERIFY(r.Text().isEmpty());
+        QTest::keyClicks(&r, QStringLiteral("abc"));
+        r.setSelStart(0);
+        r.setSelLength(3);
+        QCOMPARE(r.SelText(), QStringLiteral("abc"));
+        QCOMPARE(r.SelBold(), std::optional<bool>(false));
+        QCOMPARE(r.SelItalic(), std::optional<bool>(false));
+        QCOMPARE(r.SelUnderline(), std::optional<bool>(false));
+        QCOMPARE(r.SelStrikeThru(), std::optional<bool>(false));
+        QCOMPARE(r.SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
+        QCOMPARE(r.SelFontSize(), std::optional<double>(r.TaillePolice()));
+        QCOMPARE(r.SelAlignment(), std::optional<int>(0));
+    }
+
+    void aide()
+    {
+        QWidget fond;
+        QLabel aide(&fond), bouton(&fond);
+        bouton.setGeometry(10, 10, 50, 20);
+        aide.setGeometry(0, 100, 200, 20);
+        fond.resize(200, 130);
+        AideAttache(&bouton, &aide, QStringLiteral("Un bouton."));
+        AideFond(&fond, &aide);
+        fond.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fond));
+        QEvent entree(QEvent::Enter);
+        QCoreApplication::sendEvent(&bouton, &entree);
+        QCOMPARE(aide.text(), QStringLiteral("Un bouton."));
+        QTest::mouseMove(&fond, QPoint(150, 50));
+        QTRY_COMPARE(aide.text(), QString());
+    }
+
+    void listeChercheNombres()
+    {
+        Banc banc;
+        QListWidget l;
+        for (int n : {5, 7, 7}) {
+            auto *it = new QListWidgetItem(QStringLiteral("ligne"), &l);
+            it->setData(Qt::UserRole, n);
+        }
+        QCOMPARE(ListeCherche(&l, 7), 1);
+        QCOMPARE(ListeCherche(&l, 9), -1);
+        QCOMPARE(ListeCherche(&l, 6, QStringLiteral("<")), 0);  // row number < value
+        QCOMPARE(ListeCherche(&l, 6, QStringLiteral(">")), 1);
+        QCOMPARE(ListeCherche(&l, 7, QStringLiteral("<>")), 1); // unknown operator means "="
+        QListWidget vide;
+        QCOMPARE(ListeCherche(&vide, 7), -1);
+        QComboBox c;
+        c.addItem(QStringLiteral("x"), 3);
+        c.addItem(QStringLiteral("y"), 4);
+        QCOMPARE(ListeCherche(&c, 4), 1);
+        BANC_BOITES_VERIFIE(banc);
+    }
+    void listeChercheTextes()
+    {
+        Banc banc;
+        QListWidget l;
+        l.addItems({QStringLiteral("Abc"), QStringLiteral("aB"), QStringLiteral("xab")});
+        QCOMPARE(ListeCherche(&l, QStringLiteral("ab*")), 0);
+        QCOMPARE(ListeCherche(&l, QStringLiteral("ab")), 1);
+        QCOMPARE(ListeCherche(&l, QStringLiteral("*")), 0);
+        QCOMPARE(ListeCherche(&l, QStringLiteral("zz")), -1);
+        BANC_BOITES_VERIFIE(banc);
+    }
+    void listeChercheRefus()
+    {
+        Banc banc;
+        QLineEdit t;
+        // An empty value is refused without a word, whatever the object.
+        QCOMPARE(ListeCherche(&t, QString()), -1);
+        QCOMPARE(ListeCherche(&t, QVariant()), -1);
+        QVERIFY(banc.boites.vues.isEmpty());
+        banc.boites.Repond(Plateforme::Reponse::Ok);
+        QCOMPARE(ListeCherche(&t, 3), -1);
+        QCOMPARE(banc.boites.vues.size(), 1);
+        QCOMPARE(banc.boites.vues[0].titre, QStringLiteral("Erreur ListeCherche"));
+        QCOMPARE(banc.boites.vues[0].icone, Plateforme::Icone::Critique);
+        QCOMPARE(banc.boites.vues[0].texte, QStringLiteral("Je ne peux pas faire de recherche dans un objet QLineEdit !"));
+        QListWidget dossiers;
+        dossiers.setProperty("listeDossiers", true);
+        banc.boites.Repond(Plateforme::Reponse::Ok);
+        QCOMPARE(ListeCherche(&dossiers, 3), -1);
+        QCOMPARE(banc.boites.vues[1].texte,
+                 QStringLiteral("Je ne peux pas faire de recherches dans une liste de répertoires !\r\n\r\n"
+                                "Utilisez la fonction ListeRépertoiresCherche."));
+        BANC_BOITES_VERIFIE(banc);
+    }
+};
+
+QTEST_MAIN(TestFormes)
+#include "tst_formes.moc"
