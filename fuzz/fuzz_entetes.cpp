@@ -35,26 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto &t = Noyau::TableUtilisateurs;
     if (t.isEmpty())
         __builtin_trap();
-    for (qsizetype r = 0; r < t.size(); ++r) {
-        if (t.at(r).size() != 5)
+    for (qsizetype r = 2; r < t.size(); ++r)
+        if (!(t.at(r - 1).Cle < t.at(r).Cle))
             __builtin_trap();
-        if (r >= 2 && !(t.at(r - 1).at(0).toString() < t.at(r).at(0).toString()))
-            __builtin_trap();
-    }
 
     // Written back and read again, the directory holds the same users, and the same other lines.
-    const Utilitaires::Table2D avant = t;
+    const QVector<Noyau::Abonne> avant = t;
+    const QList<QByteArray> gardees = Noyau::UtilisateursIllisibles;
     QBuffer relu;
     relu.setData(Noyau::UtilisateursOctets(QStringLiteral("/boite/")));
     if (relu.open(QIODevice::ReadOnly))
         Noyau::UtilisateursCharge(&relu);
-    const auto drapeau = [](const QVariant &v) { return v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toInt(); };
-    if (t.size() != avant.size() || t.at(0).at(0) != avant.at(0).at(0) ||
-        t.at(0).at(1).value<QList<QByteArray>>() != avant.at(0).at(1).value<QList<QByteArray>>())
+    if (t != avant || Noyau::UtilisateursIllisibles != gardees)
         __builtin_trap();
-    for (qsizetype r = 1; r < t.size(); ++r)
-        for (int c : {0, 1, 2, 4})
-            if (t.at(r).at(c).toString() != avant.at(r).at(c).toString() || drapeau(t.at(r).at(3)) != drapeau(avant.at(r).at(3)))
-                __builtin_trap();
     return 0;
 }

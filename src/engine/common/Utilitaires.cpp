@@ -129,63 +129,41 @@ bool FichierEfface(const QString &chemin, QString *erreur)
 
 Table2D TableVide(int colonnes) { return Table2D{QVector<QVariant>(colonnes)}; }
 
-int TableCherche(Table2D &table, const QVariant &cle, bool ajouter)
+int TablePlace(int n, const std::function<QString(int)> &cleDe, const QString &c)
 {
-    if (table.isEmpty())
-        table.append(QVector<QVariant>(1));
-    const QString c = cle.toString();
-    const int n = int(table.size()) - 1;
-    auto k = [&table](int r) { return table.at(r).value(0).toString(); };
-    int p;
-    if (n == 0) {
-        p = 1;
-    } else if (n == 1) {
-        p = k(1) < c ? 2 : 1;
-    } else {
-        int L = 1, H = n;
-        bool trouve = false;
-        for (;;) {
-            // Rounded to the nearest, a half going to the even neighbour.
-            p = (H + L) / 2;
-            if ((H + L) % 2 != 0 && p % 2 != 0)
-                ++p;
-            const QString kp = k(p);
-            if (kp == c) {
-                trouve = true;
-                break;
-            }
-            if (c < kp)
-                H = p;
-            else
-                L = p;
-            if (H - L < 10)
-                break;
-        }
-        if (!trouve) {
-            p = L;
-            while (p < H && k(p) < c)
-                ++p;
-            if (p == H && k(H) < c)
-                p = H + 1;
-        }
+    if (n == 0)
+        return 1;
+    if (n == 1)
+        return cleDe(1) < c ? 2 : 1;
+    int L = 1, H = n, p;
+    for (;;) {
+        // Rounded to the nearest, a half going to the even neighbour.
+        p = (H + L) / 2;
+        if ((H + L) % 2 != 0 && p % 2 != 0)
+            ++p;
+        const QString kp = cleDe(p);
+        if (kp == c)
+            return p;
+        if (c < kp)
+            H = p;
+        else
+            L = p;
+        if (H - L < 10)
+            break;
     }
-    if (p <= n && k(p) == c)
-        return p;
-    if (!ajouter)
-        return -1;
-    const int colonnes = int(table.at(0).size());
-    QVector<QVariant> ligne(std::max(colonnes, 1));
-    ligne[0] = c;
-    table.insert(p, ligne);
+    p = L;
+    while (p < H && cleDe(p) < c)
+        ++p;
+    if (p == H && cleDe(H) < c)
+        p = H + 1;
     return p;
 }
 
-void TableRetire(Table2D &table, const QVariant &cle)
+QVector<QVariant> LigneNouvelle(const Table2D &table, const QString &cle)
 {
-    const int r = TableCherche(table, cle, false);
-    if (r <= 0)
-        return;
-    table.removeAt(r);
+    QVector<QVariant> ligne(std::max(int(table.value(0).size()), 1));
+    ligne[0] = cle;
+    return ligne;
 }
 
 bool NomSur(const QString &nom)

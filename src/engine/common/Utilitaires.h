@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 
 namespace Utilitaires {
 
@@ -22,11 +24,41 @@ bool FichierEfface(const QString &chemin, QString *erreur = nullptr);
 // then the system's reason in brackets ("Je ne peux pas enregistrer l'agenda " ...).
 void FichierErreur(const QString &debut, const QString &chemin, const QString &raison);
 
-// Two-dimensional tables of variant cells, rows 1.. kept in ascending order of column 0.
+// Tables whose rows 1.. are kept in ascending order of their key, row 0 holding no entry: the
+// two-dimensional tables of variant cells keyed by column 0, and the tables of records whose type
+// gives CleDe and LigneNouvelle (the user directory's).
 using Table2D = QVector<QVector<QVariant>>;
 Table2D TableVide(int colonnes); // row 0 alone
-int TableCherche(Table2D &table, const QVariant &cle, bool ajouter);
-void TableRetire(Table2D &table, const QVariant &cle);
+inline QString CleDe(const QVector<QVariant> &ligne) { return ligne.value(0).toString(); }
+// A row of as many cells as row 0, `cle` in column 0.
+QVector<QVariant> LigneNouvelle(const Table2D &table, const QString &cle);
+// Where `c` stands or would go among the keys of rows 1 to n (cleDe(r)): the first row whose key
+// is not smaller, or n + 1. The range is halved down to ten rows, then scanned.
+int TablePlace(int n, const std::function<QString(int)> &cleDe, const QString &c);
+
+// The row that holds `cle`; when it is absent, -1, or with `ajouter` the row inserted at its place.
+template <typename Ligne>
+int TableCherche(QVector<Ligne> &table, const QString &cle, bool ajouter)
+{
+    if (table.isEmpty())
+        table.append(Ligne());
+    const int n = int(table.size()) - 1;
+    const int p = TablePlace(n, [&table](int r) { return CleDe(table.at(r)); }, cle);
+    if (p <= n && CleDe(table.at(p)) == cle)
+        return p;
+    if (!ajouter)
+        return -1;
+    table.insert(p, LigneNouvelle(table, cle));
+    return p;
+}
+
+template <typename Ligne>
+void TableRetire(QVector<Ligne> &table, const QString &cle)
+{
+    const int r = TableCherche(table, cle, false);
+    if (r > 0)
+        table.removeAt(r);
+}
 
 // Name of a folder or file that comes from someone else: true when it stays a single name inside
 // its parent and names no device: not empty, not "." or "..", no separator (either slash), no

@@ -53,15 +53,12 @@ void Identification()
                 continue;
             }
             const int row = TableCherche(TableUtilisateurs, saisie.toUpper(), true);
-            auto &ligne = TableUtilisateurs[row];
-            if (!ligne[1].toString().isEmpty()) {
-                invite = QStringLiteral("Ces initiales sont déjà prises par ") + ligne[2].toString() + QStringLiteral(" !");
+            Abonne &ligne = TableUtilisateurs[row];
+            if (!ligne.Initiales.isEmpty()) {
+                invite = QStringLiteral("Ces initiales sont déjà prises par ") + ligne.Nom + QStringLiteral(" !");
                 continue;
             }
-            ligne[1] = saisie;
-            ligne[2] = Session.NomUtilisateur;
-            ligne[3] = true;
-            ligne[4] = QString();
+            ligne = Abonne{ligne.Cle, saisie, Session.NomUtilisateur, -1, QString()};
             UtilisateursSauve();
             Session.Initiales = saisie;
             continue;

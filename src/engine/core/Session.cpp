@@ -22,7 +22,7 @@ void EtatReinitialise()
 {
     Session = TSession();
     EtatMessagerie = TEtatMessagerie();
-    TableUtilisateurs = Utilitaires::TableVide(5);
+    AnnuaireVide();
     TableMessages = QVector<MessageRecu>(1);
     TableAgenda = QVector<RendezVous>(1);
     AgendaIllisibles.clear();

@@ -1,11 +1,35 @@
-// The rules of the mailbox dialog: what initials may be.
+// The rules of the mailbox dialog: initials, and joining, creating or giving up a mailbox.
 #include "Messagerie.h"
+#include "Boites.h"
 #include "Partage.h"
+#include "Reglages.h"
+#include "Session.h"
 #include "Texte.h"
-#include "Utilisateurs.h"
 #include "Utilitaires.h"
+#include "Veille.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace Noyau {
+namespace {
+const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
+
+// A folder as the settings hold it: ended by the system's separator.
+QString AvecSeparateur(QString d)
+{
+    if (!d.endsWith(QDir::separator()))
+        d += QDir::separator();
+    return d;
+}
+
+void DossierEnregistre()
+{
+    Utilitaires::ParametreEcrit(QStringLiteral("RépertoireMessagerie"), Session.DossierMessagerie,
+                                QStringLiteral("TAV Soft"), true);
+}
+}
 
 QString InitialesRefus(const QString &initiales)
 {
@@ -30,4 +54,125 @@ QString InitialesRefus(const QString &initiales)
         return QStringLiteral("Ces initiales ne peuvent pas nommer votre boîte aux lettres !");
     return QString();
 }
+
+QString EmailPropre(const QString &texte)
+{
+    QString r;
+    for (QChar c : texte)
+        if (c.unicode() >= 32 && c.unicode() != 127)
+            r += c;
+    return r.trimmed();
+}
+
+bool EstMonNom(const QString &nom) { return nom.compare(Session.NomUtilisateur, Qt::CaseInsensitive) == 0; }
+
+Consultation::Consultation() : m_initiales(Session.Initiales), m_email(Session.Email) {}
+
+void Consultation::Examine(const QString &dossier) { UtilisateursChargeDe(AvecSeparateur(dossier)); }
+
+void Consultation::Annule()
+{
+    Session.Initiales = m_initiales;
+    Session.Email = m_email;
+    UtilisateursCharge();
+}
+
+int InitialesPrises(const QVector<Abonne> &table, const QString &cle)
+{
+    for (int r = 1; r < table.size(); ++r)
+        if (table.at(r).Cle == cle && !EstMonNom(table.at(r).Nom))
+            return r;
+    return 0;
+}
+
+Adhesion MessagerieRejoint(const QString &dossierChoisi, const QString &initiales, const QString &email)
+{
+    const QString dossier = AvecSeparateur(dossierChoisi);
+    if (!Utilitaires::FichierExiste(dossier + kAnnuaire))
+        return {Adhesion::Issue::SansAnnuaire, {}};
+    // Others may have joined while the dialog stood open: the directory as it is now, looked at as
+    // the dialog looks at every folder it shows.
+    UtilisateursChargeDe(dossier);
+    const QString cle = initiales.toUpper();
+    if (const int prise = InitialesPrises(TableUtilisateurs, cle))
+        return {Adhesion::Issue::Prises, TableUtilisateurs.at(prise).Nom};
+    QVector<Abonne> table = TableUtilisateurs;
+    const int sienne = Utilitaires::TableCherche(table, cle, false);
+    const bool inscrit = sienne > 0 && EstMonNom(table.at(sienne).Nom) && table.at(sienne).Initiales == initiales &&
+                         table.at(sienne).Email == email;
+    // Initials kept from another mailbox are no registration in this one.
+    const bool ecrire = initiales != Session.Initiales || email != Session.Email || !inscrit;
+    if (ecrire) {
+        int r = -1;
+        if (!Session.Initiales.isEmpty()) {
+            const QString anciennes = Session.Initiales.toUpper();
+            const int k = Utilitaires::TableCherche(table, anciennes, false);
+            if (k > 0 && EstMonNom(table.at(k).Nom)) {
+                r = k;
+                if (table.at(0).Cle == anciennes)
+                    table[0].Cle = cle;
+            }
+        }
+        if (r < 0)
+            r = Utilitaires::TableCherche(table, cle, true);
+        table[r] = Abonne{cle, initiales, Session.NomUtilisateur, -1, email};
+        if (!AnnuaireEcrit(dossier, table, UtilisateursIllisibles))
+            return {Adhesion::Issue::Echec, {}};
+    }
+    Session.DossierMessagerie = dossier;
+    if (ecrire) {
+        EtatMessagerie.DossierUtilise = dossier;
+        // Read back from the file: in key order again, and the local copy made.
+        UtilisateursCharge();
+    }
+    Session.Initiales = initiales;
+    Session.Email = email;
+    DossierEnregistre();
+    return {};
+}
+
+bool MessagerieCree(const QString &dossierChoisi, const QString &initiales, const QString &email)
+{
+    const QString dossier = AvecSeparateur(dossierChoisi);
+    const QString chemin = dossier + kAnnuaire;
+    // Never over a directory that appeared meanwhile, nor through a link left in its place.
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Erreur de création de fichier"),
+                            QStringLiteral("Je ne peux pas créer de messagerie dans le dossier \"") + dossierChoisi +
+                                QStringLiteral("\" !") + Plateforme::CRLF + Plateforme::CRLF + QStringLiteral("(") +
+                                f.errorString() + QStringLiteral(")"));
+        return false;
+    }
+    f.close();
+    QVector<Abonne> table(2);
+    table[0].Cle = initiales.toUpper();
+    table[1] = Abonne{initiales.toUpper(), initiales, Session.NomUtilisateur, -1, email};
+    if (!AnnuaireEcrit(dossier, table, {})) {
+        // An empty directory would pass for a mailbox without users.
+        if (QFileInfo(chemin).size() == 0)
+            QFile::remove(chemin);
+        return false;
+    }
+    Session.Initiales = initiales;
+    Session.Email = email;
+    TableUtilisateurs = std::move(table);
+    UtilisateursIllisibles.clear();
+    EtatMessagerie.DossierUtilise = dossier;
+    Session.DossierMessagerie = dossier;
+    DossierEnregistre();
+    return true;
+}
+
+void MessagerieQuitte(const QString &initiales, const QString &email, bool inscrites)
+{
+    Session.DossierMessagerie = QStringLiteral("-");
+    AnnuaireVide();
+    // Without a mailbox, initials that could not name a folder are not kept either.
+    if (inscrites || InitialesRefus(initiales).isEmpty())
+        Session.Initiales = initiales;
+    Session.Email = email;
+    DossierEnregistre();
+}
+
 }

@@ -110,7 +110,7 @@ QString ExpediteurNom(const QString &expediteur)
 {
     const int r = TableCherche(TableUtilisateurs, expediteur.toUpper(), false);
     if (r > 0 && r < TableUtilisateurs.size())
-        return TableUtilisateurs.at(r).value(2).toString();
+        return TableUtilisateurs.at(r).Nom;
     return expediteur;
 }
 

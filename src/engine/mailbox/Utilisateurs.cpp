@@ -1,10 +1,12 @@
+// The user directory: its file read beside the way it is written, its load and its rewrite.
 #include "Utilisateurs.h"
 #include "Boites.h"
 #include "Partage.h"
-#include "Systeme.h"
 #include "Reglages.h"
+#include "Systeme.h"
 #include "Session.h"
 #include "Texte.h"
+#include "Utilitaires.h"
 #include "Veille.h"
 
 #include <QBuffer>
@@ -13,9 +15,8 @@
 #include <QIODevice>
 
 namespace Noyau {
-Utilitaires::Table2D TableUtilisateurs = Utilitaires::TableVide(5);
-
-bool UtilisateursEcrit(bool avertir);
+QVector<Abonne> TableUtilisateurs(1);
+QList<QByteArray> UtilisateursIllisibles;
 
 namespace {
 const QString kFichier = QStringLiteral("Utilisateurs.dat");
@@ -60,19 +61,32 @@ bool Stable(const QString &champ)
     return Utilitaires::ChampExtrait(t) == champ;
 }
 
-// The kept lines live in row 0, column 1, so that they go wherever the table goes.
-QList<QByteArray> LignesGardees() { return TableUtilisateurs.value(0).value(1).value<QList<QByteArray>>(); }
-
-// Reads the lines into the table; the lines that are no user the table can hold are kept as they
-// stand, to be written back. Returns true when the current user's row needs its rich-text flag written.
-bool LignesInterprete(const QList<QByteArray> &lignes)
+// Applies a directory read to the tables, and to the session when it holds the user.
+bool Applique(Annuaire lu)
 {
-    bool reecrire = false;
+    TableUtilisateurs = std::move(lu.Table);
+    UtilisateursIllisibles = std::move(lu.Illisibles);
+    if (lu.Moi) {
+        Session.Initiales = lu.Moi->Initiales;
+        Session.Email = lu.Moi->Email;
+    }
+    return lu.Reecrire;
+}
+}
+
+void AnnuaireVide()
+{
+    TableUtilisateurs = QVector<Abonne>(1);
+    UtilisateursIllisibles.clear();
+}
+
+Annuaire AnnuaireLit(const QByteArray &octets, const QString &nomUtilisateur)
+{
+    Annuaire lu;
     bool entete = true;
-    QList<QByteArray> gardees;
-    for (const QByteArray &octets : lignes) {
+    for (const QByteArray &ligne : Plateforme::LignesOctets(octets)) {
         // Each line decoded alone: a line kept from another writer may not share the others' code page.
-        const QString brute = Plateforme::DecodeFichier(octets);
+        const QString brute = Plateforme::DecodeFichier(ligne);
         if (brute.trimmed().isEmpty())
             continue;
         const bool premiere = entete;
@@ -80,12 +94,12 @@ bool LignesInterprete(const QList<QByteArray> &lignes)
         // The header is written again with the folder it is written to; any other line stays.
         if (brute.startsWith(QLatin1Char('['))) {
             if (!premiere)
-                gardees.append(octets);
+                lu.Illisibles.append(ligne);
             continue;
         }
         const QString marque = brute.left(2).toUpper();
         if (marque != QLatin1String("A=") && marque != QLatin1String("U=")) {
-            gardees.append(octets);
+            lu.Illisibles.append(ligne);
             continue;
         }
         QString reste = brute.mid(2);
@@ -96,48 +110,61 @@ bool LignesInterprete(const QList<QByteArray> &lignes)
         // Initials name a folder: a line that would lead elsewhere is no user here, but it stays in the
         // file; so does one that a rewrite would change when read again.
         if (!InitialesLisibles(initiales) || !Stable(initiales) || !Stable(nom) || !Stable(email)) {
-            gardees.append(octets);
+            lu.Illisibles.append(ligne);
             continue;
         }
-        const int r = Utilitaires::TableCherche(TableUtilisateurs, initiales.toUpper(), true);
-        auto &row = TableUtilisateurs[r];
-        row[1] = initiales;
-        row[2] = nom;
-        row[3] = Utilitaires::EntierTete(drapeau);
-        row[4] = email;
+        const int r = Utilitaires::TableCherche(lu.Table, initiales.toUpper(), true);
+        Abonne &a = lu.Table[r];
+        a.Initiales = initiales;
+        a.Nom = nom;
+        a.Riche = Utilitaires::EntierTete(drapeau);
+        a.Email = email;
         if (marque == QLatin1String("A="))
-            TableUtilisateurs[0][0] = row[0];
-        if (nom.compare(Session.NomUtilisateur, Qt::CaseInsensitive) == 0) {
-            Session.Initiales = initiales;
-            Session.Email = email;
-            if (row[3].toInt() != -1) {
-                row[3] = true;
-                reecrire = true;
+            lu.Table[0].Cle = a.Cle;
+        if (nom.compare(nomUtilisateur, Qt::CaseInsensitive) == 0) {
+            if (a.Riche != -1) {
+                a.Riche = -1;
+                lu.Reecrire = true;
             }
+            lu.Moi = a;
         }
     }
-    if (!gardees.isEmpty())
-        TableUtilisateurs[0][1] = QVariant::fromValue(gardees);
-    return reecrire;
+    return lu;
 }
 
-QString Drapeau(const QVariant &v)
+QByteArray AnnuaireOctets(const QVector<Abonne> &table, const QList<QByteArray> &illisibles, const QString &dossier)
 {
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    return QString::number(Utilitaires::EntierTete(v.toString()));
-}
+    QString t = QStringLiteral("[ ") + TitreVersion() + QStringLiteral(" Messagerie ") + dossier + QStringLiteral(" ]") +
+                Plateforme::CRLF;
+    const QString admin = table.value(0).Cle;
+    for (int r = 1; r < table.size(); ++r) {
+        const Abonne &a = table.at(r);
+        t += (a.Cle == admin && !admin.isEmpty() ? QStringLiteral("A=") : QStringLiteral("U=")) + a.Initiales +
+             QLatin1Char('\t') + a.Nom + QLatin1Char('\t') + QString::number(a.Riche) + QLatin1Char('\t') + a.Email +
+             Plateforme::CRLF;
+    }
+    QByteArray o;
+    // Each line in the code page, unless it would not read back the same (a character the page
+    // lacks, from a UTF-8 directory, or bytes that would pass for UTF-8): then in UTF-8, which the
+    // reader takes line by line. Either way its user keeps his initials.
+    for (const QString &l : Plateforme::LignesDecoupe(t)) {
+        const QByteArray page = Plateforme::Encode1252(l);
+        o += (Plateforme::DecodeFichier(page) == l ? page : l.toUtf8()) + "\r\n";
+    }
+    for (const QByteArray &l : illisibles)
+        o += l + "\r\n";
+    return o;
 }
 
 void UtilisateursCharge(QIODevice *fichier)
 {
-    TableUtilisateurs = Utilitaires::TableVide(5);
+    AnnuaireVide();
     g_illisible.clear();
     if (fichier) {
         // A directory cut at the limit would pass for one without its last users.
         const QByteArray octets = Plateforme::LitAuPlus(*fichier, Plateforme::kTailleLueMax);
         if (octets.size() <= Plateforme::kTailleLueMax)
-            LignesInterprete(Plateforme::LignesOctets(octets));
+            Applique(AnnuaireLit(octets, Session.NomUtilisateur));
         EtatMessagerie.DateUtilisateurs = QDateTime();
         return;
     }
@@ -153,7 +180,7 @@ void UtilisateursCharge(QIODevice *fichier)
         IllisibleNote(chemin, raison);
         return;
     }
-    if (LignesInterprete(Plateforme::LignesOctets(octets)) && UtilisateursEcrit(false))
+    if (Applique(AnnuaireLit(octets, Session.NomUtilisateur)) && UtilisateursEcrit(false))
         octets = UtilisateursOctets(dossier);
     if (dossier == Session.DossierMessagerie) {
         EtatMessagerie.DateUtilisateurs = QFileInfo(chemin).lastModified();
@@ -170,7 +197,7 @@ void UtilisateursChargeDe(const QString &dossier)
     QByteArray octets;
     QString raison;
     if (!Plateforme::FichierLit(chemin, octets, QString(), &raison)) {
-        TableUtilisateurs = Utilitaires::TableVide(5);
+        AnnuaireVide();
         EtatMessagerie.DateUtilisateurs = QDateTime();
         g_illisible.clear();
         IllisibleNote(chemin, raison);
@@ -181,33 +208,9 @@ void UtilisateursChargeDe(const QString &dossier)
     UtilisateursCharge(&tampon);
 }
 
-QString UtilisateursTexte(const QString &dossier)
-{
-    QString t = QStringLiteral("[ ") + TitreVersion() + QStringLiteral(" Messagerie ") + dossier + QStringLiteral(" ]") +
-                Plateforme::CRLF;
-    const QString admin = TableUtilisateurs.value(0).value(0).toString();
-    for (int r = 1; r < TableUtilisateurs.size(); ++r) {
-        const auto &row = TableUtilisateurs.at(r);
-        t += (row.value(0).toString() == admin && !admin.isEmpty() ? QStringLiteral("A=") : QStringLiteral("U=")) +
-             row.value(1).toString() + QLatin1Char('\t') + row.value(2).toString() + QLatin1Char('\t') +
-             Drapeau(row.value(3)) + QLatin1Char('\t') + row.value(4).toString() + Plateforme::CRLF;
-    }
-    return t;
-}
-
 QByteArray UtilisateursOctets(const QString &dossier)
 {
-    QByteArray o;
-    // Each line in the code page, unless it would not read back the same (a character the page
-    // lacks, from a UTF-8 directory, or bytes that would pass for UTF-8): then in UTF-8, which the
-    // reader takes line by line. Either way its user keeps his initials.
-    for (const QString &l : Plateforme::LignesDecoupe(UtilisateursTexte(dossier))) {
-        const QByteArray page = Plateforme::Encode1252(l);
-        o += (Plateforme::DecodeFichier(page) == l ? page : l.toUtf8()) + "\r\n";
-    }
-    for (const QByteArray &l : LignesGardees())
-        o += l + "\r\n";
-    return o;
+    return AnnuaireOctets(TableUtilisateurs, UtilisateursIllisibles, dossier);
 }
 
 bool InitialesReservees(const QString &initiales)
@@ -227,23 +230,34 @@ bool InitialesLisibles(const QString &initiales)
     return Utilitaires::NomSur(initiales) && !InitialesReservees(initiales);
 }
 
-bool UtilisateursEcrit(bool avertir)
+void UtilisateursErreur(const QString &chemin, const QString &raison)
 {
-    const QString dossier = EtatMessagerie.DossierUtilise;
-    if (dossier.isEmpty() || dossier == QLatin1String("-"))
-        return false;
+    Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
+                        QStringLiteral("Je ne peux pas enregistrer l'annuaire \"") + chemin + QStringLiteral("\" !") +
+                            Utilitaires::SautsDeLigne(2) + QStringLiteral("(") + raison + QStringLiteral(")"));
+}
+
+bool AnnuaireEcrit(const QString &dossier, const QVector<Abonne> &table, const QList<QByteArray> &illisibles,
+                   bool avertir)
+{
     QString erreur;
     const QString chemin = dossier + kFichier;
     if (Chemin(chemin) == g_illisible)
         erreur = QStringLiteral("je n'ai pas pu le lire (") + g_raison +
                  QStringLiteral(") : le remplacer en effacerait les abonnés");
-    else if (Plateforme::FichierRemplaceOctets(chemin, UtilisateursOctets(dossier), &erreur))
+    else if (Plateforme::FichierRemplaceOctets(chemin, AnnuaireOctets(table, illisibles, dossier), &erreur))
         return true;
     if (avertir)
-        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
-                            QStringLiteral("Je ne peux pas enregistrer l'annuaire \"") + chemin + QStringLiteral("\" !") +
-                                Utilitaires::SautsDeLigne(2) + QStringLiteral("(") + erreur + QStringLiteral(")"));
+        UtilisateursErreur(chemin, erreur);
     return false;
+}
+
+bool UtilisateursEcrit(bool avertir)
+{
+    const QString dossier = EtatMessagerie.DossierUtilise;
+    if (dossier.isEmpty() || dossier == QLatin1String("-"))
+        return false;
+    return AnnuaireEcrit(dossier, TableUtilisateurs, UtilisateursIllisibles, avertir);
 }
 
 void UtilisateursSauve() { UtilisateursEcrit(true); }

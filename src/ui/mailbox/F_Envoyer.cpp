@@ -78,14 +78,14 @@ bool DrapeauRiche(int rangee)
 {
     if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
         return false;
-    return Noyau::TableUtilisateurs[rangee].value(3).toDouble() != 0;
+    return Noyau::TableUtilisateurs[rangee].Riche != 0;
 }
 
 QString InitialesDe(int rangee)
 {
     if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
         return QString();
-    return Noyau::TableUtilisateurs[rangee].value(1).toString();
+    return Noyau::TableUtilisateurs[rangee].Initiales;
 }
 }
 
@@ -256,7 +256,7 @@ void F_Envoyer::DestinatairesRemplit()
     QVector<Ligne> lignes;
     for (int r = 1; r < TableUtilisateurs.size(); ++r) {
         const QString initiales = InitialesDe(r);
-        const QString nom = TableUtilisateurs[r].value(2).toString();
+        const QString nom = TableUtilisateurs[r].Nom;
         QString texte;
         switch (Noyau::Session.OrdreAffichage) {
         case 1:

@@ -69,18 +69,6 @@ QString ExistantProche(QString p)
     return p;
 }
 
-bool MemeNom(const QVariant &nom) { return nom.toString().compare(Session.NomUtilisateur, Qt::CaseInsensitive) == 0; }
-
-// An address is one field of one directory line: no tab, no line break.
-QString EmailPropre(const QString &t)
-{
-    QString r;
-    for (QChar c : t)
-        if (c.unicode() >= 32 && c.unicode() != 127)
-            r += c;
-    return r.trimmed();
-}
-
 // The folder list shows the path from the drive's root down, each level indented.
 class RetraitDossiers final : public QStyledItemDelegate
 {
@@ -145,8 +133,8 @@ bool F_Messagerie::Charge()
 {
     setWindowTitle(TitreVersion() + QStringLiteral(" Choix d'une messagerie"));
     FormPositionRestaure(this);
-    m_initiales = Session.Initiales;
-    m_email = Session.Email;
+    // "Renoncer" gives back the initials and address the dialog opened with.
+    m_consultation = Consultation();
     const QString dossier = Session.DossierMessagerie;
     const QString programme = RacineDe(Session.DossierProgramme);
     if (dossier == QLatin1String("-")) {
@@ -319,21 +307,20 @@ void F_Messagerie::DossierExamine()
     m_texteDossier = kMessagerie;
     TexteMontre();
     const QString notees = ui->T_0->text().trimmed().toUpper();
-    UtilisateursChargeDe(dossier);
+    m_consultation.Examine(dossier);
     int prise = 0;
     for (int r = 1; r < TableUtilisateurs.size(); ++r) {
-        const QVector<QVariant> ligne = TableUtilisateurs.at(r);
-        if (MemeNom(ligne.value(2))) {
-            const QString siennes = ligne.value(1).toString();
+        const Abonne &a = TableUtilisateurs.at(r);
+        if (EstMonNom(a.Nom)) {
             // Initials registered longer than a user may type stay whole.
-            ui->T_0->setMaxLength(std::max(5, int(siennes.size())));
-            ui->T_0->setText(siennes);
+            ui->T_0->setMaxLength(std::max(5, int(a.Initiales.size())));
+            ui->T_0->setText(a.Initiales);
             T_0_Verrouille(true);
             if (ui->T_1->text().trimmed().isEmpty())
-                ui->T_1->setText(ligne.value(4).toString());
+                ui->T_1->setText(a.Email);
             continue;
         }
-        if (ligne.value(0).toString() == notees) {
+        if (a.Cle == notees) {
             prise = r;
             break;
         }
@@ -343,25 +330,14 @@ void F_Messagerie::DossierExamine()
     ui->bChercher->hide();
     ui->bOk->setEnabled(!prise && !ui->T_0->text().trimmed().isEmpty() && InitialesAcceptables());
     if (prise)
-        PriseSignale(prise);
+        PriseSignale(TableUtilisateurs.at(prise).Nom);
 }
 
-int F_Messagerie::InitialesPrises(const QString &cle) const
-{
-    for (int r = 1; r < TableUtilisateurs.size(); ++r) {
-        const auto &ligne = TableUtilisateurs.at(r);
-        if (ligne.value(0).toString() == cle && !MemeNom(ligne.value(2)))
-            return r;
-    }
-    return 0;
-}
-
-void F_Messagerie::PriseSignale(int ligne)
+void F_Messagerie::PriseSignale(const QString &par)
 {
     ui->T_0->setFocus();
     Plateforme::Message(Icone::Exclamation, QStringLiteral("Attention"),
-                        QStringLiteral("Les initiales indiquées sont déjà prises par \"") +
-                            TableUtilisateurs.value(ligne).value(2).toString() + QStringLiteral("\" !"));
+                        QStringLiteral("Les initiales indiquées sont déjà prises par \"") + par + QStringLiteral("\" !"));
 }
 
 void F_Messagerie::T_0_Change()
@@ -370,12 +346,12 @@ void F_Messagerie::T_0_Change()
     if (!ui->bCréer->isHidden())
         return;
     const QString t = ui->T_0->text().trimmed().toUpper();
-    const int prise = InitialesPrises(t);
+    const int prise = InitialesPrises(TableUtilisateurs, t);
     ui->bCréer->hide();
     ui->bChercher->hide();
     ui->bOk->setEnabled(!prise && !t.isEmpty() && InitialesAcceptables());
     if (prise)
-        PriseSignale(prise);
+        PriseSignale(TableUtilisateurs.at(prise).Nom);
 }
 
 void F_Messagerie::bCréer_Click()
@@ -408,41 +384,8 @@ void F_Messagerie::bCréer_Click()
                 QStringLiteral("Si vous pouvez répondre oui à toutes ces questions, veuillez svp confirmer la création "
                                "de la nouvelle messagerie.")))
         return;
-    const QString avecSep = AvecSep(dossier);
-    const QString chemin = avecSep + kAnnuaire;
-    // Never over a directory that appeared meanwhile, nor through a link left in its place.
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        Plateforme::Message(Icone::Exclamation, QStringLiteral("Erreur de création de fichier"),
-                            QStringLiteral("Je ne peux pas créer de messagerie dans le dossier \"") + dossier +
-                                QStringLiteral("\" !") + L2 + QStringLiteral("(") + f.errorString() + QStringLiteral(")"));
+    if (!MessagerieCree(dossier, t0, t1))
         return;
-    }
-    f.close();
-
-    const auto initiales = Session.Initiales;
-    const auto email = Session.Email;
-    const auto table = TableUtilisateurs;
-    const auto utilise = EtatMessagerie.DossierUtilise;
-    Session.Initiales = t0;
-    Session.Email = t1;
-    TableUtilisateurs = TableVide(5);
-    TableUtilisateurs.append(QVector<QVariant>(5));
-    TableUtilisateurs[0][0] = t0.toUpper();
-    TableUtilisateurs[1] = {t0.toUpper(), t0, Session.NomUtilisateur, true, t1};
-    EtatMessagerie.DossierUtilise = avecSep;
-    if (!UtilisateursEcrit(true)) {
-        // An empty directory would pass for a mailbox without users.
-        if (QFileInfo(chemin).size() == 0)
-            QFile::remove(chemin);
-        Session.Initiales = initiales;
-        Session.Email = email;
-        TableUtilisateurs = table;
-        EtatMessagerie.DossierUtilise = utilise;
-        return;
-    }
-    Session.DossierMessagerie = avecSep;
-    ParametreEcrit(QStringLiteral("RépertoireMessagerie"), Session.DossierMessagerie, QStringLiteral("TAV Soft"), true);
     Plateforme::Message(
         Icone::Information, QStringLiteral("Messagerie créée."),
         QStringLiteral("Une messagerie dont vous êtes l'administrateur a été créée dans le dossier \"") + dossier +
@@ -461,63 +404,25 @@ void F_Messagerie::bOk_Click()
     ui->T_1->setText(EmailPropre(ui->T_1->text()));
     const QString t0 = ui->T_0->text();
     const QString t1 = ui->T_1->text();
-    const bool acceptables = InitialesAcceptables();
     if (ui->cMessagerie->isChecked()) {
-        if (t0.isEmpty() || !acceptables)
+        if (t0.isEmpty() || !InitialesAcceptables())
             return;
-        const QString dossier = AvecSep(Dossier());
-        if (!FichierExiste(dossier + kAnnuaire)) {
+        const Adhesion a = MessagerieRejoint(Dossier(), t0, t1);
+        switch (a.Resultat) {
+        case Adhesion::Issue::Faite: break;
+        case Adhesion::Issue::Prises:
+            ui->bOk->setEnabled(false);
+            PriseSignale(a.Par);
+            return;
+        case Adhesion::Issue::SansAnnuaire:
+        case Adhesion::Issue::Echec:
+            // Not registered: nothing is kept, the dialog stays open on the folder as it is now.
             DossierExamine();
             return;
         }
-        // Others may have joined while the dialog stood open: work on the directory as it is now.
-        UtilisateursChargeDe(dossier);
-        const QString cle = t0.toUpper();
-        if (const int prise = InitialesPrises(cle)) {
-            ui->bOk->setEnabled(false);
-            PriseSignale(prise);
-            return;
-        }
-        const int sienne = TableCherche(TableUtilisateurs, cle, false);
-        const bool inscrit = sienne > 0 && MemeNom(TableUtilisateurs[sienne][2]) &&
-                             TableUtilisateurs[sienne][1].toString() == t0 && TableUtilisateurs[sienne][4].toString() == t1;
-        const QString ancienDossier = Session.DossierMessagerie;
-        Session.DossierMessagerie = dossier;
-        // Initials kept from another mailbox are no registration in this one.
-        if (t0 != Session.Initiales || t1 != Session.Email || !inscrit) {
-            int r = -1;
-            if (!Session.Initiales.isEmpty()) {
-                const QString anciennes = Session.Initiales.toUpper();
-                const int k = TableCherche(TableUtilisateurs, anciennes, false);
-                if (k > 0 && MemeNom(TableUtilisateurs[k][2])) {
-                    r = k;
-                    if (TableUtilisateurs[0][0].toString() == anciennes)
-                        TableUtilisateurs[0][0] = cle;
-                }
-            }
-            if (r < 0)
-                r = TableCherche(TableUtilisateurs, cle, true);
-            TableUtilisateurs[r] = {cle, t0, Session.NomUtilisateur, true, t1};
-            const QString utilise = EtatMessagerie.DossierUtilise;
-            EtatMessagerie.DossierUtilise = Session.DossierMessagerie;
-            if (!UtilisateursEcrit(true)) {
-                // Not registered: nothing is kept, the dialog stays open on the folder's own directory.
-                Session.DossierMessagerie = ancienDossier;
-                EtatMessagerie.DossierUtilise = utilise;
-                DossierExamine();
-                return;
-            }
-            UtilisateursCharge();
-        }
     } else {
-        Session.DossierMessagerie = QStringLiteral("-");
-        TableUtilisateurs = TableVide(5);
+        MessagerieQuitte(t0, t1, ui->T_0->isReadOnly());
     }
-    // Without a mailbox, initials that could not name a folder are not kept either.
-    if (acceptables)
-        Session.Initiales = t0;
-    Session.Email = t1;
-    ParametreEcrit(QStringLiteral("RépertoireMessagerie"), Session.DossierMessagerie, QStringLiteral("TAV Soft"), true);
     m_tag = QStringLiteral("Ok");
     FormPositionSauve(this);
     done(QDialog::Accepted);
@@ -526,9 +431,7 @@ void F_Messagerie::bOk_Click()
 void F_Messagerie::bAnn_Click()
 {
     FormPositionSauve(this);
-    Session.Initiales = m_initiales;
-    Session.Email = m_email;
-    UtilisateursCharge();
+    m_consultation.Annule();
     m_tag = QStringLiteral("Annulé");
     done(QDialog::Rejected);
 }

@@ -1,6 +1,6 @@
 // The mailbox dialog: join, create or give up a shared mailbox.
 #pragma once
-#include "Utilitaires.h"
+#include "Messagerie.h"
 
 #include <QDialog>
 #include <QString>
@@ -50,15 +50,13 @@ private:
     void T_0_Verrouille(bool verrou);
     void TexteMontre();
     bool InitialesAcceptables() const;
-    int InitialesPrises(const QString &cle) const;
-    void PriseSignale(int ligne);
+    void PriseSignale(const QString &par);
 
     Ui::F_Messagerie *ui;
     QString m_dossier;      // the folder shown, in Qt's form ("/" separators, cleaned)
     QString m_texteDossier; // what eMessagerie says of that folder
     QString m_tag;
-    // What the session held when the dialog opened, so that "Renoncer" changes nothing.
-    QString m_initiales, m_email;
+    Noyau::Consultation m_consultation;
 };
 
 namespace Noyau {

@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("Utilisateurs.dat")), attendu);
         QCOMPARE(EtatMessagerie.DateUtilisateurs, QFileInfo(b.messagerie() + QStringLiteral("Utilisateurs.dat")).lastModified());
         QCOMPARE(TableUtilisateurs.size(), 4);
-        QCOMPARE(TableUtilisateurs[0][0].toString(), QStringLiteral("AB"));
+        QCOMPARE(TableUtilisateurs[0].Cle, QStringLiteral("AB"));
         BANC_BOITES_VERIFIE(b);
     }
 
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(TableUtilisateurs.size(), 4);
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false) > 0);
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Î©"), false) > 0);
-        QCOMPARE(TableUtilisateurs[Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false)][2].toString(),
+        QCOMPARE(TableUtilisateurs[Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false)].Nom,
                  QStringLiteral("oméga"));
     }
 
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(TableUtilisateurs.size(), 1);
         // The registration of a new user at start-up.
         const int r = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("AL"), true);
-        TableUtilisateurs[r] = {QStringLiteral("AL"), QStringLiteral("AL"), QStringLiteral("alice"), true, QString()};
+        TableUtilisateurs[r] = {QStringLiteral("AL"), QStringLiteral("AL"), QStringLiteral("alice"), -1, QString()};
         b.boites.Repond(Plateforme::Reponse::Ok);
         UtilisateursSauve();
         QCOMPARE(b.boites.vues.size(), 1);
@@ -250,10 +250,10 @@ private slots:
         const QByteArray avant = Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"));
         UtilisateursCharge();
         QCOMPARE(TableUtilisateurs.size(), 3);
-        QCOMPARE(TableUtilisateurs[1][2].toString(), QStringLiteral("robert"));
-        QCOMPARE(TableUtilisateurs[1][3].toInt(), 5);
-        QCOMPARE(TableUtilisateurs[2][2].toString(), QString());
-        QCOMPARE(TableUtilisateurs[2][3].toInt(), 0);
+        QCOMPARE(TableUtilisateurs[1].Nom, QStringLiteral("robert"));
+        QCOMPARE(TableUtilisateurs[1].Riche, 5);
+        QCOMPARE(TableUtilisateurs[2].Nom, QString());
+        QCOMPARE(TableUtilisateurs[2].Riche, 0);
         QVERIFY(Session.Initiales.isEmpty()); // alice is not in it
         // Nothing to rewrite: the file is left as it was.
         QCOMPARE(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat")), avant);
@@ -286,7 +286,7 @@ private slots:
         Banc b;
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         EtatMessagerie.DossierUtilise = QStringLiteral("-");
-        TableUtilisateurs.append({QStringLiteral("X"), {}, {}, {}, {}});
+        TableUtilisateurs.append({QStringLiteral("X"), {}, {}, 0, {}});
         UtilisateursCharge();
         QCOMPARE(TableUtilisateurs.size(), 1);
         QVERIFY(Session.Initiales.isEmpty());
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(tampon.isOpen());
         QCOMPARE(TableUtilisateurs.size(), 3);
         QCOMPARE(Session.Initiales, QStringLiteral("AL"));
-        QCOMPARE(TableUtilisateurs[1][3].toBool(), true); // marked in memory
+        QCOMPARE(TableUtilisateurs[1].Riche, -1); // marked in memory
         QVERIFY(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat")).contains("EF"));
         QVERIFY(!QFile::exists(b.programme() + QStringLiteral("Utilisateurs.dat")));
     }
@@ -326,7 +326,7 @@ private slots:
         Banc::Ecrit(b.messagerie() + QStringLiteral("Utilisateurs.dat"), "U=EL\t\xc9lodie\t-1\t\r\nU=FR\tFran\xe7ois\t0\t\r\n");
         UtilisateursCharge();
         QCOMPARE(Session.Initiales, QStringLiteral("EL"));
-        QCOMPARE(TableUtilisateurs[2][2].toString(), QStringLiteral("François"));
+        QCOMPARE(TableUtilisateurs[2].Nom, QStringLiteral("François"));
     }
 
     void ecritureImpossible()
@@ -357,8 +357,8 @@ private slots:
         UtilisateursCharge();
         const QByteArray ancien = Banc::Lit(chemin);
         const int r = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), true);
-        TableUtilisateurs[r][1] = QStringLiteral("ZZ");
-        TableUtilisateurs[r][2] = QStringLiteral("zoe");
+        TableUtilisateurs[r].Initiales = QStringLiteral("ZZ");
+        TableUtilisateurs[r].Nom = QStringLiteral("zoe");
         b.boites.Repond(Plateforme::Reponse::Ok);
         plein.Active();
         const bool ecrit = UtilisateursEcrit(true);

@@ -37,7 +37,7 @@ void MessagerieMachine(const QString &dossier)
 }
 void DemarrageAvecWindows() { RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
 QString Machine(const QString &nom) { return ParametreLit(nom, QVariant(), true); }
-QString Annuaire(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
+QString AnnuaireLu(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
 
 enum Situation { PremiereQuestion, Initiales, AvecLaSession, EnMarche };
 }
@@ -160,7 +160,7 @@ private slots:
                                              QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
         QCOMPARE(b.boites.vues[1].defaut, QStringLiteral("bo"));
         QCOMPARE(Session.Initiales, QStringLiteral("al"));
-        const QString annuaire = Annuaire(b);
+        const QString annuaire = AnnuaireLu(b);
         QVERIFY2(annuaire.endsWith(QStringLiteral("\r\nU=al\talice\t-1\t\r\nU=BO\tbob\t-1\t\r\n")), qPrintable(annuaire));
         QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), QStringLiteral("al\talice"));
     }
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(b.boites.vues.size(), 2);
         QCOMPARE(b.boites.vues[1].texte, raison + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
         QCOMPARE(Session.Initiales, QStringLiteral("AL"));
-        QVERIFY(!Annuaire(b).contains(saisie + QLatin1Char('\t')));
+        QVERIFY(!AnnuaireLu(b).contains(saisie + QLatin1Char('\t')));
     }
 
     // The initials are stored without the blanks around them, and blanks alone are no initials.
@@ -234,7 +234,7 @@ private slots:
             gardees = QStringLiteral("al");
         }
         QCOMPARE(Session.Initiales, gardees);
-        const QString annuaire = Annuaire(b);
+        const QString annuaire = AnnuaireLu(b);
         QVERIFY2(annuaire.endsWith(QStringLiteral("\r\nU=") + gardees + QStringLiteral("\talice\t-1\t\r\n")),
                  qPrintable(annuaire));
         QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), gardees + QStringLiteral("\talice"));
@@ -250,7 +250,7 @@ private slots:
         b.boites.Repond(Reponse::Non);
         b.boites.Saisit(QString());
         b.boites.Repond(Reponse::Oui);
-        const QString avant = Annuaire(b);
+        const QString avant = AnnuaireLu(b);
         QVERIFY(Main());
         BANC_BOITES_VERIFIE(b);
         QCOMPARE(b.boites.vues.size(), 4);
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(Session.Initiales, QStringLiteral("-"));
         QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
         QCOMPARE(EtatMessagerie.Statut, qint16(1));
-        QCOMPARE(Annuaire(b), avant);
+        QCOMPARE(AnnuaireLu(b), avant);
         // The renouncement holds for this run only.
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), b.messagerie());
     }
@@ -430,7 +430,7 @@ private slots:
         }
         if (situation == Initiales || situation == EnMarche)
             DemarrageAvecWindows();
-        const QString annuaire = Annuaire(b);
+        const QString annuaire = AnnuaireLu(b);
         const QString tmp = b.racine() + QStringLiteral("/tmp");
         QVERIFY(QDir().mkpath(tmp));
         QProcess p;
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         if (situation == PremiereQuestion || situation == Initiales) {
             QCOMPARE(Machine(QStringLiteral("Utilisateur 1")), QString());
-            QCOMPARE(Annuaire(b), annuaire);
+            QCOMPARE(AnnuaireLu(b), annuaire);
         }
         if (situation == AvecLaSession)
             QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());

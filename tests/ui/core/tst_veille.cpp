@@ -260,7 +260,7 @@ private Q_SLOTS:
         Operationnelle();
         // Unchanged on disk: what is in memory stays.
         const int ligne = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), true);
-        TableUtilisateurs[ligne][1] = QStringLiteral("ZZ");
+        TableUtilisateurs[ligne].Initiales = QStringLiteral("ZZ");
         MessagerieVerifie();
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false) > 0);
 

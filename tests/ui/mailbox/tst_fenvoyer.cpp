@@ -212,7 +212,7 @@ private Q_SLOTS:
         // Each line carries its user's row.
         for (int i = 0; i < f->lDest()->count(); ++i) {
             const int r = f->lDest()->item(i)->data(Qt::UserRole).toInt();
-            QVERIFY(f->lDest()->item(i)->text().contains(TableUtilisateurs[r][1].toString().left(6)));
+            QVERIFY(f->lDest()->item(i)->text().contains(TableUtilisateurs[r].Initiales.left(6)));
         }
     }
 

@@ -34,7 +34,7 @@ template <class T> T *Ctl(QWidget *f, const char *nom) { return f->findChild<T *
 
 QString Propre(const QString &p) { return QDir::cleanPath(p); }
 
-QByteArray Annuaire(const QString &dossier, const QStringList &lignes, const QString &titre = QStringLiteral("(Korvani v1.0.0)"))
+QByteArray AnnuaireFichier(const QString &dossier, const QStringList &lignes, const QString &titre = QStringLiteral("(Korvani v1.0.0)"))
 {
     QByteArray o = "[ " + titre.toUtf8() + " Messagerie " + dossier.toUtf8() + " ]\r\n";
     for (const QString &l : lignes)
@@ -43,7 +43,7 @@ QByteArray Annuaire(const QString &dossier, const QStringList &lignes, const QSt
 }
 
 // What the program writes for a folder.
-QByteArray Ecrit(const QString &dossier, const QStringList &lignes) { return Annuaire(dossier, lignes, TitreVersion()); }
+QByteArray Ecrit(const QString &dossier, const QStringList &lignes) { return AnnuaireFichier(dossier, lignes, TitreVersion()); }
 
 QListWidgetItem *Ligne(QListWidget *l, const QString &chemin)
 {
@@ -313,7 +313,7 @@ void TstFMessagerie::sansMessagerie()
     QVERIFY(f.isHidden());
     QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
     QCOMPARE(Repertoire(), QStringLiteral("-"));
-    QCOMPARE(TableUtilisateurs, Utilitaires::TableVide(5));
+    QCOMPARE(TableUtilisateurs, QVector<Abonne>(1));
     QCOMPARE(Banc::Lit(b.messagerie() + kAnnuaire), avant);
     BANC_BOITES_VERIFIE(b);
 }
@@ -333,7 +333,7 @@ void TstFMessagerie::initialesPrises()
     QFETCH(QString, initiales);
     QFETCH(bool, avantDEntrer);
     Banc b;
-    Banc::Ecrit(b.messagerie() + kAnnuaire, Annuaire(b.messagerie(), {QStringLiteral("U=BO\tbob\t-1\tbob@exemple.fr")}));
+    Banc::Ecrit(b.messagerie() + kAnnuaire, AnnuaireFichier(b.messagerie(), {QStringLiteral("U=BO\tbob\t-1\tbob@exemple.fr")}));
     OUVRE(f);
     auto *t0 = Ctl<QLineEdit>(&f, "T_0");
     auto *ok = Ctl<QPushButton>(&f, "bOk");
@@ -411,7 +411,7 @@ void TstFMessagerie::creeUneMessagerie()
     EtatMessagerie.DossierUtilise = Session.DossierMessagerie;
     UtilisateursCharge();
     QCOMPARE(Session.Initiales, QStringLiteral("Al"));
-    QCOMPARE(TableUtilisateurs.at(0).at(0).toString(), QStringLiteral("AL"));
+    QCOMPARE(TableUtilisateurs.at(0).Cle, QStringLiteral("AL"));
     BANC_BOITES_VERIFIE(b);
 }
 
@@ -501,7 +501,7 @@ void TstFMessagerie::creationImpossible()
     QCOMPARE(Session.DossierMessagerie, QString());
     QCOMPARE(Session.Initiales, QString());
     QCOMPARE(Repertoire(), QString());
-    QCOMPARE(TableUtilisateurs, Utilitaires::TableVide(5));
+    QCOMPARE(TableUtilisateurs, QVector<Abonne>(1));
     BANC_BOITES_VERIFIE(b);
 }
 
@@ -517,7 +517,7 @@ void TstFMessagerie::rejointUneMessagerie()
 {
     QFETCH(QString, anciennes);
     Banc b;
-    Banc::Ecrit(b.messagerie() + kAnnuaire, Annuaire(b.messagerie(), {QStringLiteral("A=BO\tbob\t0\tbob@exemple.fr")}));
+    Banc::Ecrit(b.messagerie() + kAnnuaire, AnnuaireFichier(b.messagerie(), {QStringLiteral("A=BO\tbob\t0\tbob@exemple.fr")}));
     Session.Initiales = anciennes;
     Session.Email = anciennes.isEmpty() ? QString() : QStringLiteral("al@exemple.fr");
     OUVRE(f);
@@ -558,13 +558,13 @@ void TstFMessagerie::autreAbonneEntreTemps()
     QFETCH(bool, prises);
     Banc b;
     const QString bob = QStringLiteral("U=BO\tbob\t-1\tbob@exemple.fr");
-    Banc::Ecrit(b.messagerie() + kAnnuaire, Annuaire(b.messagerie(), {bob}));
+    Banc::Ecrit(b.messagerie() + kAnnuaire, AnnuaireFichier(b.messagerie(), {bob}));
     OUVRE(f);
     QVERIFY(Va(f, b.messagerie()));
     Tape(Ctl<QLineEdit>(&f, "T_0"), QStringLiteral("AL"));
     auto *ok = Ctl<QPushButton>(&f, "bOk");
     QVERIFY(ok->isEnabled());
-    const QByteArray sienne = Annuaire(b.messagerie(), {bob, ligne});
+    const QByteArray sienne = AnnuaireFichier(b.messagerie(), {bob, ligne});
     Banc::Ecrit(b.messagerie() + kAnnuaire, sienne);
     if (prises)
         b.boites.Repond(Reponse::Ok);
@@ -625,7 +625,7 @@ void TstFMessagerie::autreMessagerieInitialesAQuelquUn()
     b.MessagerieCree({QStringLiteral("U=AB\talice\t-1\ta@exemple.fr")});
     const QByteArray premiere = Banc::Lit(b.messagerie() + kAnnuaire);
     const QString autre = b.racine() + QStringLiteral("/autre/");
-    Banc::Ecrit(autre + kAnnuaire, Annuaire(autre, {QStringLiteral("A=AB\tbob\t-1\tbob@exemple.fr")}));
+    Banc::Ecrit(autre + kAnnuaire, AnnuaireFichier(autre, {QStringLiteral("A=AB\tbob\t-1\tbob@exemple.fr")}));
     UtilisateursCharge();
     OUVRE(f);
     auto *t0 = Ctl<QLineEdit>(&f, "T_0");
@@ -656,7 +656,7 @@ void TstFMessagerie::autreMessagerieInitialesAQuelquUn()
 void TstFMessagerie::administrateurChangeSesInitiales()
 {
     Banc b;
-    Banc::Ecrit(b.messagerie() + kAnnuaire, Annuaire(b.messagerie(), {QStringLiteral("A=MA\talice\t-1\tma@exemple.fr"),
+    Banc::Ecrit(b.messagerie() + kAnnuaire, AnnuaireFichier(b.messagerie(), {QStringLiteral("A=MA\talice\t-1\tma@exemple.fr"),
                                                                       QStringLiteral("U=BO\tbob\t-1\tbob@exemple.fr")}));
     OUVRE(f);
     auto *t0 = Ctl<QLineEdit>(&f, "T_0");
@@ -674,7 +674,7 @@ void TstFMessagerie::administrateurChangeSesInitiales()
     QCOMPARE(f.Tag(), QStringLiteral("Ok"));
     QCOMPARE(Banc::Lit(b.messagerie() + kAnnuaire),
              Ecrit(b.messagerie(), {QStringLiteral("U=BO\tbob\t-1\tbob@exemple.fr"), QStringLiteral("A=MX\talice\t-1\tmx@exemple.fr")}));
-    QCOMPARE(TableUtilisateurs.at(0).at(0).toString(), QStringLiteral("MX"));
+    QCOMPARE(TableUtilisateurs.at(0).Cle, QStringLiteral("MX"));
     QCOMPARE(TableUtilisateurs.size(), 3);
     BANC_BOITES_VERIFIE(b);
 }
@@ -695,7 +695,7 @@ void TstFMessagerie::renoncer()
     Banc b;
     b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\ta@exemple.fr")});
     const QString autre = b.racine() + QStringLiteral("/autre/");
-    Banc::Ecrit(autre + kAnnuaire, Annuaire(autre, {QStringLiteral("U=CD\tcarl\t-1\t"), QStringLiteral("U=XY\talice\t-1\txy@exemple.fr")}));
+    Banc::Ecrit(autre + kAnnuaire, AnnuaireFichier(autre, {QStringLiteral("U=CD\tcarl\t-1\t"), QStringLiteral("U=XY\talice\t-1\txy@exemple.fr")}));
     const QByteArray premiereAnnuaire = Banc::Lit(b.messagerie() + kAnnuaire);
     const QByteArray seconde = Banc::Lit(autre + kAnnuaire);
     if (premiere) {
@@ -833,7 +833,7 @@ void TstFMessagerie::initialesDangereuses()
     QFETCH(QString, initiales);
     QFETCH(QString, refus);
     Banc b;
-    Banc::Ecrit(b.messagerie() + kAnnuaire, Annuaire(b.messagerie(), {QStringLiteral("U=BO\tbob\t-1\t")}));
+    Banc::Ecrit(b.messagerie() + kAnnuaire, AnnuaireFichier(b.messagerie(), {QStringLiteral("U=BO\tbob\t-1\t")}));
     OUVRE(f);
     QVERIFY(Va(f, b.messagerie()));
     auto *t0 = Ctl<QLineEdit>(&f, "T_0");
@@ -872,7 +872,7 @@ void TstFMessagerie::saisieToujoursLisible()
 void TstFMessagerie::adresseSurUneSeuleLigne()
 {
     Banc b;
-    Banc::Ecrit(b.messagerie() + kAnnuaire, Annuaire(b.messagerie(), {QStringLiteral("U=BO\tbob\t-1\t")}));
+    Banc::Ecrit(b.messagerie() + kAnnuaire, AnnuaireFichier(b.messagerie(), {QStringLiteral("U=BO\tbob\t-1\t")}));
     OUVRE(f);
     QVERIFY(Va(f, b.messagerie()));
     Tape(Ctl<QLineEdit>(&f, "T_0"), QStringLiteral("AL"));
@@ -885,7 +885,7 @@ void TstFMessagerie::adresseSurUneSeuleLigne()
     QCOMPARE(Banc::Lit(b.messagerie() + kAnnuaire),
              Ecrit(b.messagerie(), {QStringLiteral("U=AL\talice\t-1\tal@exemple.frA=ZZmallory-1"), QStringLiteral("U=BO\tbob\t-1\t")}));
     QCOMPARE(TableUtilisateurs.size(), 3);
-    QVERIFY(TableUtilisateurs.at(0).at(0).toString().isEmpty());
+    QVERIFY(TableUtilisateurs.at(0).Cle.isEmpty());
     BANC_BOITES_VERIFIE(b);
 }
 
@@ -895,7 +895,7 @@ void TstFMessagerie::parcourir()
     const QString z = b.racine() + QStringLiteral("/z");
     for (int i = 1; i <= 9; ++i)
         QVERIFY(QDir().mkpath(z + QStringLiteral("/s%1").arg(i)));
-    Banc::Ecrit(z + QLatin1Char('/') + kAnnuaire, Annuaire(z + QLatin1Char('/'), {QStringLiteral("U=AL\talice\t-1\t")}));
+    Banc::Ecrit(z + QLatin1Char('/') + kAnnuaire, AnnuaireFichier(z + QLatin1Char('/'), {QStringLiteral("U=AL\talice\t-1\t")}));
     OUVRE(f);
     auto *l = Ctl<QListWidget>(&f, "rMessagerie");
     QVERIFY(Va(f, b.racine()));

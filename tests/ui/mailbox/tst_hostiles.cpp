@@ -17,6 +17,7 @@
 #include "Session.h"
 #include "Texte.h"
 #include "Utilisateurs.h"
+#include "Utilitaires.h"
 #include "Veille.h"
 
 #include <QDir>
