@@ -110,13 +110,6 @@ bool FichierRecycle(const QString &chemin, QString *erreur)
     return FichierEfface(chemin, erreur);
 }
 
-void FichierErreur(const QString &debut, const QString &chemin, const QString &raison)
-{
-    Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
-                        debut + QLatin1Char('"') + chemin + QStringLiteral("\" !") + SautsDeLigne(2) + QLatin1Char('(') +
-                            raison + QLatin1Char(')'));
-}
-
 bool FichierEfface(const QString &chemin, QString *erreur)
 {
     QFile f(chemin);

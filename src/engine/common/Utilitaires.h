@@ -1,5 +1,7 @@
 // Text, list and file helpers that every part of the program leans on.
 #pragma once
+#include "Erreur.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -20,9 +22,6 @@ bool FichierExiste(const QString &chemin);
 bool FichierRecycle(const QString &chemin, QString *erreur = nullptr);
 // Deletes a file outright (a link itself, never its target); true when it is no longer there.
 bool FichierEfface(const QString &chemin, QString *erreur = nullptr);
-// The error box of a file operation, "Korvani - Erreur": debut, the path in double quotes, " !",
-// then the system's reason in brackets ("Je ne peux pas enregistrer l'agenda " ...).
-void FichierErreur(const QString &debut, const QString &chemin, const QString &raison);
 
 // Tables whose rows 1.. are kept in ascending order of their key, row 0 holding no entry: the
 // two-dimensional tables of variant cells keyed by column 0, and the tables of records whose type

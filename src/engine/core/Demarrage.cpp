@@ -137,9 +137,9 @@ bool SessionOuvre()
     Session.DossierProgramme = Plateforme::DossierProgrammeSysteme();
     // An installed program makes its user's data folder at the first start.
     if (!QDir().mkpath(Session.DossierProgramme) || !Plateforme::DossierInscriptible(Session.DossierProgramme)) {
-        Plateforme::Message(Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
-                            QStringLiteral("Je ne peux pas écrire dans le dossier \"") + Session.DossierProgramme +
-                                QStringLiteral("\" où Korvani garde vos données !"));
+        ErreurMontre({QStringLiteral("Je ne peux pas écrire dans le dossier \"") + Session.DossierProgramme +
+                          QStringLiteral("\" où Korvani garde vos données"),
+                      {}, {}});
         return false;
     }
     ReglagesCharge();

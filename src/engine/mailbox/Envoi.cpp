@@ -22,7 +22,6 @@ namespace {
 
 int g_listages = 0;
 
-const QString kTitreErreur = QStringLiteral("Korvani - Erreur");
 const QString kGarde = QStringLiteral("Je le garde dans la boîte d'envoi : il partira au prochain démarrage "
                                       "ou au retour de la messagerie.");
 
@@ -33,23 +32,18 @@ QString Aleatoire()
     return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
 }
 
-void Erreur(const QString &texte)
+using Utilitaires::ErreurMontre;
+
+Utilitaires::Echec ErreurMessage(const QString &destinataire, const QString &raison, const QString &suite = QString())
 {
-    Plateforme::Message(Plateforme::Icone::Exclamation, kTitreErreur, texte, Plateforme::Boutons::Ok);
+    return {QStringLiteral("Je ne peux pas envoyer le message à ") + destinataire, raison, suite};
 }
 
-QString ErreurMessage(const QString &destinataire, const QString &raison)
+Utilitaires::Echec ErreurAnnexe(const QString &annexe, const QString &destinataire, const QString &raison)
 {
-    return QStringLiteral("Je ne peux pas envoyer le message à ") + destinataire + QStringLiteral(" !")
-        + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + raison + QLatin1Char(')');
+    return {QStringLiteral("Je ne peux pas envoyer le fichier \"") + annexe + QStringLiteral("\" à ") + destinataire, raison,
+            {}};
 }
-
-QString ErreurAnnexe(const QString &annexe, const QString &destinataire, const QString &raison)
-{
-    return QStringLiteral("Je ne peux pas envoyer le fichier \"") + annexe + QStringLiteral("\" à ") + destinataire
-        + QStringLiteral(" !") + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + raison + QLatin1Char(')');
-}
-
 
 using Plateforme::Renommage;
 using Plateforme::RenommeExclusif;
@@ -298,18 +292,18 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
     const QString dest = destinataire.trimmed();
     // The initials come from a file every member can write: they must name one folder, no more.
     if (!Utilitaires::NomSur(dest)) {
-        Erreur(ErreurMessage(destinataire, QStringLiteral("Ces initiales ne peuvent pas nommer une boîte de réception.")));
+        ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Ces initiales ne peuvent pas nommer une boîte de réception.")));
         return;
     }
     const QChar lettre = !annexe.isEmpty() ? QLatin1Char('W') : rendezVous >= 0 ? QLatin1Char('Z') : QLatin1Char('I');
     Livraison l;
     l.souche = lettre + Session.Initiales.trimmed() + QLatin1Char('.');
     if (!Utilitaires::NomSur(l.souche + QStringLiteral("000"))) {
-        Erreur(ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
+        ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
         return;
     }
     if (utilise.isEmpty()) {
-        Erreur(ErreurMessage(destinataire, QStringLiteral("Aucun dossier où l'écrire.")));
+        ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Aucun dossier où l'écrire.")));
         return;
     }
     l.prefixe = CompagnonPrefixe(lettre);
@@ -318,7 +312,7 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
         l.compagnon.present = true;
     } else if (lettre == QLatin1Char('Z')) {
         if (rendezVous >= TableAgenda.size()) {
-            Erreur(ErreurMessage(destinataire, QStringLiteral("Ce rendez-vous n'existe plus.")));
+            ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Ce rendez-vous n'existe plus.")));
             return;
         }
         l.compagnon.octets = Plateforme::Encode1252(CompagnonAgendaTexte(TableAgenda.at(rendezVous)));
@@ -339,7 +333,7 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
     if (issue == Issue::Fait)
         return;
     if (issue == Issue::EchecSource) {
-        Erreur(ErreurAnnexe(annexe, destinataire, erreur));
+        ErreurMontre(ErreurAnnexe(annexe, destinataire, erreur));
         return;
     }
     if (issue == Issue::Plein)
@@ -352,15 +346,15 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
         QString e2;
         const Issue i2 = Depose(envoi, l, &e2);
         if (i2 == Issue::Fait) {
-            Erreur(ErreurMessage(destinataire, erreur) + Plateforme::CRLF + Plateforme::CRLF + kGarde);
+            ErreurMontre(ErreurMessage(destinataire, erreur, kGarde));
             return;
         }
         if (i2 == Issue::EchecSource) {
-            Erreur(ErreurAnnexe(annexe, destinataire, e2));
+            ErreurMontre(ErreurAnnexe(annexe, destinataire, e2));
             return;
         }
     }
-    Erreur(ErreurMessage(destinataire, erreur));
+    ErreurMontre(ErreurMessage(destinataire, erreur));
 }
 
 void EnvoisVide()
@@ -460,9 +454,8 @@ void EnvoisVide()
         const QString garde = echecs == 1
             ? QStringLiteral("Je le garde : il partira au prochain démarrage ou au retour de la messagerie.")
             : QStringLiteral("Je les garde : ils partiront au prochain démarrage ou au retour de la messagerie.");
-        Erreur(QStringLiteral("Je ne peux pas envoyer ") + combien + QStringLiteral(" de la boîte d'envoi !")
-               + Plateforme::CRLF + Plateforme::CRLF + QLatin1Char('(') + premiere + QLatin1Char(')')
-               + Plateforme::CRLF + Plateforme::CRLF + garde);
+        ErreurMontre({QStringLiteral("Je ne peux pas envoyer ") + combien + QStringLiteral(" de la boîte d'envoi"),
+                      premiere, garde});
     }
 }
 

@@ -138,10 +138,9 @@ bool MessagerieCree(const QString &dossierChoisi, const QString &initiales, cons
     // Never over a directory that appeared meanwhile, nor through a link left in its place.
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Erreur de création de fichier"),
-                            QStringLiteral("Je ne peux pas créer de messagerie dans le dossier \"") + dossierChoisi +
-                                QStringLiteral("\" !") + Plateforme::CRLF + Plateforme::CRLF + QStringLiteral("(") +
-                                f.errorString() + QStringLiteral(")"));
+        Utilitaires::ErreurMontre(Utilitaires::EchecFichier(QStringLiteral("Je ne peux pas créer de messagerie dans le dossier "),
+                                                            dossierChoisi, f.errorString()),
+                                  QStringLiteral("Erreur de création de fichier"));
         return false;
     }
     f.close();

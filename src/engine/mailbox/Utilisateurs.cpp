@@ -232,9 +232,7 @@ bool InitialesLisibles(const QString &initiales)
 
 void UtilisateursErreur(const QString &chemin, const QString &raison)
 {
-    Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
-                        QStringLiteral("Je ne peux pas enregistrer l'annuaire \"") + chemin + QStringLiteral("\" !") +
-                            Utilitaires::SautsDeLigne(2) + QStringLiteral("(") + raison + QStringLiteral(")"));
+    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'annuaire "), chemin, raison);
 }
 
 bool AnnuaireEcrit(const QString &dossier, const QVector<Abonne> &table, const QList<QByteArray> &illisibles,

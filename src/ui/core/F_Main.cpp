@@ -194,10 +194,7 @@ void F_Main::Connecte()
     connect(ui->mF_0, &QAction::triggered, this, [this] {
         // A modal dialog: the hourglass stays over this window only, not over the dialog.
         setCursor(Qt::WaitCursor);
-        try {
-            Noyau::MessagerieDialogue();
-        } catch (...) {
-        }
+        Noyau::MessagerieDialogue();
         unsetCursor();
     });
     connect(ui->mF_1, &QAction::triggered, this, [] {

@@ -35,7 +35,6 @@ const QString kArchiver = QStringLiteral("Archiver     ");
 const QString kPrendre = QStringLiteral("PRENDRE");
 const QString kAgender = QStringLiteral("AGENDER");
 const QString kImprimer = QStringLiteral("Imprimer");
-const QString kTitreErreur = QStringLiteral("Korvani - Erreur");
 
 int g_affichageMax = kAffichageMax;
 
@@ -107,10 +106,9 @@ void FichierPrend(const MessageRecu &m)
         copie = FichierJointCopie(m, chemin, &source, &erreur);
     }
     if (!copie) {
-        Plateforme::Message(Plateforme::Icone::Exclamation, kTitreErreur,
-                            QStringLiteral("Je ne peux pas copier le fichier \"") + source + QStringLiteral("\" vers \"") +
-                                chemin + QStringLiteral("\" !") + SautsDeLigne(2) + QLatin1Char('(') + erreur +
-                                QLatin1Char(')'));
+        ErreurMontre(EchecFichier(QStringLiteral("Je ne peux pas copier le fichier \"") + source +
+                                      QStringLiteral("\" vers "),
+                                  chemin, erreur));
         return;
     }
     Plateforme::Message(Plateforme::Icone::Information, QStringLiteral("Korvani - Ok"),
@@ -130,9 +128,7 @@ void RendezVousPrend(const MessageRecu &m)
     }
     if (!lu) {
         // The message stays, so that nothing received is lost.
-        Plateforme::Message(Plateforme::Icone::Exclamation, kTitreErreur,
-                            QStringLiteral("Je ne peux pas lire le rendez-vous du fichier \"") + chemin +
-                                QStringLiteral("\" !") + SautsDeLigne(2) + QLatin1Char('(') + erreur + QLatin1Char(')'));
+        FichierErreur(QStringLiteral("Je ne peux pas lire le rendez-vous du fichier "), chemin, erreur);
         return;
     }
     // Not written, not taken: the message stays for another try.

@@ -138,9 +138,7 @@ void F_Archives::L_Click()
     QStringList lignes;
     QString erreur;
     if (!Plateforme::LignesLit(m_dossier + choisies.constFirst()->text() + QStringLiteral(".msg"), lignes, &erreur)) {
-        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Erreur"),
-                            QStringLiteral("Je ne peux pas ouvrir ce fichier !") + SautsDeLigne(2) + QLatin1Char('(') +
-                                erreur + QLatin1Char(')'));
+        ErreurMontre({QStringLiteral("Je ne peux pas ouvrir ce fichier"), erreur, {}}, QStringLiteral("Erreur"));
     } else {
         const QString texte = lignes.join(Plateforme::CRLF);
         Noyau::MessageTexteMontre(ui->tTexte, texte);

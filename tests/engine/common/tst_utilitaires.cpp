@@ -254,6 +254,40 @@ private slots:
         QCOMPARE(t.size(), 1);
     }
 
+    // The one text of every failure: its opening, " !", the reason in brackets, what follows.
+    void echecTexte_data()
+    {
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QVariant>("raison"); // invalid: none
+        QTest::addColumn<QString>("suite");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("avec raison") << "Je ne peux pas lire \"/a\"" << QVariant(QStringLiteral("Permission refusée")) << ""
+                                     << "Je ne peux pas lire \"/a\" !\r\n\r\n(Permission refusée)";
+        QTest::newRow("raison vide") << "Je ne peux pas lire \"/a\"" << QVariant(QString()) << ""
+                                     << "Je ne peux pas lire \"/a\" !\r\n\r\n()";
+        QTest::newRow("sans raison") << "Je ne peux pas écrire" << QVariant() << "" << "Je ne peux pas écrire !";
+        QTest::newRow("et la suite") << "Je ne peux pas envoyer" << QVariant(QStringLiteral("plein")) << "Je le garde."
+                                     << "Je ne peux pas envoyer !\r\n\r\n(plein)\r\n\r\nJe le garde.";
+    }
+    void echecTexte()
+    {
+        QFETCH(QString, debut);
+        QFETCH(QVariant, raison);
+        QFETCH(QString, suite);
+        QFETCH(QString, texte);
+        Echec e{debut, raison.isValid() ? std::optional<QString>(raison.toString()) : std::nullopt, suite};
+        QCOMPARE(e.Texte(), texte);
+        Banc b;
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        ErreurMontre(e);
+        QCOMPARE(b.boites.vues.size(), 1);
+        QCOMPARE(b.boites.vues[0].icone, Plateforme::Icone::Exclamation);
+        QCOMPARE(b.boites.vues[0].titre, QStringLiteral("Korvani - Erreur"));
+        QCOMPARE(b.boites.vues[0].texte, texte);
+        QCOMPARE(EchecFichier(QStringLiteral("Je ne peux pas lire "), QStringLiteral("/a"), QStringLiteral("x")).Texte(),
+                 QStringLiteral("Je ne peux pas lire \"/a\" !\r\n\r\n(x)"));
+    }
+
     void nomSur_data()
     {
         QTest::addColumn<QString>("nom");
