@@ -75,7 +75,7 @@ void BenchAffichage::initTestCase()
     Session.DossierMessagerie = messagerie;
     Session.DossierProgramme = programme;
     Session.FacteurImpression = 100;
-    EtatMessagerie.Statut = 2;
+    EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
     EtatMessagerie.DossierUtilise = messagerie;
     F_Main *f = FMain();
     f->show();

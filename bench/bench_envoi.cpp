@@ -58,7 +58,7 @@ void BenchEnvoi::Prepare(int messages)
     Session.Initiales = QStringLiteral("CD");
     Session.DossierMessagerie = messagerie;
     Session.DossierProgramme = m_programme;
-    EtatMessagerie.Statut = 2;
+    EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
     EtatMessagerie.DossierUtilise = messagerie;
     EtatMessagerie.DateUtilisateurs = QFileInfo(messagerie + QStringLiteral("Utilisateurs.dat")).lastModified();
     // The first check loads the main window; that is start-up cost, not delivery cost.

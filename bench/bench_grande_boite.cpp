@@ -114,7 +114,7 @@ void BenchGrandeBoite::Choisit(const Boite &b)
 {
     Session.DossierProgramme = b.programme;
     Session.DossierMessagerie = b.messagerie;
-    EtatMessagerie.Statut = 2;
+    EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
     EtatMessagerie.DossierUtilise = b.messagerie;
 }
 

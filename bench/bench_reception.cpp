@@ -63,7 +63,7 @@ void BenchReception::initTestCase()
     Session.Initiales = QStringLiteral("AL");
     Session.DossierMessagerie = messagerie;
     Session.DossierProgramme = programme;
-    EtatMessagerie.Statut = 2;
+    EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
     EtatMessagerie.DossierUtilise = messagerie;
     MessagesCharge();
     QCOMPARE(TableMessages.size(), kMessages + 1);

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     Noyau::Session.DossierMessagerie = messagerie;
     Noyau::Session.DossierProgramme = programme;
     Noyau::Session.DelaiVeille = 10;
-    Noyau::EtatMessagerie.Statut = 2;
+    Noyau::EtatMessagerie.Statut = Noyau::StatutMessagerie::Operationnelle;
     Noyau::EtatMessagerie.DossierUtilise = messagerie;
     Noyau::EtatMessagerie.DateUtilisateurs = QFileInfo(messagerie + QStringLiteral("Utilisateurs.dat")).lastModified();
     Plateforme::MaintenantFixe(Envois::Moment());

@@ -69,8 +69,8 @@ void Identification()
         if (Fin())
             return;
         if (renonce) {
-            Session.Initiales = QStringLiteral("-");
-            Session.DossierMessagerie = QStringLiteral("-");
+            Session.Initiales = kAucun;
+            Session.DossierMessagerie = kAucun;
         } else {
             invite = QStringLiteral("Ne soyez pas timide : j'ai besoin de connaître vos initiales pour faire "
                                     "fonctionner la messagerie !");
@@ -129,10 +129,10 @@ bool SessionOuvre()
                                 L2 + QStringLiteral("Vous pourrez ensuite relancer ce programme pour la suite de sa configuration !"));
         return false;
     } else {
-        Session.DossierMessagerie = QStringLiteral("-");
+        Session.DossierMessagerie = kAucun;
     }
 
-    if (Session.DossierMessagerie != QLatin1String("-"))
+    if (!SansMessagerie())
         Session.DossierMessagerie = ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true);
     Session.DossierProgramme = Plateforme::DossierProgrammeSysteme();
     // An installed program makes its user's data folder at the first start.
@@ -155,7 +155,7 @@ bool MessageriePropose()
                                     L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
 }
 
-void MessagerieRenonce() { Session.DossierMessagerie = QStringLiteral("-"); }
+void MessagerieRenonce() { Session.DossierMessagerie = kAucun; }
 
 void DemarrageTermine()
 {

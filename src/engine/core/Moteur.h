@@ -1,5 +1,7 @@
 // The engine's one voice to the windows: what changed in its state, as signals of one object.
 #pragma once
+#include "Veille.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -17,8 +19,8 @@ Q_SIGNALS:
     // The mailbox status (Veille). A change from `ancien` to `nouveau` is announced before its work
     // (the folder in use already changed; the directory, deletions, outbox and messages follow),
     // then once it is done. Nothing is emitted when a check finds the status unchanged.
-    void StatutQuitte(qint16 ancien, qint16 nouveau);
-    void StatutChange(qint16 ancien, qint16 nouveau);
+    void StatutQuitte(Noyau::StatutMessagerie ancien, Noyau::StatutMessagerie nouveau);
+    void StatutChange(Noyau::StatutMessagerie ancien, Noyau::StatutMessagerie nouveau);
 
     // The received messages, TableMessages (Reception, Recus).
     // The table was read again whole from the inbox.

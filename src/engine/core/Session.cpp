@@ -9,6 +9,10 @@
 namespace Noyau {
 TSession Session;
 
+bool DossierDefini(const QString &dossier) { return !dossier.isEmpty() && dossier != kAucun; }
+
+bool SansMessagerie() { return Session.DossierMessagerie == kAucun; }
+
 QString NumeroVersion()
 {
     return QStringLiteral("%1.%2.%3").arg(KORVANI_VERSION_MAJEURE).arg(KORVANI_VERSION_MINEURE).arg(KORVANI_VERSION_REVISION);

@@ -22,6 +22,12 @@ struct TSession
     bool MessageExecution = false;
 };
 extern TSession Session;
+// "-": a folder or initials that stand for none (no mailbox, the mailbox given up).
+inline const QString kAucun = QStringLiteral("-");
+// A folder value that names a folder: neither empty (not chosen yet) nor "-".
+bool DossierDefini(const QString &dossier);
+// The user has no mailbox: its folder is "-".
+bool SansMessagerie();
 
 // "1.2.3"
 QString NumeroVersion();

@@ -19,28 +19,28 @@ int CompteurVeille = 0;
 namespace {
 const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
 
-void VersAucune() { EtatMessagerie.DossierUtilise = QStringLiteral("-"); }
+void VersAucune() { EtatMessagerie.DossierUtilise = kAucun; }
 
-void VersOperationnelle(qint16 ancien)
+void VersOperationnelle(StatutMessagerie ancien)
 {
     EtatMessagerie.DossierUtilise = Session.DossierMessagerie;
     // Another user rewrote the directory.
     if (QFileInfo(Session.DossierMessagerie + kAnnuaire).lastModified() != EtatMessagerie.DateUtilisateurs)
         UtilisateursCharge();
-    if (ancien == 2)
+    if (ancien == StatutMessagerie::Operationnelle)
         return;
-    Q_EMIT moteur().StatutQuitte(ancien, 2);
+    Q_EMIT moteur().StatutQuitte(ancien, StatutMessagerie::Operationnelle);
     switch (ancien) {
-    case 0:
+    case StatutMessagerie::Inconnu:
         TemporairesNettoie();
         DestructionsTraite();
         EnvoisVide();
         MessagesCharge();
         break;
-    case 1:
+    case StatutMessagerie::Desactivee:
         MessagesCharge();
         break;
-    case 3:
+    case StatutMessagerie::Locale:
         TemporairesNettoie();
         DestructionsTraite();
         EnvoisVide();
@@ -48,57 +48,54 @@ void VersOperationnelle(qint16 ancien)
         UtilisateursCharge();
         Plateforme::Bip();
         break;
-    default:
+    case StatutMessagerie::Operationnelle:
         break;
     }
 }
 
-void VersLocale(qint16 ancien)
+void VersLocale(StatutMessagerie ancien)
 {
     EtatMessagerie.DossierUtilise = Session.DossierProgramme;
-    if (ancien == 3)
+    if (ancien == StatutMessagerie::Locale)
         return;
-    Q_EMIT moteur().StatutQuitte(ancien, 3);
+    Q_EMIT moteur().StatutQuitte(ancien, StatutMessagerie::Locale);
     MessagesCharge();
 }
 }
 
 void MessagerieVerifie()
 {
-    qint16 s;
-    if (Session.DossierMessagerie == QLatin1String("-"))
-        s = 1;
+    if (SansMessagerie())
+        MessagerieStatut(StatutMessagerie::Desactivee);
     else if (Utilitaires::FichierExiste(Session.DossierMessagerie + kAnnuaire))
-        s = 2;
+        MessagerieStatut(StatutMessagerie::Operationnelle);
     else
-        s = 3;
-    MessagerieStatut(s);
+        MessagerieStatut(StatutMessagerie::Locale);
 }
 
-void MessagerieStatut(qint16 nouveau)
+void MessagerieStatut(StatutMessagerie nouveau)
 {
-    if (nouveau < 1 || nouveau > 3)
-        return;
-    const qint16 ancien = EtatMessagerie.Statut;
+    const StatutMessagerie ancien = EtatMessagerie.Statut;
     switch (nouveau) {
-    case 1:
+    case StatutMessagerie::Inconnu: return;
+    case StatutMessagerie::Desactivee:
         VersAucune();
-        if (ancien != 1)
-            Q_EMIT moteur().StatutQuitte(ancien, 1);
+        if (ancien != StatutMessagerie::Desactivee)
+            Q_EMIT moteur().StatutQuitte(ancien, nouveau);
         break;
-    case 2: VersOperationnelle(ancien); break;
-    default: VersLocale(ancien); break;
+    case StatutMessagerie::Operationnelle: VersOperationnelle(ancien); break;
+    case StatutMessagerie::Locale: VersLocale(ancien); break;
     }
     EtatMessagerie.Statut = nouveau;
     if (nouveau != ancien) {
         Q_EMIT moteur().StatutChange(ancien, nouveau);
         // Losing the mailbox is heard, once its banner shows.
-        if (ancien == 2 && nouveau == 3)
+        if (ancien == StatutMessagerie::Operationnelle && nouveau == StatutMessagerie::Locale)
             Plateforme::Bip();
     }
 }
 
-qint16 MessagerieEtat()
+StatutMessagerie MessagerieEtat()
 {
     MessagerieVerifie();
     return EtatMessagerie.Statut;

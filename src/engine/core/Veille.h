@@ -5,9 +5,13 @@
 
 namespace Noyau {
 
+// The mailbox status: not yet known, disabled (no mailbox), operational, or local while its folder
+// cannot be reached.
+enum class StatutMessagerie : qint16 { Inconnu = 0, Desactivee = 1, Operationnelle = 2, Locale = 3 };
+
 struct TEtatMessagerie
 {
-    qint16 Statut = 0; // 0 not yet known, 1 disabled, 2 operational, 3 local
+    StatutMessagerie Statut = StatutMessagerie::Inconnu;
     QString DossierUtilise;
     QDateTime DateUtilisateurs; // invalid stands for 0
 };
@@ -17,8 +21,8 @@ extern int CompteurVeille;
 
 // Checks whether the mailbox can be reached and goes to the status found (Moteur tells the windows).
 void MessagerieVerifie();
-void MessagerieStatut(qint16 nouveau);
-qint16 MessagerieEtat();
+void MessagerieStatut(StatutMessagerie nouveau);
+StatutMessagerie MessagerieEtat();
 QString MessagerieDossier();
 // The engine's part of one tick of Chrono (every 10 s): alarms, scheduled actions, and the poll
 // when the countdown reaches zero. The main window stops its timer around it.

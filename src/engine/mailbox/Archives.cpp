@@ -105,7 +105,7 @@ void ArchivesAnciennesRecupere()
     // the user's folders. Only regular files reached without a link are moved, and never over an
     // archive the user has.
     const QString messagerie = Session.DossierMessagerie;
-    if (messagerie.isEmpty() || messagerie == QLatin1String("-") || !InitialesLisibles(Session.Initiales))
+    if (!DossierDefini(messagerie) || !InitialesLisibles(Session.Initiales))
         return;
     for (const bool recu : {true, false}) {
         const QString sous = recu ? kRecus : kEnvoyes;

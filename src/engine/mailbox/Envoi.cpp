@@ -287,7 +287,7 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
 {
     MessagerieVerifie();
     const QString utilise = EtatMessagerie.DossierUtilise;
-    if (utilise == QLatin1String("-"))
+    if (utilise == kAucun)
         return;
     const QString dest = destinataire.trimmed();
     // The initials come from a file every member can write: they must name one folder, no more.
@@ -359,8 +359,7 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
 
 void EnvoisVide()
 {
-    if (Session.DossierProgramme.isEmpty() || Session.DossierMessagerie.isEmpty()
-        || Session.DossierMessagerie == QLatin1String("-"))
+    if (Session.DossierProgramme.isEmpty() || !DossierDefini(Session.DossierMessagerie))
         return;
     const QString envois = Session.DossierProgramme + QStringLiteral("Envoyer/");
     if (!DossierExiste(envois))
@@ -474,13 +473,13 @@ void TemporairesNettoie()
         if (Utilitaires::NomSur(d))
             VieuxTemporairesRetire(envois + d + QLatin1Char('/'), dollar, avant);
     const QString initiales = Session.Initiales.trimmed();
-    if (initiales.isEmpty() || initiales == QLatin1String("-") || !Utilitaires::NomSur(initiales))
+    if (initiales == kAucun || !Utilitaires::NomSur(initiales))
         return;
     const QString copie = programme + initiales + QLatin1Char('/');
     for (const QString &sous : {QString(), QStringLiteral("Reçus/"), QStringLiteral("Envoyés/")})
         VieuxTemporairesRetire(copie + sous, dollar, avant);
     const QString messagerie = Session.DossierMessagerie;
-    if (messagerie.isEmpty() || messagerie == QLatin1String("-"))
+    if (!DossierDefini(messagerie))
         return;
     VieuxTemporairesRetire(messagerie + initiales + QLatin1Char('/'), dollar, avant);
     // What a rewrite of the directory left there.
@@ -521,7 +520,7 @@ void DestructionsTraite()
     const QString liste = Session.DossierProgramme + QStringLiteral("Détruire.dat");
     if (!Utilitaires::FichierExiste(liste))
         return;
-    const QString messagerie = Session.DossierMessagerie == QLatin1String("-") ? QString()
+    const QString messagerie = SansMessagerie() ? QString()
                                                                                 : CheminCanonique(Session.DossierMessagerie);
     // Mailbox out of reach: the deletions wait for the next return.
     if (messagerie.isEmpty())

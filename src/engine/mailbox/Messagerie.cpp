@@ -165,7 +165,7 @@ bool MessagerieCree(const QString &dossierChoisi, const QString &initiales, cons
 
 void MessagerieQuitte(const QString &initiales, const QString &email, bool inscrites)
 {
-    Session.DossierMessagerie = QStringLiteral("-");
+    Session.DossierMessagerie = kAucun;
     AnnuaireVide();
     // Without a mailbox, initials that could not name a folder are not kept either.
     if (inscrites || InitialesRefus(initiales).isEmpty())

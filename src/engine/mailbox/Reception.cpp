@@ -34,13 +34,11 @@ constexpr qint64 kLigneMax = 64 * 1024;
 const QString kCopieTemporaire = QStringLiteral(".korvani-copie");
 
 // The user's initials name a folder only when they are one plain name, none of the program's own.
-bool InitialesSures() { return Session.Initiales != QLatin1String("-") && InitialesLisibles(Session.Initiales); }
-
-bool DossierValable(const QString &d) { return !d.isEmpty() && d != QLatin1String("-"); }
+bool InitialesSures() { return Session.Initiales != kAucun && InitialesLisibles(Session.Initiales); }
 
 QString CopieLocale()
 {
-    if (!DossierValable(Session.DossierProgramme) || !InitialesSures())
+    if (!DossierDefini(Session.DossierProgramme) || !InitialesSures())
         return QString();
     const QString copie = Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
     return Plateforme::SansLien(copie, Session.DossierProgramme) ? copie : QString();
@@ -60,7 +58,7 @@ bool MemeDossier(const QString &a, const QString &b)
 // The inbox read is the mailbox's, not the local copy standing in for it.
 bool BoiteDeLaMessagerie(const QString &boite)
 {
-    if (boite.isEmpty() || !DossierValable(Session.DossierMessagerie) ||
+    if (boite.isEmpty() || !DossierDefini(Session.DossierMessagerie) ||
         EtatMessagerie.DossierUtilise != Session.DossierMessagerie)
         return false;
     const QString copie = CopieLocale();
@@ -309,7 +307,7 @@ private:
 
 QString BoiteReception()
 {
-    if (!DossierValable(EtatMessagerie.DossierUtilise) || !InitialesSures())
+    if (!DossierDefini(EtatMessagerie.DossierUtilise) || !InitialesSures())
         return QString();
     // An inbox that another member replaced by a link leads elsewhere: there is no inbox then.
     const QString boite = EtatMessagerie.DossierUtilise + Session.Initiales + QLatin1Char('/');

@@ -63,7 +63,7 @@ bool MessageFichiersEfface(const MessageRecu &m)
         return true;
     const QString copie = Session.DossierProgramme + Session.Initiales + QLatin1Char('/');
     const QString messagerie = Session.DossierMessagerie;
-    const bool messagerieConnue = !messagerie.isEmpty() && messagerie != QLatin1String("-");
+    const bool messagerieConnue = DossierDefini(messagerie);
     // The message first, then its companion: a reader never finds a message without it.
     QStringList reels;
     for (const QString &nom : {m.NomFichier, Compagnon(m)})

@@ -169,7 +169,7 @@ void UtilisateursCharge(QIODevice *fichier)
         return;
     }
     const QString dossier = EtatMessagerie.DossierUtilise;
-    if (dossier.isEmpty() || dossier == QLatin1String("-"))
+    if (!DossierDefini(dossier))
         return;
     const QString chemin = dossier + kFichier;
     // One read serves both the table and the local copy; a pipe, a device or a link in the
@@ -253,7 +253,7 @@ bool AnnuaireEcrit(const QString &dossier, const QVector<Abonne> &table, const Q
 bool UtilisateursEcrit(bool avertir)
 {
     const QString dossier = EtatMessagerie.DossierUtilise;
-    if (dossier.isEmpty() || dossier == QLatin1String("-"))
+    if (!DossierDefini(dossier))
         return false;
     return AnnuaireEcrit(dossier, TableUtilisateurs, UtilisateursIllisibles, avertir);
 }

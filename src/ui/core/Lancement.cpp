@@ -81,7 +81,7 @@ bool Main()
             MessagerieRenonce();
     }
 
-    if (!Session.DossierMessagerie.isEmpty() && Session.DossierMessagerie != QLatin1String("-"))
+    if (DossierDefini(Session.DossierMessagerie))
         Identification();
     if (Fin())
         return false;

@@ -137,7 +137,7 @@ bool F_Messagerie::Charge()
     m_consultation = Consultation();
     const QString dossier = Session.DossierMessagerie;
     const QString programme = RacineDe(Session.DossierProgramme);
-    if (dossier == QLatin1String("-")) {
+    if (SansMessagerie()) {
         DisqueChoisit(programme);
         ui->cMessagerie->setChecked(false);
     } else if (dossier.isEmpty()) {

@@ -120,22 +120,22 @@ void ListeMessages::Vide()
     l->clear();
 }
 
-void ListeMessages::StatutQuitte(qint16 ancien, qint16 nouveau)
+void ListeMessages::StatutQuitte(StatutMessagerie ancien, StatutMessagerie nouveau)
 {
     QListWidget *l = m_fenetre->lMessage();
     QCheckBox *archiver = m_fenetre->cArchiver();
     switch (nouveau) {
-    case 1:
-        if (ancien == 0 || ancien == 3)
+    case StatutMessagerie::Desactivee:
+        if (ancien == StatutMessagerie::Inconnu || ancien == StatutMessagerie::Locale)
             Couleur(l, kBlanc);
         archiver->setEnabled(false);
         BoutonsActive(false);
         l->setEnabled(false);
         AbsenteAffiche(l);
         break;
-    case 2:
+    case StatutMessagerie::Operationnelle:
         archiver->setEnabled(true);
-        if (ancien == 3) {
+        if (ancien == StatutMessagerie::Locale) {
             if (SelectionEstBanniere(l)) {
                 m_fenetre->tObjet()->clear();
                 Utilitaires::TexteEfface(m_fenetre->tTexte());
@@ -144,24 +144,24 @@ void ListeMessages::StatutQuitte(qint16 ancien, qint16 nouveau)
             BanniereRetire(l);
             break;
         }
-        if (ancien == 0)
+        if (ancien == StatutMessagerie::Inconnu)
             Couleur(l, kBlanc);
         Vide();
         break;
-    case 3:
+    case StatutMessagerie::Locale:
         archiver->setEnabled(false);
         Couleur(l, kGris);
-        if (ancien != 2)
+        if (ancien != StatutMessagerie::Operationnelle)
             Vide();
         break;
-    default:
+    case StatutMessagerie::Inconnu:
         break;
     }
 }
 
-void ListeMessages::StatutChange(qint16, qint16 nouveau)
+void ListeMessages::StatutChange(StatutMessagerie, StatutMessagerie nouveau)
 {
-    if (nouveau == 3)
+    if (nouveau == StatutMessagerie::Locale)
         BanniereInsere(m_fenetre->lMessage());
 }
 

@@ -1,6 +1,8 @@
 // The message list of the main window: its lines follow the table of received messages, its colour
 // and banner the mailbox status.
 #pragma once
+#include "Veille.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -18,8 +20,8 @@ public:
     explicit ListeMessages(F_Main *fenetre);
 
 private:
-    void StatutQuitte(qint16 ancien, qint16 nouveau);
-    void StatutChange(qint16 ancien, qint16 nouveau);
+    void StatutQuitte(StatutMessagerie ancien, StatutMessagerie nouveau);
+    void StatutChange(StatutMessagerie ancien, StatutMessagerie nouveau);
     void MessagesCharges();
     void MessagesPartis(const QVector<int> &nouveau, int partis);
     void MessagesAjoutes(int premier);

@@ -125,7 +125,7 @@ private Q_SLOTS:
         Session.DossierMessagerie = b.racine() + QStringLiteral("/hors-reseau/");
         MessageEnvoie(QStringLiteral("AL"), QStringLiteral("Réunion à l'étage"), QStringLiteral("Bonjour Alice"),
                       QString(), -1);
-        QCOMPARE(EtatMessagerie.Statut, qint16(3));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
         const QString attente = bob.programme + QStringLiteral("Envoyer/AL/IBO.000");
         QVERIFY(QFileInfo::exists(attente));
         BANC_BOITES_VERIFIE(b);

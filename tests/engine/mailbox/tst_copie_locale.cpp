@@ -51,7 +51,7 @@ private Q_SLOTS:
         b = std::make_unique<Banc>();
         b->MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         Session.Initiales = QStringLiteral("AL");
-        EtatMessagerie.Statut = 2;
+        EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
         Banc::Ecrit(boite() + "IAB.000", Message("un"));
         Banc::Ecrit(boite() + "Fichier.001", "joint");
         Banc::Ecrit(boite() + "WAB.001", Message("rapport.txt"));

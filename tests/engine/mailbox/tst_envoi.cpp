@@ -29,7 +29,7 @@ void Operationnel(Banc &b, const QString &initiales = QStringLiteral("CD"))
     b.MessagerieCree({QStringLiteral("U=AB\tbob\t-1\t"), QStringLiteral("U=CD\tcarole\t-1\t"),
                       QStringLiteral("U=EF\tedith\t0\t")});
     Session.Initiales = initiales;
-    EtatMessagerie.Statut = 2;
+    EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
     EtatMessagerie.DateUtilisateurs = QFileInfo(b.messagerie() + QStringLiteral("Utilisateurs.dat")).lastModified();
 }
 
@@ -38,7 +38,7 @@ void Local(Banc &b, const QString &initiales = QStringLiteral("CD"))
 {
     Session.DossierMessagerie = b.racine() + QStringLiteral("/serveur/");
     Session.Initiales = initiales;
-    EtatMessagerie.Statut = 3;
+    EtatMessagerie.Statut = StatutMessagerie::Locale;
     EtatMessagerie.DossierUtilise = b.programme();
 }
 
@@ -369,7 +369,7 @@ void TestEnvoi::desactivee()
     Banc b;
     Session.DossierMessagerie = QStringLiteral("-");
     Session.Initiales = QStringLiteral("CD");
-    EtatMessagerie.Statut = 1;
+    EtatMessagerie.Statut = StatutMessagerie::Desactivee;
     EtatMessagerie.DossierUtilise = QStringLiteral("-");
     const QStringList avant = Tout(b);
 

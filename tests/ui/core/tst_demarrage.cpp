@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(Session.Initiales, QStringLiteral("AL"));
         QCOMPARE(Session.Email, QStringLiteral("alice@example.org"));
         QCOMPARE(Session.DossierProgramme, b.programme());
-        QCOMPARE(EtatMessagerie.Statut, qint16(2));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
         QCOMPARE(FMain()->windowTitle(), TitreVersion() + QStringLiteral(" alice / AL"));
         QVERIFY(TitreVersion().startsWith(QStringLiteral("(Korvani v")));
         QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("Utilisateurs.dat")), Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat")));
@@ -262,7 +262,7 @@ private slots:
                                              L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"));
         QCOMPARE(Session.Initiales, QStringLiteral("-"));
         QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
-        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Desactivee);
         QCOMPARE(AnnuaireLu(b), avant);
         // The renouncement holds for this run only.
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), b.messagerie());
@@ -283,7 +283,7 @@ private slots:
                                     "utilisateurs d'un même ordinateur.") +
                      L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
         QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
-        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Desactivee);
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QString());
         // No mailbox: the window shows the no-mailbox text, so it opens in its normal state.
         QVERIFY(!FMain()->isMinimized());
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(commeDessine);
         BANC_BOITES_VERIFIE(b);
         QCOMPARE(Session.DossierMessagerie, QStringLiteral("-"));
-        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Desactivee);
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QString());
     }
 

@@ -82,7 +82,7 @@ class tst_Veille : public QObject
         DeuxMessages();
         UtilisateursCharge();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(2));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
     }
 
 private Q_SLOTS:
@@ -137,14 +137,14 @@ private Q_SLOTS:
         if (retour) {
             Coupe();
             MessagerieVerifie();
-            QCOMPARE(EtatMessagerie.Statut, qint16(3));
+            QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
             for (const Fichier &f : fichiers)
                 if (f.chemin.startsWith(b->programme()))
                     QVERIFY2(QFileInfo::exists(f.chemin), qPrintable(f.chemin)); // only at the way back
             Retablit();
         }
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(2));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
         for (const Fichier &f : fichiers)
             QVERIFY2(QFileInfo::exists(f.chemin) == f.reste, qPrintable(f.chemin));
         BANC_BOITES_VERIFIE(*b);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         Coupe();
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(3));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
         QCOMPARE(MessagerieDossier(), b->programme());
         QCOMPARE(ListeLignes(liste()), kBanniere + QStringList({"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{-1, -1, -1, 1, 2}));
@@ -197,7 +197,7 @@ private Q_SLOTS:
         }
         Coupe();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(3));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
         f()->tObjet()->setText(QStringLiteral("Panne de la messagerie"));
         f()->tTexte()->setPlainText(QStringLiteral("La messagerie est en panne"));
         // Another user joined meanwhile.
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(2));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
         QCOMPARE(MessagerieDossier(), b->messagerie());
         QCOMPARE(Plateforme::BipsEntendus() - bips, 1);
         QVERIFY(!QFileInfo::exists(b->programme() + "Détruire.dat"));
@@ -242,7 +242,7 @@ private Q_SLOTS:
         Coupe();
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(3));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
         QCOMPARE(Plateforme::BipsEntendus() - bips, 1);
         QCOMPARE(ListeLignes(liste()), kBanniere + QStringList({"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{-1, -1, -1, 1, 2}));
@@ -268,7 +268,7 @@ private Q_SLOTS:
         const QStringList avant = ListeLignes(liste());
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(2));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
         QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false), -1);
         QCOMPARE(ListeLignes(liste()), avant);
@@ -291,12 +291,12 @@ private Q_SLOTS:
             DeuxMessages();
             Coupe();
             MessagerieVerifie();
-            QCOMPARE(EtatMessagerie.Statut, qint16(3));
+            QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
         }
         Session.DossierMessagerie = QStringLiteral("-");
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Desactivee);
         QCOMPARE(MessagerieDossier(), QStringLiteral("-"));
         QCOMPARE(ListeLignes(liste()), (QStringList{"", "", "", "", "", "  -- Messagerie absente --"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{0, 0, 0, 0, 0, 0}));
@@ -324,13 +324,13 @@ private Q_SLOTS:
         const QString choisie = Session.DossierMessagerie;
         Session.DossierMessagerie = QStringLiteral("-");
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(1));
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Desactivee);
         Session.DossierMessagerie = choisie;
         if (!accessible)
             Coupe();
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
-        QCOMPARE(EtatMessagerie.Statut, qint16(accessible ? 2 : 3));
+        QCOMPARE(EtatMessagerie.Statut, accessible ? StatutMessagerie::Operationnelle : StatutMessagerie::Locale);
         QVERIFY(liste()->isEnabled());
         QCOMPARE(f()->cArchiver()->isEnabled(), accessible);
         const QStringList messages{"01.01 08:00 AB un", "02.01 08:00 CD deux"};
@@ -401,9 +401,9 @@ private Q_SLOTS:
 
     void messagerieEtat()
     {
-        QCOMPARE(MessagerieEtat(), qint16(2));
+        QCOMPARE(MessagerieEtat(), StatutMessagerie::Operationnelle);
         Coupe();
-        QCOMPARE(MessagerieEtat(), qint16(3));
+        QCOMPARE(MessagerieEtat(), StatutMessagerie::Locale);
         QCOMPARE(MessagerieDossier(), b->programme());
     }
 };

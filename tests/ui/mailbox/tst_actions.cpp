@@ -54,7 +54,7 @@ public:
         b.MessagerieCree(bureau);
         UtilisateursCharge();
         Session.Initiales = QStringLiteral("AL");
-        EtatMessagerie.Statut = 2;
+        EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
         QDir().mkpath(inbox());
         QDir().mkpath(copie());
         f = FMain();
@@ -423,7 +423,7 @@ void TestActions::modeLocalNoteLesDestructions()
     x.Compagnon(QStringLiteral("Fichier.001"), "contenu");
     x.Depose(QStringLiteral("IJD.002"), kNoel, QStringLiteral("Autre"), "autre\r\n");
     // The mailbox cannot be reached: the local copy stands in for the inbox.
-    EtatMessagerie.Statut = 3;
+    EtatMessagerie.Statut = StatutMessagerie::Locale;
     EtatMessagerie.DossierUtilise = Session.DossierProgramme;
     x.Clique(0);
     QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Fichier rapport.txt"));
@@ -446,7 +446,7 @@ void TestActions::modeLocalNoteLesDestructions()
     QCOMPARE(Plateforme::LignesDecoupe(Plateforme::DecodeFichier(Banc::Lit(liste))).size(), 3);
 
     // The mailbox back: the list is carried out and disappears.
-    EtatMessagerie.Statut = 2;
+    EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
     EtatMessagerie.DossierUtilise = Session.DossierMessagerie;
     DestructionsTraite();
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("WJD.001")));
@@ -463,7 +463,7 @@ void TestActions::nomHorsDeLaBoiteNeSortPas()
     // An element whose name would lead out of the inbox: nothing outside it is read, recycled or listed.
     Banc::Ecrit(x.b.messagerie() + QStringLiteral("WJD.001"), Entete(QStringLiteral("24.12.97 14:05"), QStringLiteral("x")));
     Banc::Ecrit(x.b.programme() + QStringLiteral("WJD.001"), "copie");
-    EtatMessagerie.Statut = 3;
+    EtatMessagerie.Statut = StatutMessagerie::Locale;
     EtatMessagerie.DossierUtilise = Session.DossierProgramme;
     x.Depose(QStringLiteral("../WJD.001"), kNoel, QStringLiteral("x"), QByteArray(), false);
     x.Clique(0);
@@ -759,7 +759,7 @@ void TestActions::detruireImpossibleGardeLeMessage()
     Boite x;
     x.f->cArchiver()->setChecked(false);
     x.Depose(QStringLiteral("IJD.001"), kNoel, QStringLiteral("Budget"), "texte\r\n");
-    EtatMessagerie.Statut = 3;
+    EtatMessagerie.Statut = StatutMessagerie::Locale;
     EtatMessagerie.DossierUtilise = Session.DossierProgramme;
     // A folder where the list of deletions should be.
     const QString liste = x.b.programme() + QStringLiteral("Détruire.dat");

@@ -48,7 +48,7 @@ public:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=BO\tbob\t-1\t")});
         UtilisateursCharge();
         Session.Initiales = QStringLiteral("AL");
-        EtatMessagerie.Statut = 2;
+        EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
         QDir().mkpath(inbox());
         QDir().mkpath(dehors());
         // Looks like a message, a directory and an appointment at once, so that any reader following

@@ -42,7 +42,7 @@ private Q_SLOTS:
         b = std::make_unique<Banc>();
         b->MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         Session.Initiales = QStringLiteral("AL");
-        EtatMessagerie.Statut = 2;
+        EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
         QVERIFY(liste());
     }
     void cleanup()

@@ -39,7 +39,7 @@ public:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=BO\tbob\t-1\t")});
         UtilisateursCharge();
         Session.Initiales = QStringLiteral("AL");
-        EtatMessagerie.Statut = 2;
+        EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
         contenu = QByteArray(36, ' ') + "24.12.97 14:05Long\r\n" + corps;
         Banc::Ecrit(fichier(), contenu);
         f = FMain();
