@@ -39,7 +39,7 @@ struct EtatCaractere {
 
 struct Etat {
     EtatCaractere car;
-    int alignement = 0; // 0 left, 1 right, 2 centred
+    Rtf::Alignement alignement = Rtf::Alignement::Gauche;
     int uc = 1;         // fallback characters after \uN
     Destination destination = Destination::Texte;
 };
@@ -333,7 +333,7 @@ private:
         } else if (mot == QLatin1String("plain")) {
             m_etat.car = EtatCaractere();
         } else if (mot == QLatin1String("pard")) {
-            m_etat.alignement = 0;
+            m_etat.alignement = Rtf::Alignement::Gauche;
         } else if (mot == QLatin1String("b")) {
             m_etat.car.gras = actif;
         } else if (mot == QLatin1String("i")) {
@@ -364,11 +364,11 @@ private:
         } else if (mot == QLatin1String("nosupersub")) {
             m_etat.car.position = 0;
         } else if (mot == QLatin1String("ql") || mot == QLatin1String("qj") || mot == QLatin1String("qd")) {
-            m_etat.alignement = 0;
+            m_etat.alignement = Rtf::Alignement::Gauche;
         } else if (mot == QLatin1String("qr")) {
-            m_etat.alignement = 1;
+            m_etat.alignement = Rtf::Alignement::Droite;
         } else if (mot == QLatin1String("qc")) {
-            m_etat.alignement = 2;
+            m_etat.alignement = Rtf::Alignement::Centre;
         }
         // Any other word is ignored.
     }
@@ -486,7 +486,7 @@ private:
     QTextBlockFormat formatParagraphe() const
     {
         QTextBlockFormat f;
-        f.setAlignment(Rtf::AlignementDe(m_etat.alignement));
+        f.setAlignment(Rtf::QtAlignement(m_etat.alignement));
         return f;
     }
 
@@ -711,7 +711,7 @@ private:
     {
         static const char *const alignements[] = {"\\ql", "\\qr", "\\qc"};
         m_corps += QLatin1String("\\pard");
-        m_corps += QLatin1String(alignements[Rtf::CodeAlignement(bloc.blockFormat().alignment())]);
+        m_corps += QLatin1String(alignements[int(Rtf::AlignementDe(bloc.blockFormat().alignment()))]);
         m_motEcrit = true;
         bool vide = true;
         for (QTextBlock::iterator it = bloc.begin(); !it.atEnd(); ++it) {
@@ -789,22 +789,23 @@ void Lit(const QString &texte, QTextDocument *document)
 } // namespace Rtf
 
 namespace Rtf {
-int CodeAlignement(Qt::Alignment a)
+Alignement AlignementDe(Qt::Alignment a)
 {
     const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
     if (h & Qt::AlignHCenter)
-        return 2;
+        return Alignement::Centre;
     if (h & Qt::AlignRight)
-        return 1;
-    return 0;
+        return Alignement::Droite;
+    return Alignement::Gauche;
 }
 
-Qt::Alignment AlignementDe(int code)
+Qt::Alignment QtAlignement(Alignement a)
 {
-    switch (code) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    switch (a) {
+    case Alignement::Droite: return Qt::AlignRight;
+    case Alignement::Centre: return Qt::AlignHCenter;
+    case Alignement::Gauche: break;
     }
+    return Qt::AlignLeft;
 }
 }

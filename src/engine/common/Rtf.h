@@ -8,9 +8,10 @@ class QTextCursor;
 class QTextDocument;
 
 namespace Rtf {
-// Alignment codes of the rich-text box: 0 left, 1 right, 2 centred.
-int CodeAlignement(Qt::Alignment a);
-Qt::Alignment AlignementDe(int code);
+// The alignment of a paragraph of the rich-text box (the codes 0, 1 and 2 of its property).
+enum class Alignement { Gauche = 0, Droite = 1, Centre = 2 };
+Alignement AlignementDe(Qt::Alignment a);
+Qt::Alignment QtAlignement(Alignement a);
 
 // True when the text begins with "{\rtf"; any other text is plain text.
 bool EstRtf(const QString &texte);

@@ -83,7 +83,7 @@ struct Piece
 struct Livraison
 {
     QString souche;   // letter + sender's initials + "."
-    QString prefixe;  // companion prefix, empty for "I"
+    QString prefixe;  // companion prefix, empty for a text
     Piece message;
     Piece compagnon;
 };
@@ -295,9 +295,11 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
         ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Ces initiales ne peuvent pas nommer une boîte de réception.")));
         return;
     }
-    const QChar lettre = !annexe.isEmpty() ? QLatin1Char('W') : rendezVous >= 0 ? QLatin1Char('Z') : QLatin1Char('I');
+    const GenreMessage genre = !annexe.isEmpty() ? GenreMessage::Fichier
+                               : rendezVous >= 0 ? GenreMessage::RendezVous
+                                                 : GenreMessage::Texte;
     Livraison l;
-    l.souche = lettre + Session.Initiales.trimmed() + QLatin1Char('.');
+    l.souche = LettreDe(genre) + Session.Initiales.trimmed() + QLatin1Char('.');
     if (!Utilitaires::NomSur(l.souche + QStringLiteral("000"))) {
         ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
         return;
@@ -306,11 +308,11 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
         ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Aucun dossier où l'écrire.")));
         return;
     }
-    l.prefixe = CompagnonPrefixe(lettre);
-    if (lettre == QLatin1Char('W')) {
+    l.prefixe = CompagnonPrefixe(genre);
+    if (genre == GenreMessage::Fichier) {
         l.compagnon.source = annexe;
         l.compagnon.present = true;
-    } else if (lettre == QLatin1Char('Z')) {
+    } else if (genre == GenreMessage::RendezVous) {
         if (rendezVous >= TableAgenda.size()) {
             ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Ce rendez-vous n'existe plus.")));
             return;
@@ -319,7 +321,7 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
         l.compagnon.present = true;
     }
     QString contenu = EnteteLigne(Plateforme::Maintenant(), objet) + Plateforme::CRLF;
-    if (lettre == QLatin1Char('W'))
+    if (genre == GenreMessage::Fichier)
         contenu += SansSautDeLigne(objet) + Plateforme::CRLF;
     contenu += texte + Plateforme::CRLF;
     l.message.octets = Plateforme::Encode1252(contenu);

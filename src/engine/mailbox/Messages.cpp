@@ -88,12 +88,35 @@ QString ExpediteurDuNom(const QString &nom)
     return p <= 1 ? QString() : nom.mid(1, p - 1);
 }
 
+QChar LettreDe(GenreMessage genre)
+{
+    switch (genre) {
+    case GenreMessage::Fichier: return QLatin1Char('W');
+    case GenreMessage::RendezVous: return QLatin1Char('Z');
+    case GenreMessage::Texte: break;
+    }
+    return QLatin1Char('I');
+}
+
+GenreMessage GenreDe(const QString &nom)
+{
+    const QChar l = nom.isEmpty() ? QChar() : nom.at(0).toUpper();
+    if (l == LettreDe(GenreMessage::Fichier))
+        return GenreMessage::Fichier;
+    if (l == LettreDe(GenreMessage::RendezVous))
+        return GenreMessage::RendezVous;
+    return GenreMessage::Texte;
+}
+
 bool NomMessage(const QString &nom)
 {
     if (!FinitParNumero(nom))
         return false;
     const QChar l = nom.at(0).toUpper();
-    return l == QLatin1Char('I') || l == QLatin1Char('W') || l == QLatin1Char('Z');
+    for (GenreMessage g : {GenreMessage::Texte, GenreMessage::Fichier, GenreMessage::RendezVous})
+        if (l == LettreDe(g))
+            return true;
+    return false;
 }
 
 bool NomDeBoite(const QString &nom)

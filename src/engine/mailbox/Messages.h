@@ -9,6 +9,13 @@
 namespace Noyau {
 struct RendezVous;
 
+// The kinds of message, by the letter their file's name begins with: "I" a text, "W" a text with
+// an attached file, "Z" a text with an appointment.
+enum class GenreMessage { Texte, Fichier, RendezVous };
+QChar LettreDe(GenreMessage genre);
+// The kind of a message file's name; any other letter than "W" and "Z" reads as a text.
+GenreMessage GenreDe(const QString &nom);
+
 // Names.
 // True for the name of a file that can be a message: neither a companion, nor "$", nor hidden.
 bool EstNomMessage(const QString &nom);
@@ -23,6 +30,7 @@ bool NomMessage(const QString &nom);
 bool NomDeBoite(const QString &nom);
 // "Fichier." for "W", "Agenda." for "Z", empty for any other kind letter.
 QString CompagnonPrefixe(QChar lettre);
+inline QString CompagnonPrefixe(GenreMessage genre) { return CompagnonPrefixe(LettreDe(genre)); }
 
 // The header line: 36 spaces, "dd.mm.yy hh:mm", the subject without its surrounding blanks.
 QString EnteteLigne(const QDateTime &moment, const QString &objet);

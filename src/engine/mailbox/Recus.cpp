@@ -162,7 +162,7 @@ std::optional<MessageLu> MessageContenu(const MessageRecu &recu)
         return std::nullopt;
     MessageLu lu;
     int debut = 1;
-    if (recu.NomFichier.left(1).toUpper() == QLatin1String("W")) {
+    if (GenreDe(recu.NomFichier) == GenreMessage::Fichier) {
         lu.Objet = QStringLiteral("Fichier ") + lignes.value(1);
         debut = 2;
     } else {

@@ -29,6 +29,7 @@ struct MessageLu
     QString Texte;
 };
 // The message read from the user's inbox; nothing when its file cannot be opened or is empty.
+// Its kind is GenreDe(recu.NomFichier).
 std::optional<MessageLu> MessageContenu(const MessageRecu &recu);
 // Copies the message's attached file (its path into `source`) to `chemin`, which is replaced only by
 // a whole copy; false with the reason.

@@ -443,13 +443,13 @@ void BoiteRiche::setSelFontSize(double points)
     appliqueFormat(f);
 }
 
-std::optional<int> BoiteRiche::SelAlignment() const
+std::optional<Rtf::Alignement> BoiteRiche::SelAlignment() const
 {
     const QTextCursor c = textCursor();
     const QTextBlock dernier = document()->findBlock(c.selectionEnd());
-    std::optional<int> valeur;
+    std::optional<Rtf::Alignement> valeur;
     for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
-        const int code = Rtf::CodeAlignement(b.blockFormat().alignment());
+        const Rtf::Alignement code = Rtf::AlignementDe(b.blockFormat().alignment());
         if (!valeur)
             valeur = code;
         else if (*valeur != code)
@@ -457,16 +457,20 @@ std::optional<int> BoiteRiche::SelAlignment() const
         if (b == dernier)
             break;
     }
-    return valeur ? valeur : std::optional<int>(0);
+    return valeur ? valeur : Rtf::Alignement::Gauche;
 }
 
-void BoiteRiche::setSelAlignment(int code)
+void BoiteRiche::setSelAlignment(Rtf::Alignement alignement)
 {
-    if (code < 0 || code > 2)
-        return;
+    switch (alignement) {
+    case Rtf::Alignement::Gauche:
+    case Rtf::Alignement::Droite:
+    case Rtf::Alignement::Centre: break;
+    default: return; // no alignment of the box
+    }
     Silence silence(this);
     QTextBlockFormat f;
-    f.setAlignment(Rtf::AlignementDe(code));
+    f.setAlignment(Rtf::QtAlignement(alignement));
     QTextCursor c = textCursor();
     c.mergeBlockFormat(f);
 }

@@ -1,6 +1,8 @@
 // BoiteRiche: the rich-text box, a QTextEdit that gives and takes its content and selection as RTF.
 #pragma once
 
+#include "Rtf.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
@@ -50,8 +52,8 @@ public:
     void setSelColor(const QColor &couleur);
     std::optional<double> SelFontSize() const;
     void setSelFontSize(double points);
-    std::optional<int> SelAlignment() const; // 0 left, 1 right, 2 centred
-    void setSelAlignment(int code);
+    std::optional<Rtf::Alignement> SelAlignment() const;
+    void setSelAlignment(Rtf::Alignement alignement);
 
     double TaillePolice() const;
     void Efface();

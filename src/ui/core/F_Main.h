@@ -1,5 +1,7 @@
 // The main window: agenda and calendar above, received messages below, the help line, the clock.
 #pragma once
+#include "Messages.h"
+
 #include <QDateTime>
 #include <QMainWindow>
 #include <QVector>
@@ -45,6 +47,9 @@ public:
     // One tick of Chrono: with the timer stopped, so that ticks never overlap however long one
     // takes, the sound player closed once it has stopped, then the engine's tick.
     void Chrono_Timer();
+    // The kind of the message shown, which bMessage(2) acts on.
+    Noyau::GenreMessage GenreAffiche() const { return m_genre; }
+    void setGenreAffiche(Noyau::GenreMessage genre) { m_genre = genre; }
     // The sound player, made when first used.
     QMediaPlayer *Son();
     bool SonExiste() const;
@@ -76,6 +81,7 @@ private:
     QVector<QLabel *> m_aJ, m_aM, m_aA;
     QTimer *m_chrono = nullptr;
     QMediaPlayer *m_son = nullptr;
+    Noyau::GenreMessage m_genre = Noyau::GenreMessage::Texte;
     bool m_finVoulue = false;
     // A click on the line already selected changes no selection but shows the line again.
     bool m_clicSansChangement = false;

@@ -188,17 +188,17 @@ void lMessage_Click()
     if (numero < 0)
         return;
 
-    const QString genre = MessageAffiche(TableMessages.at(numero), f->tObjet(), f->tTexte());
-    if (genre == QLatin1String("!")) {
+    const std::optional<GenreMessage> genre = MessageAffiche(TableMessages.at(numero), f->tObjet(), f->tTexte());
+    if (!genre) {
         bMessage_Click(3);
         return;
     }
-    if (genre == QLatin1String("W"))
-        f->bMessage(2)->setText(kPrendre);
-    else if (genre == QLatin1String("Z"))
-        f->bMessage(2)->setText(kAgender);
-    else
-        f->bMessage(2)->setText(kImprimer);
+    f->setGenreAffiche(*genre);
+    switch (*genre) {
+    case GenreMessage::Fichier: f->bMessage(2)->setText(kPrendre); break;
+    case GenreMessage::RendezVous: f->bMessage(2)->setText(kAgender); break;
+    case GenreMessage::Texte: f->bMessage(2)->setText(kImprimer); break;
+    }
     BoutonsActive(true);
 }
 
@@ -215,16 +215,14 @@ void bMessage_Click(int index)
         ReponsePrepare(index == 1);
         break;
     }
-    case 2: {
-        const QString legende = FMain()->bMessage(2)->text();
-        if (legende == kPrendre)
-            FichierPrend(m);
-        else if (legende == kAgender)
-            RendezVousPrend(m);
-        else
-            MessageImprimeRecu(m);
+    case 2:
+        // What the button does follows the kind of the message shown, as its caption does.
+        switch (FMain()->GenreAffiche()) {
+        case GenreMessage::Fichier: FichierPrend(m); break;
+        case GenreMessage::RendezVous: RendezVousPrend(m); break;
+        case GenreMessage::Texte: MessageImprimeRecu(m); break;
+        }
         break;
-    }
     case 3: MessageEfface(); break;
     default: break;
     }
@@ -238,17 +236,17 @@ void cArchiver_Click()
     ReglageEcrit(QStringLiteral("ArchiverReçus"), coche ? 1 : 0);
 }
 
-QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche *zoneTexte)
+std::optional<GenreMessage> MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche *zoneTexte)
 {
     TexteEfface(zoneTexte);
     const std::optional<MessageLu> lu = MessageContenu(recu);
     if (!lu) {
         zoneObjet->setText(QStringLiteral("Impossible d'ouvrir ce fichier !"));
-        return QStringLiteral("!");
+        return std::nullopt;
     }
     zoneObjet->setText(lu->Objet);
     MessageTexteMontre(zoneTexte, lu->Texte);
-    return recu.NomFichier.left(1).toUpper();
+    return GenreDe(recu.NomFichier);
 }
 
 void AffichageMaxFixe(int caracteres) { g_affichageMax = caracteres > 0 ? caracteres : kAffichageMax; }
@@ -282,7 +280,7 @@ void ReponsePrepare(bool transfert)
     RendezVousEnvoi = -1;
 
     // Without a readable appointment the message goes alone.
-    if (transfert && m.NomFichier.left(1).toUpper() == QLatin1String("Z"))
+    if (transfert && GenreDe(m.NomFichier) == GenreMessage::RendezVous)
         RendezVousTransmet(m);
     if (!transfert) {
         const int rangee = TableCherche(TableUtilisateurs, m.Expediteur.toUpper(), false);
@@ -298,9 +296,9 @@ void ReponsePrepare(bool transfert)
     BoiteRiche *t = e->tTexte();
     TexteEfface(t);
     t->setSelText(SautsDeLigne(2));
-    t->setSelAlignment(1);
+    t->setSelAlignment(Rtf::Alignement::Droite);
     t->setSelText(Session.NomUtilisateur + SautsDeLigne(2));
-    t->setSelAlignment(0);
+    t->setSelAlignment(Rtf::Alignement::Gauche);
     t->setSelItalic(true);
     t->setSelUnderline(true);
     t->setSelText((transfert ? QStringLiteral("(Message suivant transmis :") : QStringLiteral("(Réponse au message suivant :")) +

@@ -1,7 +1,10 @@
 // What the message area of the main window does with the message shown.
 #pragma once
+#include "Messages.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class BoiteRiche;
 class QLineEdit;
@@ -12,7 +15,8 @@ struct MessageRecu;
 void lMessage_Click();
 void bMessage_Click(int index);
 void cArchiver_Click();
-QString MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche *zoneTexte);
+// Shows the message in the boxes: its kind, or nothing when its file cannot be read.
+std::optional<GenreMessage> MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche *zoneTexte);
 // The most of a message a box lays out at once: a megabyte of text without a single break shows
 // in about a second; what lies beyond is cut from the view only.
 inline constexpr int kAffichageMax = 1 << 20;

@@ -296,7 +296,7 @@ void F_Envoyer::TexteParDefaut()
     BoiteRiche *t = ui->tTexte;
     t->setText(Utilitaires::SautsDeLigne(2) + Noyau::UtilisateurWindows());
     t->setSelStart(t->Longueur());
-    t->setSelAlignment(1);
+    t->setSelAlignment(Rtf::Alignement::Droite);
     t->setSelStart(0);
 }
 
@@ -382,7 +382,7 @@ void F_Envoyer::bFichier_Click()
     t->setSelItalic(false);
     t->setSelUnderline(false);
     t->setSelStrikeThru(false);
-    t->setSelAlignment(0);
+    t->setSelAlignment(Rtf::Alignement::Gauche);
     const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
     t->setSelText(ligne);
     t->setSelStart(int(ligne.size()) + 1); // after the line break
@@ -520,9 +520,9 @@ void F_Envoyer::bOutils_ButtonClick(QAction *bouton)
         const bool centre = cle == QLatin1String("JC");
         if (presse) {
             ValeurFixe(centre ? QStringLiteral("JD") : QStringLiteral("JC"), false);
-            t->setSelAlignment(centre ? 2 : 1);
+            t->setSelAlignment(centre ? Rtf::Alignement::Centre : Rtf::Alignement::Droite);
         } else {
-            t->setSelAlignment(0);
+            t->setSelAlignment(Rtf::Alignement::Gauche);
         }
     }
     t->setFocus();
@@ -539,16 +539,12 @@ void F_Envoyer::tTexte_SelChange()
             ValeurFixe(QLatin1String(cle), *valeur);
     }
 
-    const std::optional<int> alignement = t->SelAlignment();
+    const std::optional<Rtf::Alignement> alignement = t->SelAlignment();
     MixteFixe(QStringLiteral("JC"), !alignement);
     MixteFixe(QStringLiteral("JD"), !alignement);
     if (alignement) {
-        switch (*alignement) {
-        case 0: ValeurFixe(QStringLiteral("JC"), false); ValeurFixe(QStringLiteral("JD"), false); break;
-        case 1: ValeurFixe(QStringLiteral("JC"), false); ValeurFixe(QStringLiteral("JD"), true); break;
-        case 2: ValeurFixe(QStringLiteral("JC"), true); ValeurFixe(QStringLiteral("JD"), false); break;
-        default: break;
-        }
+        ValeurFixe(QStringLiteral("JC"), *alignement == Rtf::Alignement::Centre);
+        ValeurFixe(QStringLiteral("JD"), *alignement == Rtf::Alignement::Droite);
     }
 
     const std::optional<QColor> couleur = t->SelColor();

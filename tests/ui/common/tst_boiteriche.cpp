@@ -56,7 +56,7 @@ void metToutEnForme(BoiteRiche &b)
     b.setSelStrikeThru(true);
     b.setSelColor(QColor(208, 0, 0));
     b.setSelFontSize(20);
-    b.setSelAlignment(2);
+    b.setSelAlignment(Rtf::Alignement::Centre);
     QTextCharFormat exposant;
     exposant.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     b.mergeCurrentCharFormat(exposant);
@@ -115,7 +115,7 @@ void TestBoiteRiche::premierEtat()
     QCOMPARE(b.SelFontSize(), std::optional<double>(10.0));
     QCOMPARE(b.SelBold(), std::optional<bool>(false));
     QCOMPARE(b.SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
-    QCOMPARE(b.SelAlignment(), std::optional<int>(0));
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Gauche));
 }
 
 void TestBoiteRiche::texte_data()
@@ -157,7 +157,7 @@ void TestBoiteRiche::texteRemplaceLaMiseEnForme()
     QCOMPARE(b.SelBold(), std::optional<bool>(false));
     QCOMPARE(b.SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
     QCOMPARE(b.SelFontSize(), std::optional<double>(10.0));
-    QCOMPARE(b.SelAlignment(), std::optional<int>(0));
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Gauche));
     QVERIFY(!b.textCursor().currentList());
 }
 
@@ -172,7 +172,7 @@ void TestBoiteRiche::texteRtf()
     selectionne(a, 12, 5);
     QCOMPARE(a.SelColor(), std::optional<QColor>(QColor(208, 0, 0)));
     QCOMPARE(a.SelFontSize(), std::optional<double>(20.0));
-    QCOMPARE(a.SelAlignment(), std::optional<int>(2));
+    QCOMPARE(a.SelAlignment(), std::optional(Rtf::Alignement::Centre));
 
     // What one box gives, another shows the same.
     BoiteRiche b;
@@ -185,7 +185,7 @@ void TestBoiteRiche::texteRtf()
             QCOMPARE(lit(b, attribut), lit(a, attribut));
         }
     }
-    QCOMPARE(b.SelAlignment(), std::optional<int>(2));
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Centre));
 }
 
 void TestBoiteRiche::positions()
@@ -400,23 +400,23 @@ void TestBoiteRiche::alignement()
     BoiteRiche b;
     b.setText(QStringLiteral("un\r\ndeux\r\ntrois"));
     selectionne(b, 4, 1);
-    b.setSelAlignment(2);
-    QCOMPARE(b.SelAlignment(), std::optional<int>(2));
+    b.setSelAlignment(Rtf::Alignement::Centre);
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Centre));
     QCOMPARE(b.document()->findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(b.document()->findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 
     selectionne(b, 1, 3); // from the first paragraph into the second
     QVERIFY(!b.SelAlignment());
     b.setSelStart(6); // the caret alone: its paragraph
-    QCOMPARE(b.SelAlignment(), std::optional<int>(2));
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Centre));
 
     selectionne(b, 0, b.Longueur());
-    b.setSelAlignment(1);
-    QCOMPARE(b.SelAlignment(), std::optional<int>(1));
-    b.setSelAlignment(7); // not a code: nothing changes
-    QCOMPARE(b.SelAlignment(), std::optional<int>(1));
-    b.setSelAlignment(0);
-    QCOMPARE(b.SelAlignment(), std::optional<int>(0));
+    b.setSelAlignment(Rtf::Alignement::Droite);
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Droite));
+    b.setSelAlignment(Rtf::Alignement(7)); // not an alignment: nothing changes
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Droite));
+    b.setSelAlignment(Rtf::Alignement::Gauche);
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Gauche));
 }
 
 void TestBoiteRiche::formatDInsertion()
@@ -473,7 +473,7 @@ void TestBoiteRiche::efface()
     QCOMPARE(b.SelStrikeThru(), std::optional<bool>(false));
     QCOMPARE(b.SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
     QCOMPARE(b.SelFontSize(), std::optional<double>(taille));
-    QCOMPARE(b.SelAlignment(), std::optional<int>(0));
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Gauche));
     const QTextCursor c = b.textCursor();
     QCOMPARE(c.charFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
     QCOMPARE(c.charFormat().font().family(), QStringLiteral("Liberation Sans"));
@@ -499,7 +499,7 @@ void TestBoiteRiche::selChange()
         [&] { b.setSelBold(true); },
         [&] { b.setSelColor(QColor(208, 0, 0)); },
         [&] { b.setSelFontSize(12); },
-        [&] { b.setSelAlignment(2); },
+        [&] { b.setSelAlignment(Rtf::Alignement::Centre); },
         [&] { b.setSelText(QStringLiteral("x")); },
         [&] { b.setTextRTF(QStringLiteral("{\\rtf1 \\b a}")); },
         [&] { b.Efface(); },

@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(r.SelStrikeThru(), std::optional<bool>(false));
         QCOMPARE(r.SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
         QCOMPARE(r.SelFontSize(), std::optional<double>(r.TaillePolice()));
-        QCOMPARE(r.SelAlignment(), std::optional<int>(0));
+        QCOMPARE(r.SelAlignment(), std::optional(Rtf::Alignement::Gauche));
     }
 
     void aide()

@@ -403,9 +403,9 @@ void TestLibreOffice::rtfDeWriterLu()
     selectionneMot(b, kGrand);
     QCOMPARE(b.SelFontSize(), std::optional<double>(kTailleGrande));
     selectionneMot(b, kLigne2);
-    QCOMPARE(b.SelAlignment(), std::optional<int>(2));
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Centre));
     selectionneMot(b, kLigne3);
-    QCOMPARE(b.SelAlignment(), std::optional<int>(1));
+    QCOMPARE(b.SelAlignment(), std::optional(Rtf::Alignement::Droite));
 }
 
 // Our RTF, made through the box as the user formats a message, opened by Writer and saved as HTML.
@@ -422,9 +422,9 @@ void TestLibreOffice::notreRtfOuvertDansWriter()
     selectionneMot(b, kGrand);
     b.setSelFontSize(kTailleGrande);
     selectionneMot(b, kLigne2);
-    b.setSelAlignment(2);
+    b.setSelAlignment(Rtf::Alignement::Centre);
     selectionneMot(b, kLigne3);
-    b.setSelAlignment(1);
+    b.setSelAlignment(Rtf::Alignement::Droite);
 
     const QString source = m_dossier.filePath(QStringLiteral("message.rtf"));
     QFile f(source);

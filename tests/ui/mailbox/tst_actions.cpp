@@ -139,6 +139,8 @@ private Q_SLOTS:
     void prendreEnregistreLeFichier();
     void prendreEchoueGardeLeMessage();
     void prendreAnnuleNeFaitRien();
+    void boutonSuitLeGenre_data();
+    void boutonSuitLeGenre();
     void modeLocalNoteLesDestructions();
     void nomHorsDeLaBoiteNeSortPas();
     void agenderAjouteSansArchiver_data();
@@ -314,7 +316,7 @@ void TestActions::fichierIllisibleEstRetire()
     QLineEdit objet;
     BoiteRiche texte;
     texte.setText(QStringLiteral("ancien"));
-    QCOMPARE(MessageAffiche(perdu, &objet, &texte), QStringLiteral("!"));
+    QVERIFY(!MessageAffiche(perdu, &objet, &texte));
     QCOMPARE(objet.text(), QStringLiteral("Impossible d'ouvrir ce fichier !"));
     QCOMPARE(texte.Text(), QString());
     BANC_BOITES_VERIFIE(x.b);
@@ -412,6 +414,39 @@ void TestActions::prendreAnnuleNeFaitRien()
     QCOMPARE(x.f->lMessage()->count(), 1);
     QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("DestinationFichiers")), x.b.racine());
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
+    BANC_BOITES_VERIFIE(x.b);
+}
+
+// bMessage(2) does what the kind of the message shown asks, whatever its caption says.
+void TestActions::boutonSuitLeGenre_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("suite");
+    QTest::addColumn<QString>("boite"); // the kind of box its action opens first
+    QTest::newRow("W sous une autre légende") << "WJD.001" << QByteArray("rapport.txt\r\nVoici\r\n") << "enregistrer";
+    QTest::newRow("Z sous une autre légende") << "ZJD.002" << QByteArray("Rendez-vous\r\n") << "message";
+}
+
+void TestActions::boutonSuitLeGenre()
+{
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, suite);
+    QFETCH(QString, boite);
+    Boite x;
+    x.Depose(nom, kNoel, QStringLiteral("Budget"), suite);
+    x.Clique(0);
+    x.f->bMessage(2)->setText(QStringLiteral("Imprimer"));
+    // The save box is cancelled; the appointment file is missing, which its box says.
+    if (boite == QLatin1String("enregistrer"))
+        x.b.boites.Choisit(QString());
+    else
+        x.b.boites.Repond(Reponse::Ok);
+    x.f->bMessage(2)->click();
+    QCOMPARE(x.b.boites.vues.size(), 1);
+    QCOMPARE(x.b.boites.vues[0].genre, boite);
+    if (boite == QLatin1String("message"))
+        QVERIFY(x.b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas lire le rendez-vous du fichier")));
+    QCOMPARE(x.f->lMessage()->count(), 1);
     BANC_BOITES_VERIFIE(x.b);
 }
 
@@ -654,13 +689,13 @@ void TestActions::repondreEtTransferer()
     // The signature on the right.
     choisit(2, 5);
     QCOMPARE(t->SelText(), QStringLiteral("alice"));
-    QCOMPARE(t->SelAlignment(), std::optional<int>(1));
+    QCOMPARE(t->SelAlignment(), std::optional(Rtf::Alignement::Droite));
     QCOMPARE(t->SelItalic(), std::optional<bool>(false));
     // The heading in underlined italics, on the left.
     const int h = 2 + 5 + 2;
     choisit(h, int(entete.size()));
     QCOMPARE(t->SelText(), entete);
-    QCOMPARE(t->SelAlignment(), std::optional<int>(0));
+    QCOMPARE(t->SelAlignment(), std::optional(Rtf::Alignement::Gauche));
     QCOMPARE(t->SelItalic(), std::optional<bool>(true));
     QCOMPARE(t->SelUnderline(), std::optional<bool>(true));
     // The quoted message in italics, its own bold kept, not underlined, then the parenthesis.

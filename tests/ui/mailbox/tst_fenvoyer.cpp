@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(f->tTexte()->Text(), QStringLiteral("\r\n\r\n") + kLogon);
         QCOMPARE(f->tTexte()->SelStart(), 0);
         f->tTexte()->setSelStart(f->tTexte()->Longueur());
-        QCOMPARE(f->tTexte()->SelAlignment(), std::optional<int>(1));
+        QCOMPARE(f->tTexte()->SelAlignment(), std::optional(Rtf::Alignement::Droite));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->tObjet()));
 
         // Opening it again brings the same window forward with what it holds.
@@ -505,7 +505,7 @@ private Q_SLOTS:
         t->setSelStart(0);
         t->setSelLength(int(ligne.size()));
         QCOMPARE(t->SelBold(), std::optional<bool>(false));
-        QCOMPARE(t->SelAlignment(), std::optional<int>(0));
+        QCOMPARE(t->SelAlignment(), std::optional(Rtf::Alignement::Gauche));
         QCOMPARE(t->SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
 
         Choisit(f, QStringLiteral("CD"));

@@ -56,11 +56,11 @@ QString Decrit(const BoiteRiche *t)
     auto b = [](std::optional<bool> v) { return v ? QString::number(int(*v)) : QStringLiteral("?"); };
     const std::optional<QColor> c = t->SelColor();
     const std::optional<double> taille = t->SelFontSize();
-    const std::optional<int> a = t->SelAlignment();
+    const std::optional<Rtf::Alignement> a = t->SelAlignment();
     return QStringLiteral("gras=%1 italique=%2 souligné=%3 couleur=%4 taille=%5 alignement=%6")
         .arg(b(t->SelBold()), b(t->SelItalic()), b(t->SelUnderline()),
              c ? QStringLiteral("%1,%2,%3").arg(c->red()).arg(c->green()).arg(c->blue()) : QStringLiteral("?"),
-             taille ? QString::number(*taille) : QStringLiteral("?"), a ? QString::number(*a) : QStringLiteral("?"));
+             taille ? QString::number(*taille) : QStringLiteral("?"), a ? QString::number(int(*a)) : QStringLiteral("?"));
 }
 
 const QString kSimple = QStringLiteral("gras=0 italique=0 souligné=0 couleur=0,0,0 taille=10 alignement=0");
@@ -177,17 +177,17 @@ private Q_SLOTS:
         QTest::newRow("normal") << Texte([](BoiteRiche *t) { t->setSelFontSize(20); }, 2, 3, 0, 6)
                                 << QStringList{"^", "v"} << kSimple << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=0 JD=0";
         QTest::newRow("JC quand JD est pressé")
-            << Texte([](BoiteRiche *t) { t->setSelAlignment(1); }, 0, 6, 0, 6) << QStringList{"JC"}
+            << Texte([](BoiteRiche *t) { t->setSelAlignment(Rtf::Alignement::Droite); }, 0, 6, 0, 6) << QStringList{"JC"}
             << "gras=0 italique=0 souligné=0 couleur=0,0,0 taille=10 alignement=2"
             << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=1 JD=0";
-        QTest::newRow("JC pressé relâché") << Texte([](BoiteRiche *t) { t->setSelAlignment(2); }, 0, 6, 0, 6)
+        QTest::newRow("JC pressé relâché") << Texte([](BoiteRiche *t) { t->setSelAlignment(Rtf::Alignement::Centre); }, 0, 6, 0, 6)
                                            << QStringList{"JC"} << kSimple << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=0 JD=0";
         QTest::newRow("JD quand JC est pressé")
-            << Texte([](BoiteRiche *t) { t->setSelAlignment(2); }, 0, 6, 0, 6) << QStringList{"JD"}
+            << Texte([](BoiteRiche *t) { t->setSelAlignment(Rtf::Alignement::Centre); }, 0, 6, 0, 6) << QStringList{"JD"}
             << "gras=0 italique=0 souligné=0 couleur=0,0,0 taille=10 alignement=1"
             << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=0 JD=1";
         QTest::newRow("JD sur alignements mêlés")
-            << Texte([](BoiteRiche *t) { t->setSelAlignment(2); }, 0, 1, 0, 9, QStringLiteral("abc\ndef\nghi"))
+            << Texte([](BoiteRiche *t) { t->setSelAlignment(Rtf::Alignement::Centre); }, 0, 1, 0, 9, QStringLiteral("abc\ndef\nghi"))
             << QStringList{"JD"} << "gras=0 italique=0 souligné=0 couleur=0,0,0 taille=10 alignement=1"
             << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=0 JD=1";
     }
@@ -231,12 +231,12 @@ private Q_SLOTS:
         QTest::newRow("italique et souligné mêlés")
             << Texte([](BoiteRiche *t) { t->setSelItalic(true); t->setSelUnderline(true); }, 5, 1, 0, 6)
             << "G=0 I=? S=? RV=0 VV=0 BV=0 JC=0 JD=0";
-        QTest::newRow("centré") << Texte([](BoiteRiche *t) { t->setSelAlignment(2); }, 0, 6, 0, 6)
+        QTest::newRow("centré") << Texte([](BoiteRiche *t) { t->setSelAlignment(Rtf::Alignement::Centre); }, 0, 6, 0, 6)
                                 << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=1 JD=0";
-        QTest::newRow("à droite") << Texte([](BoiteRiche *t) { t->setSelAlignment(1); }, 0, 6, 0, 6)
+        QTest::newRow("à droite") << Texte([](BoiteRiche *t) { t->setSelAlignment(Rtf::Alignement::Droite); }, 0, 6, 0, 6)
                                   << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=0 JD=1";
         QTest::newRow("alignements mêlés")
-            << Texte([](BoiteRiche *t) { t->setSelAlignment(1); }, 0, 1, 0, 9, QStringLiteral("abc\ndef\nghi"))
+            << Texte([](BoiteRiche *t) { t->setSelAlignment(Rtf::Alignement::Droite); }, 0, 1, 0, 9, QStringLiteral("abc\ndef\nghi"))
             << "G=0 I=0 S=0 RV=0 VV=0 BV=0 JC=? JD=?";
     }
     void suit()
