@@ -17,20 +17,19 @@ class TestRegistre : public QObject
 private slots:
     void sectionNom_data()
     {
-        QTest::addColumn<QVariant>("section");
+        QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("absente") << QVariant() << "Korvani";
-        QTest::newRow("TAV Soft") << QVariant(QStringLiteral("TAV Soft")) << "TAV Soft";
-        QTest::newRow("barres et espaces devant") << QVariant(QStringLiteral("\\ \\\\  TAV Soft")) << "TAV Soft";
-        QTest::newRow("que des espaces") << QVariant(QStringLiteral("    ")) << "Korvani";
-        QTest::newRow("pas un texte") << QVariant(12) << "Korvani";
-        QTest::newRow("vide") << QVariant(QString()) << "Korvani";
+        QTest::newRow("TAV Soft") << QStringLiteral("TAV Soft") << "TAV Soft";
+        QTest::newRow("barres et espaces devant") << QStringLiteral("\\ \\\\  TAV Soft") << "TAV Soft";
+        QTest::newRow("que des espaces") << QStringLiteral("    ") << "Korvani";
+        QTest::newRow("vide") << QString() << "Korvani";
     }
     void sectionNom()
     {
-        QFETCH(QVariant, section);
+        QFETCH(QString, section);
         QFETCH(QString, attendu);
         QCOMPARE(SectionNom(section), attendu);
+        QCOMPARE(SectionNom(), QStringLiteral("Korvani")); // absent
     }
 
     void deuxRacines()
@@ -97,16 +96,15 @@ private slots:
         QFETCH(QVariant, valeur);
         QFETCH(QString, attendu);
         QCOMPARE(ValeurTexte(valeur), attendu);
-        QCOMPARE(EstTexte(valeur), valeur.typeId() == QMetaType::QString);
     }
 
     void nomVide()
     {
         Banc banc;
         // The unnamed value (a user without logon name) is a value like the others.
-        ParametreEcrit(QString(), QStringLiteral("1.1.2026"), QVariant(), true);
-        QCOMPARE(ParametreLit(QString(), QVariant(), true), QStringLiteral("1.1.2026"));
-        QCOMPARE(ParametreLit(QStringLiteral("autre"), QVariant(), true), QString());
+        ParametreEcrit(QString(), QStringLiteral("1.1.2026"), QString(), true);
+        QCOMPARE(ParametreLit(QString(), QString(), true), QStringLiteral("1.1.2026"));
+        QCOMPARE(ParametreLit(QStringLiteral("autre"), QString(), true), QString());
     }
 
     void cleDemarrage()
@@ -131,12 +129,12 @@ private slots:
     {
         Banc banc;
         ReglageEcrit(QStringLiteral("F_Main"), QStringLiteral("10\t20"));
-        ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("AB\tbob"), QVariant(), true);
+        ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("AB\tbob"), QString(), true);
         ParametreEcrit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("/x/"), QStringLiteral("TAV Soft"), true);
         for (Racine r : {Racine::Utilisateur, Racine::Machine})
             RegistreDetruit(r, QStringLiteral("Software\\TAV Soft"), QStringLiteral("Korvani"));
         QCOMPARE(ReglageLit(QStringLiteral("F_Main")), QString());
-        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QVariant(), true), QString());
+        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QString(), true), QString());
         // Other sections stay.
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QStringLiteral("/x/"));
     }

@@ -7,27 +7,23 @@
 
 namespace Utilitaires {
 
-QString SectionNom(const QVariant &section)
+QString SectionNom(const QString &section)
 {
-    QString s;
-    if (EstTexte(section)) {
-        s = section.toString();
-        int i = 0;
-        while (i < s.size() && (s.at(i) == QLatin1Char('\\') || s.at(i) == QLatin1Char(' ')))
-            ++i;
-        s = s.mid(i);
-    }
+    int i = 0;
+    while (i < section.size() && (section.at(i) == QLatin1Char('\\') || section.at(i) == QLatin1Char(' ')))
+        ++i;
+    const QString s = section.mid(i);
     return s.isEmpty() ? Plateforme::NomProgramme() : s;
 }
 
-static QString Cle(const QVariant &section) { return QStringLiteral("Software\\TAV Soft\\") + SectionNom(section); }
+static QString Cle(const QString &section) { return QStringLiteral("Software\\TAV Soft\\") + SectionNom(section); }
 
-QString ParametreLit(const QString &nom, const QVariant &section, bool machine)
+QString ParametreLit(const QString &nom, const QString &section, bool machine)
 {
     return RegistreLit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom);
 }
 
-bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &section, bool machine)
+bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QString &section, bool machine)
 {
     return RegistreEcrit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom, ValeurTexte(valeur));
 }
@@ -35,8 +31,6 @@ bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &
 QString ReglageLit(const QString &nom) { return ParametreLit(nom); }
 
 void ReglageEcrit(const QString &nom, const QVariant &valeur) { ParametreEcrit(nom, valeur); }
-
-bool EstTexte(const QVariant &valeur) { return valeur.typeId() == QMetaType::QString; }
 
 QString ValeurTexte(const QVariant &valeur)
 {

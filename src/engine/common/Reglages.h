@@ -5,15 +5,15 @@
 #include <QVariant>
 
 namespace Utilitaires {
-// The section's leading backslashes and spaces are stripped; empty, missing or not text gives "Korvani".
-QString SectionNom(const QVariant &section = QVariant());
-QString ParametreLit(const QString &nom, const QVariant &section = QVariant(), bool machine = false);
+// The section's leading backslashes and spaces are stripped; empty or missing gives "Korvani".
+QString SectionNom(const QString &section = QString());
+QString ParametreLit(const QString &nom, const QString &section = QString(), bool machine = false);
 // False when the value could not be written.
-bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QVariant &section = QVariant(), bool machine = false);
+bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QString &section = QString(), bool machine = false);
 QString ReglageLit(const QString &nom);
 void ReglageEcrit(const QString &nom, const QVariant &valeur);
-bool EstTexte(const QVariant &valeur);
-// How a value is turned into the text of a setting.
+// How a value is turned into the text of a setting: a text as it stands, a Boolean "-1" or "0", a
+// number in the system's format, a date "dd.mm.yyyy hh:mm", anything else nothing.
 QString ValeurTexte(const QVariant &valeur);
 // The leading number of a text ("12abc" gives 12, "abc" gives 0), blanks before it ignored.
 double NombreTete(const QString &texte);

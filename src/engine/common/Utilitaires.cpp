@@ -9,27 +9,10 @@
 #include <cmath>
 
 namespace Utilitaires {
-namespace {
-bool EstVide(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-// A count given as a variant: its number, or nothing when it is not numeric.
-std::optional<double> Compte(const QVariant &v)
+QString SautsDeLigne(double nombre)
 {
-    if (EstVide(v))
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
-QString TexteDe(const QVariant &v) { return v.toString(); }
-}
-
-QString SautsDeLigne(const QVariant &nombre)
-{
-    double n = Compte(nombre).value_or(1);
+    double n = std::isfinite(nombre) ? nombre : 1;
     if (n <= 0)
         n = 1;
     if (n > 100)
@@ -38,9 +21,9 @@ QString SautsDeLigne(const QVariant &nombre)
     return QStringLiteral("\r\n").repeated(int(std::nearbyint(n)));
 }
 
-QString Tabulations(const QVariant &nombre)
+QString Tabulations(double nombre)
 {
-    double n = Compte(nombre).value_or(1);
+    double n = std::isfinite(nombre) ? nombre : 1;
     if (n < 1)
         n = 1;
     // No upper limit is set, but a count beyond what a text can hold is of no use.
@@ -49,10 +32,8 @@ QString Tabulations(const QVariant &nombre)
     return QString(int(std::nearbyint(n)), QLatin1Char('\t'));
 }
 
-QString ChampExtrait(QString &ligne, const QVariant &separateur, const QVariant &separateur2)
+QString ChampExtrait(QString &ligne, const QString &sep, const QString &sep2)
 {
-    const QString sep = EstVide(separateur) ? QStringLiteral("\t") : TexteDe(separateur);
-    const QString sep2 = EstVide(separateur2) ? QString() : TexteDe(separateur2);
     const QString travail = ligne + sep;
     qsizetype cut = sep.isEmpty() ? 0 : travail.indexOf(sep);
     qsizetype longueurSep = sep.size();
@@ -81,7 +62,7 @@ QString ChampExtrait(QString &ligne, const QVariant &separateur, const QVariant 
     return champ;
 }
 
-void ChampSaute(QString &ligne, const QVariant &separateur, const QVariant &separateur2)
+void ChampSaute(QString &ligne, const QString &separateur, const QString &separateur2)
 {
     ChampExtrait(ligne, separateur, separateur2);
 }

@@ -11,11 +11,15 @@
 
 namespace Utilitaires {
 
-QString SautsDeLigne(const QVariant &nombre = QVariant());
-QString Tabulations(const QVariant &nombre = QVariant());
-// Takes the first field off the line (shortened in place) and returns it.
-QString ChampExtrait(QString &ligne, const QVariant &separateur = QVariant(), const QVariant &separateur2 = QVariant());
-void ChampSaute(QString &ligne, const QVariant &separateur = QVariant(), const QVariant &separateur2 = QVariant());
+// That many line breaks (CR LF): at least one, at most a hundred, the count rounded half to even.
+QString SautsDeLigne(double nombre = 1);
+// That many tabs, at least one.
+QString Tabulations(double nombre = 1);
+// Takes the first field off the line (shortened in place) and returns it: the text up to the
+// separator, or up to the second one when it comes first (empty: none); a field wholly in double
+// quotes loses them.
+QString ChampExtrait(QString &ligne, const QString &separateur = QStringLiteral("\t"), const QString &separateur2 = QString());
+void ChampSaute(QString &ligne, const QString &separateur = QStringLiteral("\t"), const QString &separateur2 = QString());
 bool FichierExiste(const QString &chemin);
 // A file of the user's own disk to the user's trash, deleted outright when no trash takes it; true
 // when it is no longer there (also when it was not there).

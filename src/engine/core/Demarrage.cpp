@@ -80,16 +80,16 @@ void Identification()
 
 void UtilisateurEnregistre()
 {
-    if (!ParametreLit(Session.NomUtilisateur, QVariant(), true).isEmpty())
+    if (!ParametreLit(Session.NomUtilisateur, QString(), true).isEmpty())
         return;
     const QDate d = Plateforme::Maintenant().date();
     ParametreEcrit(Session.NomUtilisateur, QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year()),
-                   QVariant(), true);
+                   QString(), true);
     int n = 1;
-    while (!ParametreLit(QStringLiteral("Utilisateur ") + QString::number(n), QVariant(), true).isEmpty())
+    while (!ParametreLit(QStringLiteral("Utilisateur ") + QString::number(n), QString(), true).isEmpty())
         ++n;
     ParametreEcrit(QStringLiteral("Utilisateur ") + QString::number(n), Session.Initiales + Tabulations() + Session.NomUtilisateur,
-                   QVariant(), true);
+                   QString(), true);
 }
 
 void DemarrageAutomatique()

@@ -134,9 +134,9 @@ void FormPositionRestaure(QWidget *form)
     form->move(SurUnEcran(QPoint(x, y), taille));
 }
 
-int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur)
+int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateur)
 {
-    QString op = EstTexte(operateur) ? operateur.toString() : QString();
+    QString op = operateur;
     static const QStringList ops = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
                                     QStringLiteral("<="), QStringLiteral(">=")};
     if (!ops.contains(op))

@@ -17,9 +17,10 @@ void FormPositionSauve(QWidget *form);
 void FormPositionRestaure(QWidget *form);
 bool FormEstOuverte(const QString &nom);
 void TexteEfface(BoiteRiche *boite);
-// Index of the first row of a QListWidget or QComboBox that passes the test, -1 when none.
-// A text value is compared with the rows' texts, a number with their item data (Qt::UserRole).
-int ListeCherche(QObject *liste, const QVariant &valeur, const QVariant &operateur = QVariant());
+// Index of the first row of a QListWidget or QComboBox that passes the test against `valeur` ("=",
+// "<", ">", "<=" or ">="; any other is "="), -1 when none. A text value is compared with the rows'
+// texts (a final "*" compares their beginning), a number with their item data (Qt::UserRole).
+int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateur = QStringLiteral("="));
 
 // Moving the mouse over `controle` (or pressing a button in it, for `clic`) shows its help text.
 void AideAttache(QWidget *controle, QLabel *aide, std::function<QString()> texte, bool clic = false);

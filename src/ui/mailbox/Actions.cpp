@@ -92,9 +92,8 @@ void FichierPrend(const MessageRecu &m)
     QString dossier = ReglageLit(QStringLiteral("DestinationFichiers"));
     if (dossier.trimmed().isEmpty())
         dossier = QDir::homePath() + QLatin1Char('/');
-    QDir::setCurrent(dossier);
-    const QString chemin = FichierEnregistreSous(QStringLiteral("Enregistrer sous ..."),
-                                                 NomProposeExtrait(f->tObjet()->text().mid(8)), QString());
+    const QString chemin = FichierEnregistreSous(QStringLiteral("Enregistrer sous ..."), dossier,
+                                                 NomProposeExtrait(f->tObjet()->text().mid(8)));
     if (chemin.isEmpty())
         return;
     ReglageEcrit(QStringLiteral("DestinationFichiers"), DossierExtrait(chemin));
@@ -317,9 +316,8 @@ void ReponsePrepare(bool transfert)
     t->setFocus();
 }
 
-QString FichierEnregistreSous(const QString &titre, const QString &nom, const QString &filtre)
+QString FichierEnregistreSous(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre)
 {
-    const QString f = filtre.isEmpty() ? QStringLiteral("Tous les fichiers|*.*") : filtre;
-    return Plateforme::boites().FichierEnregistrer(titre, QDir::currentPath(), nom, f);
+    return Plateforme::boites().FichierEnregistrer(titre, dossier, nom, filtre);
 }
 }

@@ -25,7 +25,9 @@ void AffichageMaxFixe(int caracteres); // tests: a smaller limit; 0 gives kAffic
 // is followed by a note that says so, and the box's TextRTFEntier() still gives the whole message.
 void MessageTexteMontre(BoiteRiche *boite, const QString &texte);
 void ReponsePrepare(bool transfert);
-QString FichierEnregistreSous(const QString &titre = QString(), const QString &nom = QString(), const QString &filtre = QString());
+// The save dialog, in `dossier`; the chosen path, or empty when the user cancels.
+QString FichierEnregistreSous(const QString &titre, const QString &dossier, const QString &nom = QString(),
+                              const QString &filtre = QStringLiteral("Tous les fichiers|*.*"));
 
 // The day the calendar shows; today until the calendar keeps a day of its own.
 QDate DateAffichee();

@@ -363,8 +363,7 @@ void F_Envoyer::bFichier_Click()
     QString source = Utilitaires::ReglageLit(QStringLiteral("SourceFichier"));
     if (source.isEmpty())
         source = QDir::rootPath();
-    QDir::setCurrent(source);
-    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Fichier à joindre au message"));
+    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Fichier à joindre au message"), source);
     if (chemin.isEmpty())
         return;
     Utilitaires::ReglageEcrit(QStringLiteral("SourceFichier"), Noyau::DossierExtrait(chemin));
@@ -588,10 +587,9 @@ F_Envoyer *EnvoyerMontre()
 
 F_Envoyer *EnvoyerOuvert() { return g_envoyer; }
 
-QString FichierChoisit(const QString &titre, const QString &nom, const QString &filtre)
+QString FichierChoisit(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre)
 {
-    const QString f = filtre.isEmpty() ? QStringLiteral("Tous les fichiers|*.*") : filtre;
-    return Plateforme::boites().FichierOuvrir(titre, QDir::currentPath(), nom, f);
+    return Plateforme::boites().FichierOuvrir(titre, dossier, nom, filtre);
 }
 
 QString DossierExtrait(const QString &chemin)

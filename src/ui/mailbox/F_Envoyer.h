@@ -87,7 +87,9 @@ namespace Noyau {
 // Shows the compose window (not modal), loading it when needed; an open one comes forward as it is.
 F_Envoyer *EnvoyerMontre();
 F_Envoyer *EnvoyerOuvert(); // nullptr when not loaded
-QString FichierChoisit(const QString &titre = QString(), const QString &nom = QString(), const QString &filtre = QString());
+// The open dialog, in `dossier`; the chosen path, or empty when the user cancels.
+QString FichierChoisit(const QString &titre, const QString &dossier, const QString &nom = QString(),
+                       const QString &filtre = QStringLiteral("Tous les fichiers|*.*"));
 QString DossierExtrait(const QString &chemin);
 QString NomFichierExtrait(const QString &chemin);
 }

@@ -1,12 +1,14 @@
 // Text, file and table helpers.
 #include "Banc.h"
 #include "Outils.h"
+#include "Reglages.h"
 #include "Utilitaires.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QTest>
+#include <cmath>
 
 using namespace Utilitaires;
 Q_DECLARE_METATYPE(QVariant)
@@ -15,69 +17,71 @@ class TestUtilitaires : public QObject
 {
     Q_OBJECT
 private slots:
+    // A count read from a text takes its leading number (NombreTete).
     void sautsDeLigne_data()
     {
-        QTest::addColumn<QVariant>("compte");
+        QTest::addColumn<double>("compte");
         QTest::addColumn<int>("attendu");
-        QTest::newRow("absent") << QVariant() << 1;
-        QTest::newRow("zéro") << QVariant(0) << 1;
-        QTest::newRow("négatif") << QVariant(-3) << 1;
-        QTest::newRow("texte") << QVariant(QStringLiteral("abc")) << 1;
-        QTest::newRow("deux") << QVariant(2) << 2;
-        QTest::newRow("arrondi à zéro") << QVariant(0.4) << 0;
-        QTest::newRow("arrondi au pair") << QVariant(2.5) << 2;
-        QTest::newRow("texte numérique") << QVariant(QStringLiteral("3")) << 3;
-        QTest::newRow("cent") << QVariant(100) << 100;
-        QTest::newRow("au-delà de cent") << QVariant(250) << 100;
+        QTest::newRow("zéro") << 0.0 << 1;
+        QTest::newRow("négatif") << -3.0 << 1;
+        QTest::newRow("texte") << NombreTete(QStringLiteral("abc")) << 1;
+        QTest::newRow("deux") << 2.0 << 2;
+        QTest::newRow("arrondi à zéro") << 0.4 << 0;
+        QTest::newRow("arrondi au pair") << 2.5 << 2;
+        QTest::newRow("texte numérique") << NombreTete(QStringLiteral("3")) << 3;
+        QTest::newRow("cent") << 100.0 << 100;
+        QTest::newRow("au-delà de cent") << 250.0 << 100;
+        QTest::newRow("pas un nombre") << std::nan("") << 1;
     }
     void sautsDeLigne()
     {
-        QFETCH(QVariant, compte);
+        QFETCH(double, compte);
         QFETCH(int, attendu);
         QCOMPARE(SautsDeLigne(compte), QStringLiteral("\r\n").repeated(attendu));
+        QCOMPARE(SautsDeLigne(), QStringLiteral("\r\n")); // absent
     }
 
     void tabulations_data()
     {
-        QTest::addColumn<QVariant>("compte");
+        QTest::addColumn<double>("compte");
         QTest::addColumn<int>("attendu");
-        QTest::newRow("absent") << QVariant() << 1;
-        QTest::newRow("zéro") << QVariant(0) << 1;
-        QTest::newRow("trois") << QVariant(3) << 3;
-        QTest::newRow("sans limite") << QVariant(150) << 150;
+        QTest::newRow("zéro") << 0.0 << 1;
+        QTest::newRow("trois") << 3.0 << 3;
+        QTest::newRow("sans limite") << 150.0 << 150;
     }
     void tabulations()
     {
-        QFETCH(QVariant, compte);
+        QFETCH(double, compte);
         QFETCH(int, attendu);
         QCOMPARE(Tabulations(compte), QString(attendu, QLatin1Char('\t')));
+        QCOMPARE(Tabulations(), QStringLiteral("\t")); // absent
     }
 
     // Each row: the line, the separators, then the fields expected one call after the other.
     void champExtrait_data()
     {
         QTest::addColumn<QString>("ligne");
-        QTest::addColumn<QVariant>("sep");
-        QTest::addColumn<QVariant>("sep2");
+        QTest::addColumn<QString>("sep");
+        QTest::addColumn<QString>("sep2");
         QTest::addColumn<QStringList>("champs");
-        QTest::newRow("trois champs") << "a\tb\tc" << QVariant() << QVariant() << QStringList{"a", "b", "c", ""};
-        QTest::newRow("champ vide") << "a\t\tc" << QVariant() << QVariant() << QStringList{"a", "", "c"};
-        QTest::newRow("espace") << "x y" << QVariant(" ") << QVariant() << QStringList{"x", "y", ""};
-        QTest::newRow("sans séparateur") << "xyz" << QVariant(" ") << QVariant() << QStringList{"xyz", ""};
-        QTest::newRow("second séparateur plus tôt") << "a-b c" << QVariant(" ") << QVariant("-") << QStringList{"a", "b", "c"};
-        QTest::newRow("deux guillemets") << "\"\"\tz" << QVariant() << QVariant() << QStringList{"", "z"};
-        QTest::newRow("guillemets doublés") << "\"a\"\"b\"" << QVariant() << QVariant() << QStringList{"a\"b"};
-        QTest::newRow("quatre guillemets") << "\"a\"\"\"\"b\"" << QVariant() << QVariant() << QStringList{"a\"\"b"};
-        QTest::newRow("guillemet ouvrant seul") << "\"ab\tc" << QVariant() << QVariant() << QStringList{"\"ab", "c"};
-        QTest::newRow("un guillemet") << "\"" << QVariant() << QVariant() << QStringList{"\""};
-        QTest::newRow("séparateur numérique") << "a5b" << QVariant(5) << QVariant() << QStringList{"a", "b"};
-        QTest::newRow("séparateur long") << "a::b::" << QVariant("::") << QVariant() << QStringList{"a", "b", ""};
+        QTest::newRow("trois champs") << "a\tb\tc" << "\t" << "" << QStringList{"a", "b", "c", ""};
+        QTest::newRow("champ vide") << "a\t\tc" << "\t" << "" << QStringList{"a", "", "c"};
+        QTest::newRow("espace") << "x y" << " " << "" << QStringList{"x", "y", ""};
+        QTest::newRow("sans séparateur") << "xyz" << " " << "" << QStringList{"xyz", ""};
+        QTest::newRow("second séparateur plus tôt") << "a-b c" << " " << "-" << QStringList{"a", "b", "c"};
+        QTest::newRow("deux guillemets") << "\"\"\tz" << "\t" << "" << QStringList{"", "z"};
+        QTest::newRow("guillemets doublés") << "\"a\"\"b\"" << "\t" << "" << QStringList{"a\"b"};
+        QTest::newRow("quatre guillemets") << "\"a\"\"\"\"b\"" << "\t" << "" << QStringList{"a\"\"b"};
+        QTest::newRow("guillemet ouvrant seul") << "\"ab\tc" << "\t" << "" << QStringList{"\"ab", "c"};
+        QTest::newRow("un guillemet") << "\"" << "\t" << "" << QStringList{"\""};
+        QTest::newRow("séparateur numérique") << "a5b" << "5" << "" << QStringList{"a", "b"};
+        QTest::newRow("séparateur long") << "a::b::" << "::" << "" << QStringList{"a", "b", ""};
     }
     void champExtrait()
     {
         QFETCH(QString, ligne);
-        QFETCH(QVariant, sep);
-        QFETCH(QVariant, sep2);
+        QFETCH(QString, sep);
+        QFETCH(QString, sep2);
         QFETCH(QStringList, champs);
         for (const QString &attendu : champs)
             QCOMPARE(ChampExtrait(ligne, sep, sep2), attendu);

@@ -36,7 +36,7 @@ void MessagerieMachine(const QString &dossier)
     ParametreEcrit(QStringLiteral("RépertoireMessagerie"), dossier, QStringLiteral("TAV Soft"), true);
 }
 void DemarrageAvecWindows() { RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
-QString Machine(const QString &nom) { return ParametreLit(nom, QVariant(), true); }
+QString Machine(const QString &nom) { return ParametreLit(nom, QString(), true); }
 QString AnnuaireLu(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
 
 enum Situation { PremiereQuestion, Initiales, AvecLaSession, EnMarche };
@@ -102,7 +102,7 @@ private slots:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\talice@example.org")});
         MessagerieMachine(b.messagerie());
         DemarrageAvecWindows();
-        ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("BO\tbob"), QVariant(), true);
+        ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("BO\tbob"), QString(), true);
         QVERIFY(Main());
         BANC_BOITES_VERIFIE(b);
         QVERIFY(b.boites.vues.isEmpty());

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(donnees).isDir());
         // The machine's records went into it.
         QVERIFY(QFileInfo::exists(donnees + QStringLiteral("TAV Soft/Korvani.ini")));
-        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QVariant(), true), QStringLiteral("\talice"));
+        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QString(), true), QStringLiteral("\talice"));
     }
 
     void dossierImpossible_data()
