@@ -14,6 +14,7 @@
 #include "ui_F_Envoyer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCollator>
 #include <QDir>
@@ -35,7 +36,8 @@ static void IconesCharge() { Q_INIT_RESOURCE(mailbox); }
 namespace {
 QPointer<F_Envoyer> g_envoyer;
 
-struct Outil
+// The toolbar's buttons, in the order of F_Envoyer::Outil.
+struct Description
 {
     const char *cle;
     const char *description;
@@ -43,7 +45,7 @@ struct Outil
     const char *image;
     bool coche;
 };
-const Outil kOutils[] = {
+const Description kOutils[] = {
     {"G", "Gras", "Caractères gras", "gras", true},
     {"I", "Italique", "Caractères italiques", "italique", true},
     {"S", "Souligné", "Caractères soulignés", "souligne", true},
@@ -55,6 +57,7 @@ const Outil kOutils[] = {
     {"JC", "Centré", "Centré", "centre", true},
     {"JD", "Droite", "Justifié à droite", "droite", true},
 };
+static_assert(std::size(kOutils) == F_Envoyer::kNombreOutils);
 
 const QColor kRouge(208, 0, 0), kVert(0, 208, 0), kBleu(0, 0, 208);
 
@@ -128,7 +131,7 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
     const QString aideOutils =
         QStringLiteral("Boutons de mise en valeur du texte sélectionné dans le corps du message.");
     AideAttache(ui->bOutils, ui->Help, aideOutils);
-    for (QAction *a : std::as_const(m_boutons))
+    for (QAction *a : m_outils)
         AideAttache(ui->bOutils->widgetForAction(a), ui->Help, aideOutils);
 
     // Load.
@@ -184,17 +187,15 @@ void F_Envoyer::OutilsCree()
     // Ten buttons of 24 pixels in a bar of 241: no room for the style's own margins.
     barre->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; }"
                                         "QToolButton[mixte=\"true\"] { border: 1px dotted #707070; }"));
-    for (const Outil &o : kOutils) {
+    for (int i = 0; i < kNombreOutils; ++i) {
+        const Description &o = kOutils[i];
         const QString cle = QString::fromUtf8(o.cle);
         QSvgRenderer dessin(QStringLiteral(":/mailbox/icones/") + QLatin1String(o.image) + QStringLiteral(".svg"));
-        QIcon normale, mixte;
         for (int cote : {16, 32}) {
-            normale.addPixmap(Image(dessin, cote, false));
-            mixte.addPixmap(Image(dessin, cote, true));
+            m_icones[i].addPixmap(Image(dessin, cote, false));
+            m_iconesMixtes[i].addPixmap(Image(dessin, cote, true));
         }
-        m_icones.insert(cle, normale);
-        m_iconesMixtes.insert(cle, mixte);
-        auto *a = new QAction(normale, QString::fromUtf8(o.description), this);
+        auto *a = new QAction(m_icones[i], QString::fromUtf8(o.description), this);
         a->setObjectName(cle);
         a->setToolTip(QString::fromUtf8(o.infobulle));
         a->setStatusTip(QString::fromUtf8(o.description));
@@ -206,44 +207,63 @@ void F_Envoyer::OutilsCree()
             b->setProperty("mixte", false);
             b->setFixedSize(24, 24);
         }
-        m_boutons.insert(cle, a);
-        connect(a, &QAction::triggered, this, [this, a] { bOutils_ButtonClick(a); });
+        m_outils[i] = a;
     }
+    // Centred and right: one at most, or neither for the left.
+    auto *alignement = new QActionGroup(this);
+    alignement->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    alignement->addAction(Bouton(Outil::Centre));
+    alignement->addAction(Bouton(Outil::Droite));
+
+    connect(Bouton(Outil::Gras), &QAction::triggered, this, &F_Envoyer::Gras);
+    connect(Bouton(Outil::Italique), &QAction::triggered, this, &F_Envoyer::Italique);
+    connect(Bouton(Outil::Souligne), &QAction::triggered, this, &F_Envoyer::Souligne);
+    connect(Bouton(Outil::PlusGrand), &QAction::triggered, this, &F_Envoyer::PlusGrand);
+    connect(Bouton(Outil::Normal), &QAction::triggered, this, &F_Envoyer::Normal);
+    connect(Bouton(Outil::Rouge), &QAction::triggered, this, [this] { CouleurBascule(kRouge); });
+    connect(Bouton(Outil::Vert), &QAction::triggered, this, [this] { CouleurBascule(kVert); });
+    connect(Bouton(Outil::Bleu), &QAction::triggered, this, [this] { CouleurBascule(kBleu); });
+    connect(Bouton(Outil::Centre), &QAction::triggered, this, &F_Envoyer::Centre);
+    connect(Bouton(Outil::Droite), &QAction::triggered, this, &F_Envoyer::Droite);
 }
 
-QAction *F_Envoyer::Bouton(const QString &cle) const { return m_boutons.value(cle); }
+QAction *F_Envoyer::Bouton(Outil outil) const { return m_outils[int(outil)]; }
+
+QAction *F_Envoyer::Bouton(const QString &cle) const
+{
+    for (QAction *a : m_outils)
+        if (a->objectName() == cle)
+            return a;
+    return nullptr;
+}
 
 int F_Envoyer::Valeur(const QString &cle) const
 {
-    const QAction *a = m_boutons.value(cle);
+    const QAction *a = Bouton(cle);
     return a && a->isChecked() ? 1 : 0;
 }
 
 bool F_Envoyer::Mixte(const QString &cle) const
 {
-    const QAction *a = m_boutons.value(cle);
-    const QWidget *b = a ? ui->bOutils->widgetForAction(const_cast<QAction *>(a)) : nullptr;
+    QAction *a = Bouton(cle);
+    const QWidget *b = a ? ui->bOutils->widgetForAction(a) : nullptr;
     return b && b->property("mixte").toBool();
 }
 
-void F_Envoyer::MixteFixe(const QString &cle, bool mixte)
+void F_Envoyer::MixteFixe(Outil outil, bool mixte)
 {
-    QAction *a = m_boutons.value(cle);
-    QWidget *b = a ? ui->bOutils->widgetForAction(a) : nullptr;
+    QAction *a = Bouton(outil);
+    QWidget *b = ui->bOutils->widgetForAction(a);
     if (!b || b->property("mixte").toBool() == mixte)
         return;
     b->setProperty("mixte", mixte);
-    a->setIcon(mixte ? m_iconesMixtes.value(cle) : m_icones.value(cle));
+    a->setIcon(mixte ? m_iconesMixtes[int(outil)] : m_icones[int(outil)]);
     b->style()->unpolish(b);
     b->style()->polish(b);
     b->update();
 }
 
-void F_Envoyer::ValeurFixe(const QString &cle, bool presse)
-{
-    if (QAction *a = m_boutons.value(cle))
-        a->setChecked(presse);
-}
+void F_Envoyer::ValeurFixe(Outil outil, bool presse) { Bouton(outil)->setChecked(presse); }
 
 void F_Envoyer::DestinatairesRemplit()
 {
@@ -482,78 +502,107 @@ void F_Envoyer::bEnvoi_Click()
     ui->bRenoncer->click();
 }
 
-void F_Envoyer::bOutils_ButtonClick(QAction *bouton)
+// Each formatting action applies to the selection (or what is typed next) and gives the text the
+// keyboard back; the buttons then show what the selection holds.
+void F_Envoyer::Gras()
 {
     BoiteRiche *t = ui->tTexte;
-    const QString cle = bouton->objectName();
-    const bool presse = bouton->isChecked();
-    if (cle == QLatin1String("G")) {
-        t->setSelBold(presse);
-        ValeurFixe(cle, t->SelBold().value_or(presse));
-    } else if (cle == QLatin1String("I")) {
-        t->setSelItalic(presse);
-        ValeurFixe(cle, t->SelItalic().value_or(presse));
-    } else if (cle == QLatin1String("S")) {
-        t->setSelUnderline(presse);
-        ValeurFixe(cle, t->SelUnderline().value_or(presse));
-    } else if (cle == QLatin1String("^")) {
-        std::optional<double> taille = t->SelFontSize();
-        if (!taille) {
-            // Mixed sizes: the size of the first character.
-            const int longueur = t->SelLength();
-            t->setSelLength(1);
-            taille = t->SelFontSize();
-            t->setSelLength(longueur);
-        }
-        t->setSelFontSize(taille.value_or(t->TaillePolice()) * 1.2);
-    } else if (cle == QLatin1String("v")) {
-        t->setSelFontSize(t->TaillePolice());
-    } else if (cle == QLatin1String("RV") || cle == QLatin1String("VV") || cle == QLatin1String("BV")) {
-        const QColor voulue = cle == QLatin1String("RV") ? kRouge : cle == QLatin1String("VV") ? kVert : kBleu;
-        const std::optional<QColor> actuelle = t->SelColor();
-        if (actuelle && actuelle->rgb() == voulue.rgb())
-            t->setSelColor(QColor(0, 0, 0));
-        else
-            t->setSelColor(voulue);
-    } else if (cle == QLatin1String("JC") || cle == QLatin1String("JD")) {
-        const bool centre = cle == QLatin1String("JC");
-        if (presse) {
-            ValeurFixe(centre ? QStringLiteral("JD") : QStringLiteral("JC"), false);
-            t->setSelAlignment(centre ? Rtf::Alignement::Centre : Rtf::Alignement::Droite);
-        } else {
-            t->setSelAlignment(Rtf::Alignement::Gauche);
-        }
+    const bool presse = Bouton(Outil::Gras)->isChecked();
+    t->setSelBold(presse);
+    ValeurFixe(Outil::Gras, t->SelBold().value_or(presse));
+    t->setFocus();
+}
+
+void F_Envoyer::Italique()
+{
+    BoiteRiche *t = ui->tTexte;
+    const bool presse = Bouton(Outil::Italique)->isChecked();
+    t->setSelItalic(presse);
+    ValeurFixe(Outil::Italique, t->SelItalic().value_or(presse));
+    t->setFocus();
+}
+
+void F_Envoyer::Souligne()
+{
+    BoiteRiche *t = ui->tTexte;
+    const bool presse = Bouton(Outil::Souligne)->isChecked();
+    t->setSelUnderline(presse);
+    ValeurFixe(Outil::Souligne, t->SelUnderline().value_or(presse));
+    t->setFocus();
+}
+
+void F_Envoyer::PlusGrand()
+{
+    BoiteRiche *t = ui->tTexte;
+    std::optional<double> taille = t->SelFontSize();
+    if (!taille) {
+        // Mixed sizes: the size of the first character.
+        const int longueur = t->SelLength();
+        t->setSelLength(1);
+        taille = t->SelFontSize();
+        t->setSelLength(longueur);
     }
+    t->setSelFontSize(taille.value_or(t->TaillePolice()) * 1.2);
+    t->setFocus();
+}
+
+void F_Envoyer::Normal()
+{
+    BoiteRiche *t = ui->tTexte;
+    t->setSelFontSize(t->TaillePolice());
+    t->setFocus();
+}
+
+// A colour already there goes back to black.
+void F_Envoyer::CouleurBascule(const QColor &voulue)
+{
+    BoiteRiche *t = ui->tTexte;
+    const std::optional<QColor> actuelle = t->SelColor();
+    t->setSelColor(actuelle && actuelle->rgb() == voulue.rgb() ? QColor(0, 0, 0) : voulue);
+    t->setFocus();
+}
+
+void F_Envoyer::Centre()
+{
+    BoiteRiche *t = ui->tTexte;
+    t->setSelAlignment(Bouton(Outil::Centre)->isChecked() ? Rtf::Alignement::Centre : Rtf::Alignement::Gauche);
+    t->setFocus();
+}
+
+void F_Envoyer::Droite()
+{
+    BoiteRiche *t = ui->tTexte;
+    t->setSelAlignment(Bouton(Outil::Droite)->isChecked() ? Rtf::Alignement::Droite : Rtf::Alignement::Gauche);
     t->setFocus();
 }
 
 void F_Envoyer::tTexte_SelChange()
 {
     const BoiteRiche *t = ui->tTexte;
-    const std::pair<const char *, std::optional<bool>> attributs[] = {
-        {"G", t->SelBold()}, {"I", t->SelItalic()}, {"S", t->SelUnderline()}};
-    for (const auto &[cle, valeur] : attributs) {
-        MixteFixe(QLatin1String(cle), !valeur);
+    const std::pair<Outil, std::optional<bool>> attributs[] = {
+        {Outil::Gras, t->SelBold()}, {Outil::Italique, t->SelItalic()}, {Outil::Souligne, t->SelUnderline()}};
+    for (const auto &[outil, valeur] : attributs) {
+        MixteFixe(outil, !valeur);
         if (valeur)
-            ValeurFixe(QLatin1String(cle), *valeur);
+            ValeurFixe(outil, *valeur);
     }
 
     const std::optional<Rtf::Alignement> alignement = t->SelAlignment();
-    MixteFixe(QStringLiteral("JC"), !alignement);
-    MixteFixe(QStringLiteral("JD"), !alignement);
+    MixteFixe(Outil::Centre, !alignement);
+    MixteFixe(Outil::Droite, !alignement);
     if (alignement) {
-        ValeurFixe(QStringLiteral("JC"), *alignement == Rtf::Alignement::Centre);
-        ValeurFixe(QStringLiteral("JD"), *alignement == Rtf::Alignement::Droite);
+        ValeurFixe(Outil::Centre, *alignement == Rtf::Alignement::Centre);
+        ValeurFixe(Outil::Droite, *alignement == Rtf::Alignement::Droite);
     }
 
     const std::optional<QColor> couleur = t->SelColor();
-    for (const char *cle : {"RV", "VV", "BV"})
-        MixteFixe(QLatin1String(cle), !couleur);
+    for (Outil o : {Outil::Rouge, Outil::Vert, Outil::Bleu})
+        MixteFixe(o, !couleur);
     if (couleur) {
         const int r = couleur->red(), v = couleur->green(), b = couleur->blue();
-        ValeurFixe(QStringLiteral("RV"), r > v && r > b);
-        ValeurFixe(QStringLiteral("VV"), v > r && v > b);
-        ValeurFixe(QStringLiteral("BV"), b > r && b > v);
+        ValeurFixe(Outil::Rouge, r > v && r > b);
+        ValeurFixe(Outil::Vert, v > r && v > b);
+        ValeurFixe(Outil::Bleu, b > r && b > v);
     }
 }
 

@@ -1,11 +1,13 @@
 // The compose window: recipients, subject, rich-text body with its formatting toolbar, one attached file.
 #pragma once
-#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 class BoiteRiche;
+class QColor;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -50,7 +52,12 @@ public:
     QString FichierJoint() const { return m_fichier; }
     int NombreDestinataires() const { return m_nombreDestinataires; }
 
-    // The formatting toolbar, by button key ("G", "I", "S", "^", "v", "RV", "VV", "BV", "JC", "JD").
+    // The ten buttons of the formatting toolbar, in their order; each action's objectName is its key
+    // ("G", "I", "S", "^", "v", "RV", "VV", "BV", "JC", "JD").
+    enum class Outil { Gras, Italique, Souligne, PlusGrand, Normal, Rouge, Vert, Bleu, Centre, Droite };
+    static constexpr int kNombreOutils = 10;
+    QAction *Bouton(Outil outil) const;
+    // The same by key; nullptr for no key of the toolbar.
     QAction *Bouton(const QString &cle) const;
     int Valeur(const QString &cle) const; // 1 pressed, 0 released
     bool Mixte(const QString &cle) const; // drawn as undetermined
@@ -66,21 +73,29 @@ private:
     void ArchiveLegende();
     QString AideArchiver() const;
     QString AideEnvoi() const;
-    void MixteFixe(const QString &cle, bool mixte);
-    void ValeurFixe(const QString &cle, bool presse);
+    void MixteFixe(Outil outil, bool mixte);
+    void ValeurFixe(Outil outil, bool presse);
 
     void lDest_Click();
     void bFichier_Click();
     void cArchiver_Click();
     void bEnvoi_Click();
-    void bOutils_ButtonClick(QAction *bouton);
+    // The toolbar's actions.
+    void Gras();
+    void Italique();
+    void Souligne();
+    void PlusGrand();
+    void Normal();
+    void CouleurBascule(const QColor &couleur);
+    void Centre();
+    void Droite();
     void tTexte_SelChange();
 
     Ui::F_Envoyer *ui;
     QString m_fichier;             // the tag of bFichier
     int m_nombreDestinataires = 0; // the tag of bEnvoi
-    QHash<QString, QAction *> m_boutons;
-    QHash<QString, QIcon> m_icones, m_iconesMixtes;
+    std::array<QAction *, kNombreOutils> m_outils{};
+    std::array<QIcon, kNombreOutils> m_icones, m_iconesMixtes;
 };
 
 namespace Noyau {
