@@ -28,6 +28,13 @@ void FormOuverte(QWidget *form, bool ouverte)
         Utilitaires::TableRetire(FormsOuvertes, form->objectName());
 }
 
+void FenetreDevant(QWidget *f)
+{
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
 void FenetreDessus(QWidget *feuille, bool dessus)
 {
     if (!feuille)

@@ -2,12 +2,13 @@
 #pragma once
 #include "Utilitaires.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class QLabel;
 class QObject;
-class QWidget;
 class BoiteRiche;
 
 namespace Utilitaires {
@@ -42,6 +43,46 @@ public:
 }
 
 namespace Noyau {
+// The one window of its kind (the main window, the compose window, the archives, the About box):
+// made at its first use, forgotten from the moment it is closed or deleted.
+template <class F>
+class FenetreUnique
+{
+public:
+    // The window; a new one when there is none (`nouvelle` then says so).
+    F *Prend(bool *nouvelle = nullptr)
+    {
+        const bool faire = !m_fenetre;
+        if (nouvelle)
+            *nouvelle = faire;
+        if (faire) {
+            F *f = new F;
+            // A window that took its place while it loaded is already there.
+            if (!m_fenetre)
+                m_fenetre = f;
+        }
+        return m_fenetre;
+    }
+    F *Ouverte() const { return m_fenetre; }
+    // A window being made takes its place at once, so that what its load calls finds it.
+    void Arrive(F *f)
+    {
+        if (!m_fenetre)
+            m_fenetre = f;
+    }
+    // A window closed or going away: the next use makes another.
+    void Part(const F *f)
+    {
+        if (m_fenetre == f)
+            m_fenetre = nullptr;
+    }
+
+private:
+    QPointer<F> m_fenetre;
+};
+// Shows the window in front of the others, and active.
+void FenetreDevant(QWidget *f);
+
 // The names of the modeless windows that are open.
 extern Utilitaires::Table2D FormsOuvertes;
 void FormOuverte(QWidget *form, bool ouverte);

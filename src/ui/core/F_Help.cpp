@@ -5,7 +5,6 @@
 #include "Texte.h"
 #include "ui_F_Help.h"
 
-#include <QPointer>
 
 namespace {
 const QColor Noir(0, 0, 0);
@@ -79,12 +78,9 @@ void F_Help::TexteRemplit()
 namespace Noyau {
 F_Help *AProposMontre()
 {
-    static QPointer<F_Help> boite;
-    if (!boite)
-        boite = new F_Help;
-    boite->show();
-    boite->raise();
-    boite->activateWindow();
-    return boite;
+    static FenetreUnique<F_Help> boite;
+    F_Help *f = boite.Prend();
+    FenetreDevant(f);
+    return f;
 }
 }

@@ -38,7 +38,7 @@ using namespace Utilitaires;
 static void ImagesCharge() { Q_INIT_RESOURCE(core); }
 
 namespace {
-F_Main *g_fmain = nullptr;
+Noyau::FenetreUnique<F_Main> g_fmain;
 
 // The window's font; the named families first, then what the system has that looks alike.
 QFont PoliceFenetre()
@@ -88,8 +88,7 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
     static const bool images = (ImagesCharge(), true);
     Q_UNUSED(images);
     // The load below calls handlers that reach the window through Noyau::FMain().
-    if (!g_fmain)
-        g_fmain = this;
+    g_fmain.Arrive(this);
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -135,8 +134,7 @@ F_Main::~F_Main()
         QObject::disconnect(o, nullptr, this, nullptr);
     m_chrono->stop();
     delete ui;
-    if (g_fmain == this)
-        g_fmain = nullptr;
+    g_fmain.Part(this);
 }
 
 void F_Main::Charge()
@@ -406,14 +404,9 @@ void F_Main::AutomatismesDeFin()
 }
 
 namespace Noyau {
-F_Main *FMain()
-{
-    if (!g_fmain)
-        new F_Main; // registers itself before its load runs
-    return g_fmain;
-}
-bool FMainChargee() { return g_fmain != nullptr; }
-void FMainDecharge() { delete g_fmain; }
+F_Main *FMain() { return g_fmain.Prend(); }
+bool FMainChargee() { return g_fmain.Ouverte() != nullptr; }
+void FMainDecharge() { delete g_fmain.Ouverte(); }
 
 void FinDeSessionEcoute()
 {

@@ -29,7 +29,7 @@ using namespace Utilitaires;
 using Noyau::Session;
 
 namespace {
-F_Archives *g_archives = nullptr;
+Noyau::FenetreUnique<F_Archives> g_archives;
 }
 
 F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives)
@@ -81,8 +81,7 @@ F_Archives::~F_Archives()
 {
     // A window deleted without being closed is no longer open either.
     Noyau::FormOuverte(this, false);
-    if (g_archives == this)
-        g_archives = nullptr;
+    g_archives.Part(this);
     delete ui;
 }
 
@@ -218,8 +217,7 @@ void F_Archives::bOk_Click()
     m_ferme = true;
     FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_archives == this)
-        g_archives = nullptr;
+    g_archives.Part(this);
     hide();
     deleteLater();
 }
@@ -235,18 +233,14 @@ void F_Archives::closeEvent(QCloseEvent *e)
 namespace Noyau {
 void ArchivesMontre()
 {
-    if (!g_archives)
-        g_archives = new F_Archives;
-    g_archives->show();
-    g_archives->raise();
-    g_archives->activateWindow();
+    FenetreDevant(g_archives.Prend());
 }
 
 void ArchivesRafraichit(bool recu)
 {
-    if (g_archives && Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")))
-        g_archives->TypeChoisit(recu ? 0 : 1);
+    if (F_Archives *f = g_archives.Ouverte(); f && Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")))
+        f->TypeChoisit(recu ? 0 : 1);
 }
 
-F_Archives *ArchivesOuvert() { return g_archives; }
+F_Archives *ArchivesOuvert() { return g_archives.Ouverte(); }
 }

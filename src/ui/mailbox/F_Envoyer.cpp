@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QSvgRenderer>
@@ -34,7 +33,7 @@
 static void IconesCharge() { Q_INIT_RESOURCE(mailbox); }
 
 namespace {
-QPointer<F_Envoyer> g_envoyer;
+Noyau::FenetreUnique<F_Envoyer> g_envoyer;
 
 // The toolbar's buttons, in the order of F_Envoyer::Outil.
 struct Description
@@ -154,8 +153,7 @@ F_Envoyer::~F_Envoyer()
 {
     // A window deleted without being closed is no longer open either.
     Noyau::FormOuverte(this, false);
-    if (g_envoyer == this)
-        g_envoyer = nullptr;
+    g_envoyer.Part(this);
     delete ui;
 }
 
@@ -611,30 +609,23 @@ void F_Envoyer::closeEvent(QCloseEvent *e)
     Noyau::RendezVousEnvoi = -1;
     Utilitaires::FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_envoyer == this)
-        g_envoyer = nullptr;
+    g_envoyer.Part(this);
     e->accept();
 }
 
 namespace Noyau {
 F_Envoyer *EnvoyerMontre()
 {
-    const bool nouvelle = !g_envoyer;
+    bool nouvelle = false;
+    F_Envoyer *f = g_envoyer.Prend(&nouvelle);
+    // A new one starts in its subject; an open one comes forward as it is.
+    FenetreDevant(f);
     if (nouvelle)
-        g_envoyer = new F_Envoyer;
-    F_Envoyer *f = g_envoyer;
-    f->show();
-    if (nouvelle) {
-        f->activateWindow();
         f->tObjet()->setFocus();
-    } else {
-        f->raise();
-        f->activateWindow();
-    }
     return f;
 }
 
-F_Envoyer *EnvoyerOuvert() { return g_envoyer; }
+F_Envoyer *EnvoyerOuvert() { return g_envoyer.Ouverte(); }
 
 QString FichierChoisit(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre)
 {
