@@ -25,10 +25,7 @@ public:
         return std::nullopt;
     }
     QString FichierOuvrir(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    QString FichierEnregistrer(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
+    QString FichierEnregistrer(const QString &, const QString &, const QString &, const QString &) override { return {}; }
 };
 
 SansFenetres g_sans;

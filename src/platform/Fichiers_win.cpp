@@ -51,7 +51,7 @@ Qt::CaseSensitivity CasseDesNoms() { return Qt::CaseInsensitive; }
 
 qsizetype DernierSeparateur(const QString &chemin)
 {
-    return std::max({chemin.lastIndexOf(QLatin1Char('/')), chemin.lastIndexOf(QLatin1Char('\\')),
-                     chemin.lastIndexOf(QLatin1Char(':'))});
+    return std::max(
+        {chemin.lastIndexOf(QLatin1Char('/')), chemin.lastIndexOf(QLatin1Char('\\')), chemin.lastIndexOf(QLatin1Char(':'))});
 }
 }

@@ -18,13 +18,7 @@ bool DossierInscriptible(const QString &dossier)
     return essai.open();
 }
 
-QString DonneesUtilisateur()
-{
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-}
+QString DonneesUtilisateur() { return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)); }
 
-QString CommandeDemarrage(const QString &dossierProgramme)
-{
-    return dossierProgramme + NomProgramme() + QStringLiteral(".exe");
-}
+QString CommandeDemarrage(const QString &dossierProgramme) { return dossierProgramme + NomProgramme() + QStringLiteral(".exe"); }
 }

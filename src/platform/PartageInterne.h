@@ -13,8 +13,7 @@ void Raison(QString *erreur, const QString &texte);
 QString AvecBarre(QString d);
 // The trusted folder and the names below it, the last being the file's. False (kPasFichier the
 // reason) when a name is "." or "..", which would walk elsewhere than down.
-bool Decoupe(const QString &chemin, const QString &racine, QString &base, QStringList &noms,
-             QString *erreur = nullptr);
+bool Decoupe(const QString &chemin, const QString &racine, QString &base, QStringList &noms, QString *erreur = nullptr);
 
 // One for each system.
 bool Ouvre(QFile &f, const QString &chemin, const QString &racine, QString *erreur);

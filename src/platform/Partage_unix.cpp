@@ -31,8 +31,8 @@ int DossierOuvre(const QString &base, const QStringList &noms, QString *erreur)
         return -1;
     }
     for (qsizetype i = 0; i + 1 < noms.size(); ++i) {
-        const int suivant = ::openat(fd, QFile::encodeName(noms.at(i)).constData(),
-                                     kChemin | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int suivant =
+            ::openat(fd, QFile::encodeName(noms.at(i)).constData(), kChemin | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int e = errno;
         ::close(fd);
         if (suivant < 0) {

@@ -8,15 +8,16 @@
 #include <QSettings>
 
 namespace {
-using Utilitaires::Racine;
 using Plateforme::EstCleDemarrage;
+using Utilitaires::Racine;
 
 // The unnamed value of a key (the user with an empty logon name).
 QString NomValeur(const QString &nom) { return nom.isEmpty() ? QStringLiteral("(Défaut)") : nom; }
 
 QString FichierDemarrage(const QString &nom)
 {
-    return Plateforme::FichierCle(Racine::Utilisateur, Utilitaires::CleDemarrage) + QLatin1Char('/') + nom + QStringLiteral(".desktop");
+    return Plateforme::FichierCle(Racine::Utilisateur, Utilitaires::CleDemarrage) + QLatin1Char('/') + nom +
+           QStringLiteral(".desktop");
 }
 
 QString ExecDecode(QString v)
@@ -72,8 +73,8 @@ bool RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const 
     if (EstCleDemarrage(cle)) {
         const QString f = FichierDemarrage(nom);
         QDir().mkpath(QFileInfo(f).absolutePath());
-        const QByteArray entree = "[Desktop Entry]\nType=Application\nName=" + nom.toUtf8() + "\nExec=" +
-                                  ExecCode(texte).toUtf8() + "\nX-GNOME-Autostart-enabled=true\n";
+        const QByteArray entree = "[Desktop Entry]\nType=Application\nName=" + nom.toUtf8() +
+                                  "\nExec=" + ExecCode(texte).toUtf8() + "\nX-GNOME-Autostart-enabled=true\n";
         return Plateforme::FichierRemplaceOctets(f, entree);
     }
     const QString f = Plateforme::FichierCle(racine, cle);

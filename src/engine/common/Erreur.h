@@ -10,9 +10,9 @@ namespace Utilitaires {
 // false (or a result holding one of these) once the box has said it.
 struct Echec
 {
-    QString Debut;                // "Je ne peux pas " and what could not be done
+    QString Debut;                 // "Je ne peux pas " and what could not be done
     std::optional<QString> Raison; // the system's reason, in brackets even when it says nothing
-    QString Suite;                // what happens now ("Je le garde dans la boîte d'envoi..."); none when empty
+    QString Suite;                 // what happens now ("Je le garde dans la boîte d'envoi..."); none when empty
     QString Texte() const;
 };
 // The failure of an operation on a file or folder: `debut` ("Je ne peux pas effacer le fichier "),

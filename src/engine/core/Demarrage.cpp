@@ -1,8 +1,8 @@
 // Start-up: the user's settings, his initials, his record on this machine, the start with the session.
 #include "Demarrage.h"
 #include "Boites.h"
-#include "Installation.h"
 #include "Horloge.h"
+#include "Installation.h"
 #include "Messagerie.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -39,9 +39,8 @@ void Identification()
                                     "pas le plaisir de vous compter parmis ses abonnés.");
     QString saisie;
     while (Session.Initiales.isEmpty()) {
-        const auto r = Plateforme::boites().Saisie(Plateforme::NomProgramme(),
-                                                    invite + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"),
-                                                    saisie);
+        const auto r = Plateforme::boites().Saisie(
+            Plateforme::NomProgramme(), invite + L2 + QStringLiteral("Veuillez m'indiquer vos initiales svp :"), saisie);
         if (Fin())
             return;
         // Blanks around them are no part of the initials, as in the mailbox dialog.
@@ -63,9 +62,9 @@ void Identification()
             Session.Initiales = saisie;
             continue;
         }
-        const bool renonce = Plateforme::Question(QStringLiteral("Attention"),
-                                                  QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 +
-                                                      QStringLiteral("Désirez-vous RENONCER à la messagerie ?"));
+        const bool renonce =
+            Plateforme::Question(QStringLiteral("Attention"), QStringLiteral("Vous n'avez pas indiqué vos initiales !") + L2 +
+                                                                  QStringLiteral("Désirez-vous RENONCER à la messagerie ?"));
         if (Fin())
             return;
         if (renonce) {
@@ -83,13 +82,12 @@ void UtilisateurEnregistre()
     if (!ParametreLit(Session.NomUtilisateur, QString(), true).isEmpty())
         return;
     const QDate d = Plateforme::Maintenant().date();
-    ParametreEcrit(Session.NomUtilisateur, QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year()),
-                   QString(), true);
+    ParametreEcrit(Session.NomUtilisateur, QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year()), QString(), true);
     int n = 1;
     while (!ParametreLit(QStringLiteral("Utilisateur ") + QString::number(n), QString(), true).isEmpty())
         ++n;
-    ParametreEcrit(QStringLiteral("Utilisateur ") + QString::number(n), Session.Initiales + Tabulations() + Session.NomUtilisateur,
-                   QString(), true);
+    ParametreEcrit(QStringLiteral("Utilisateur ") + QString::number(n),
+                   Session.Initiales + Tabulations() + Session.NomUtilisateur, QString(), true);
 }
 
 void DemarrageAutomatique()
@@ -126,7 +124,8 @@ bool SessionOuvre()
                                            "- Sélectionnez \"Les utilisateurs peuvent personaliser ...\",\r\n"
                                            "- Cliquez \"Ok\".") +
                                 L2 + QStringLiteral("Redémarrez l'ordinateur et tapez votre nom lorsqu'il vous sera demandé.") +
-                                L2 + QStringLiteral("Vous pourrez ensuite relancer ce programme pour la suite de sa configuration !"));
+                                L2 +
+                                QStringLiteral("Vous pourrez ensuite relancer ce programme pour la suite de sa configuration !"));
         return false;
     } else {
         Session.DossierMessagerie = kAucun;
@@ -139,7 +138,8 @@ bool SessionOuvre()
     if (!QDir().mkpath(Session.DossierProgramme) || !Plateforme::DossierInscriptible(Session.DossierProgramme)) {
         ErreurMontre({QStringLiteral("Je ne peux pas écrire dans le dossier \"") + Session.DossierProgramme +
                           QStringLiteral("\" où Korvani garde vos données"),
-                      {}, {}});
+                      {},
+                      {}});
         return false;
     }
     ReglagesCharge();
@@ -152,7 +152,8 @@ bool MessageriePropose()
                                 QStringLiteral("Bonjour ") + Session.NomUtilisateur + L2 +
                                     QStringLiteral("Ce programme vous permet d'utiliser une messagerie sur un réseau "
                                                    "local ou entre les utilisateurs d'un même ordinateur.") +
-                                    L2 + QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
+                                    L2 +
+                                    QStringLiteral("Désirez-vous vous connecter à une messagerie existante ou en créer une ?"));
 }
 
 void MessagerieRenonce() { Session.DossierMessagerie = kAucun; }

@@ -26,8 +26,8 @@ QString AvecSeparateur(QString d)
 
 void DossierEnregistre()
 {
-    Utilitaires::ParametreEcrit(QStringLiteral("RépertoireMessagerie"), Session.DossierMessagerie,
-                                QStringLiteral("TAV Soft"), true);
+    Utilitaires::ParametreEcrit(QStringLiteral("RépertoireMessagerie"), Session.DossierMessagerie, QStringLiteral("TAV Soft"),
+                                true);
 }
 }
 

@@ -155,8 +155,7 @@ QString PremiereLigne(const QByteArray &octets)
 
 QString EnteteLigne(const QDateTime &moment, const QString &objet)
 {
-    return QString(36, QLatin1Char(' ')) + moment.toString(QStringLiteral("dd.MM.yy hh:mm"))
-        + SansSautDeLigne(objet).trimmed();
+    return QString(36, QLatin1Char(' ')) + moment.toString(QStringLiteral("dd.MM.yy hh:mm")) + SansSautDeLigne(objet).trimmed();
 }
 
 EnteteMessage EnteteLit(const QString &ligne)
@@ -189,15 +188,15 @@ QString CompagnonAgendaTexte(const RendezVous &rdv)
     QString motCle = SansSautDeLigne(rdv.MotCle);
     motCle.replace(QLatin1Char('\t'), QLatin1Char(' '));
     QString repetition = rdv.Repetition.left(1);
-    if (repetition.isEmpty() || repetition == QLatin1String("\t") || repetition == QLatin1String("\r")
-        || repetition == QLatin1String("\n"))
+    if (repetition.isEmpty() || repetition == QLatin1String("\t") || repetition == QLatin1String("\r") ||
+        repetition == QLatin1String("\n"))
         repetition = QStringLiteral("-");
     QString detail = rdv.Detail;
     detail.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     detail.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     detail.replace(QLatin1Char('\n'), Plateforme::CRLF);
-    return DateHeureTexte(rdv.DateHeure) + QLatin1Char('\t') + motCle + QLatin1Char('\t') + repetition
-        + QLatin1Char('\t') + detail + Plateforme::CRLF;
+    return DateHeureTexte(rdv.DateHeure) + QLatin1Char('\t') + motCle + QLatin1Char('\t') + repetition + QLatin1Char('\t') +
+           detail + Plateforme::CRLF;
 }
 
 bool CompagnonAgendaLit(const QStringList &lignes, RendezVous &rendezVous)

@@ -154,8 +154,7 @@ void ListeMessages::StatutQuitte(StatutMessagerie ancien, StatutMessagerie nouve
         if (ancien != StatutMessagerie::Operationnelle)
             Vide();
         break;
-    case StatutMessagerie::Inconnu:
-        break;
+    case StatutMessagerie::Inconnu: break;
     }
 }
 
