@@ -1,4 +1,4 @@
-// Text, list and file helpers that every part of the program leans on.
+// Text, file and table helpers that every part of the program leans on.
 #pragma once
 #include "Erreur.h"
 

@@ -1,4 +1,4 @@
-// The running session and the program's identity.
+// The running session, the program's identity, and the first shape of every global.
 #pragma once
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,5 @@
-// Window helpers: remembered positions, the list of open modeless windows, help lines.
+// Window helpers: remembered positions, the one window of a kind, the list of open modeless windows,
+// help lines, searching a list.
 #pragma once
 #include "Utilitaires.h"
 
