@@ -359,6 +359,19 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
     ErreurMontre(ErreurMessage(destinataire, erreur));
 }
 
+int RendezVousEnvoye(const QString &destinataires)
+{
+    const int rv = RendezVousEnvoi;
+    RendezVousEnvoi = -1;
+    if (rv < 0 || rv >= TableAgenda.size())
+        return -1;
+    TableAgenda[rv].Detail += Utilitaires::SautsDeLigne(2) + QStringLiteral("Envoyé ") + destinataires;
+    AgendaSauve();
+    return rv;
+}
+
+void RendezVousEnvoiAbandonne() { RendezVousEnvoi = -1; }
+
 void EnvoisVide()
 {
     if (Session.DossierProgramme.isEmpty() || !DossierDefini(Session.DossierMessagerie))

@@ -8,6 +8,12 @@ namespace Noyau {
 void MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
                    qint16 rendezVous);
 void EnvoisVide();
+// The message with the appointment being sent (RendezVousEnvoi) went to `destinataires`: they are
+// added to its detail ("Envoyé à ...") and the agenda is written. Its element, or -1 when none was
+// being sent. None is being sent any more.
+int RendezVousEnvoye(const QString &destinataires);
+// The compose window prepares another message, or closes: no appointment is being sent.
+void RendezVousEnvoiAbandonne();
 void DossierCree(const QString &chemin);
 bool DossierExiste(const QString &chemin);
 // Carries out the deletions recorded in "Détruire.dat" while the mailbox was away.

@@ -1,7 +1,6 @@
 // The main window: its design and load, menus, help lines, the clock, and the end of the session.
 #include "F_Main.h"
 #include "Actions.h"
-#include "Automatismes.h"
 #include "BoiteRiche.h"
 #include "F_Archives.h"
 #include "F_Avance.h"
@@ -9,6 +8,7 @@
 #include "F_Envoyer.h"
 #include "F_Help.h"
 #include "F_Messagerie.h"
+#include "FinDeSession.h"
 #include "F_Param.h"
 #include "Formes.h"
 #include "Horloge.h"
@@ -30,7 +30,6 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
-#include <exception>
 
 using namespace Utilitaires;
 
@@ -374,33 +373,11 @@ void F_Main::FinDeSession()
     m_finVoulue = true;
     FormPositionSauve(this);
     showMinimized();
-    AutomatismesDeFin();
+    Noyau::AutomatismesDeFin();
     close();
     // Not quit(), which does nothing before the program's event loop runs (during a question of the
     // start-up): exit() also ends the loop of an open box.
     QCoreApplication::exit(0);
-}
-
-// The actions of the shutdown kind, each started and waited for in turn.
-void F_Main::AutomatismesDeFin()
-{
-    bool reussite = false;
-    for (int i = 1; i < Noyau::TableAutomatismes.size(); ++i) {
-        const Noyau::Automatisme a = Noyau::TableAutomatismes.at(i);
-        if (a.Repetition != QLatin1String("A") || !a.Actif)
-            continue;
-        const QString commande = a.Programme + QLatin1Char(' ') + a.Parametres;
-        try {
-            Noyau::ProgrammeAttend(commande, a.Fenetre);
-            Noyau::TableAutomatismes[i].DerniereExecution = Plateforme::Maintenant();
-            reussite = true;
-        } catch (const std::exception &err) {
-            Noyau::JournalEcrit(QString::fromUtf8(err.what()), QStringLiteral("Shell (\"") + commande + QStringLiteral("\", ") +
-                                                                   QString::number(a.Fenetre) + QLatin1Char(')'));
-        }
-    }
-    if (reussite)
-        Noyau::AutomatismesSauve();
 }
 
 namespace Noyau {

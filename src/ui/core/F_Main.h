@@ -74,7 +74,6 @@ private:
     void AidesAttache();
     void CalendrierDessine(const QDate &jour);
     void bFin_Click();
-    void AutomatismesDeFin();
 
     Ui::F_Main *ui;
     QVector<QPushButton *> m_bMessage, m_bAgenda;

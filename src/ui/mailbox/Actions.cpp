@@ -4,6 +4,7 @@
 #include "Agenda.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "Formes.h"
@@ -276,7 +277,7 @@ void ReponsePrepare(bool transfert)
     if (!e)
         return;
     e->DestinatairesLibere();
-    RendezVousEnvoi = -1;
+    RendezVousEnvoiAbandonne();
 
     // Without a readable appointment the message goes alone.
     if (transfert && GenreDe(m.NomFichier) == GenreMessage::RendezVous)

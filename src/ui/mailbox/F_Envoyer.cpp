@@ -481,10 +481,8 @@ void F_Envoyer::bEnvoi_Click()
             }
         }
 
-        const qint16 rv = Noyau::RendezVousEnvoi;
-        if (rv >= 0 && rv < Noyau::TableAgenda.size()) {
-            Noyau::TableAgenda[rv].Detail += Utilitaires::SautsDeLigne(2) + QStringLiteral("Envoyé ") + liste;
-            Noyau::AgendaSauve();
+        // The day list shows the appointment sent again, with its recipients.
+        if (const int rv = Noyau::RendezVousEnvoye(liste); rv >= 0) {
             if (Noyau::FMainChargee()) {
                 if (QListWidget *jour = Noyau::FMain()->lAgenda()) {
                     const QList<QListWidgetItem *> choisies = jour->selectedItems();
@@ -495,7 +493,6 @@ void F_Envoyer::bEnvoi_Click()
         }
         m_fichier.clear();
         m_nombreDestinataires = 0;
-        Noyau::RendezVousEnvoi = -1;
     }
     ui->bRenoncer->click();
 }
@@ -606,7 +603,7 @@ void F_Envoyer::tTexte_SelChange()
 
 void F_Envoyer::closeEvent(QCloseEvent *e)
 {
-    Noyau::RendezVousEnvoi = -1;
+    Noyau::RendezVousEnvoiAbandonne();
     Utilitaires::FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
     g_envoyer.Part(this);
