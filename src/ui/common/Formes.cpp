@@ -35,6 +35,13 @@ void FenetreDevant(QWidget *f)
     f->activateWindow();
 }
 
+void FenetreNormale(QWidget *f)
+{
+    const Qt::WindowStates s = f->windowState();
+    if (s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        f->setWindowState(s & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 void FenetreDessus(QWidget *feuille, bool dessus)
 {
     if (!feuille)

@@ -87,6 +87,8 @@ void FenetreDevant(QWidget *f);
 // The names of the modeless windows that are open.
 extern Utilitaires::Table2D FormsOuvertes;
 void FormOuverte(QWidget *form, bool ouverte);
+// The window in its normal state: neither minimized, maximized nor full screen.
+void FenetreNormale(QWidget *f);
 // Puts the window on top of every other one (raised and active), or lets it go back among them.
 void FenetreDessus(QWidget *feuille, bool dessus);
 }

@@ -1,6 +1,7 @@
 // The main window: its design and load, menus, help lines, the clock, and the end of the session.
 #include "F_Main.h"
 #include "Actions.h"
+#include "AnnonceMessages.h"
 #include "BoiteRiche.h"
 #include "F_Archives.h"
 #include "F_Avance.h"
@@ -157,6 +158,8 @@ void F_Main::Charge()
 void F_Main::Connecte()
 {
     connect(m_chrono, &QTimer::timeout, this, &F_Main::Chrono_Timer);
+    // The desktop's notification first: the list's announce may bring the window forward.
+    new Noyau::AnnonceMessages(this);
     new Noyau::ListeMessages(this);
     // The status report of the advanced dialog follows the mailbox.
     connect(&Noyau::moteur(), &Noyau::Moteur::StatutChange, this, [] {

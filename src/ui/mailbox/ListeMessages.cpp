@@ -84,13 +84,6 @@ bool SelectionEstBanniere(QListWidget *l)
     return !s.isEmpty() && s.first()->data(Qt::UserRole).toInt() < 0;
 }
 
-void FenetreNormale(QWidget *f)
-{
-    const Qt::WindowStates s = f->windowState();
-    if (s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        f->setWindowState(s & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
 }
 
 ListeMessages::ListeMessages(F_Main *fenetre) : QObject(fenetre), m_fenetre(fenetre)

@@ -1,0 +1,78 @@
+// New messages told by the desktop: one notification per message, or one for a whole batch.
+#include "AnnonceMessages.h"
+#include "Actions.h"
+#include "F_Main.h"
+#include "Formes.h"
+#include "Moteur.h"
+#include "Notification.h"
+#include "Reception.h"
+#include "Recus.h"
+
+#include <QListWidget>
+#include <QStringList>
+
+namespace Noyau {
+namespace {
+// Beyond this many messages in one poll (the return from local mode brings all that came
+// meanwhile), one notification tells them all.
+constexpr int kUneParMessage = 3;
+// The lines of such a notification.
+constexpr int kLignesResume = 5;
+
+QString Ligne(const MessageRecu &m) { return ExpediteurNom(m.Expediteur) + QStringLiteral(" : ") + m.Objet; }
+}
+
+AnnonceMessages::AnnonceMessages(F_Main *fenetre) : QObject(fenetre), m_fenetre(fenetre)
+{
+    connect(&moteur(), &Moteur::MessagesAjoutes, this, &AnnonceMessages::MessagesAjoutes);
+}
+
+void AnnonceMessages::MessagesAjoutes(int premier)
+{
+    // Minimized, hidden or behind another window of the user's: he has not seen them.
+    if (m_fenetre->isActiveWindow() && !m_fenetre->isMinimized())
+        return;
+    const int n = int(TableMessages.size()) - premier;
+    if (premier < 1 || n < 1)
+        return;
+    if (n <= kUneParMessage) {
+        for (int i = premier; i < TableMessages.size(); ++i) {
+            const MessageRecu &m = TableMessages.at(i);
+            Plateforme::NotificationMontre(ExpediteurNom(m.Expediteur), m.Objet, [nom = m.NomFichier] { MessageDevant(nom); });
+        }
+        return;
+    }
+    QStringList lignes;
+    for (int i = premier; i < TableMessages.size() && lignes.size() < kLignesResume; ++i)
+        lignes << Ligne(TableMessages.at(i));
+    if (n > kLignesResume)
+        lignes << QStringLiteral("…");
+    Plateforme::NotificationMontre(QString::number(n) + QStringLiteral(" nouveaux messages"), lignes.join(QLatin1Char('\n')),
+                                   [nom = TableMessages.last().NomFichier] { MessageDevant(nom); });
+}
+
+void MessageDevant(const QString &nomFichier)
+{
+    if (!FMainChargee())
+        return;
+    F_Main *f = FMain();
+    FenetreNormale(f);
+    FenetreDessus(f, true);
+    FenetreDessus(f, false);
+    int element = -1;
+    for (int i = 1; i < TableMessages.size() && element < 0; ++i)
+        if (TableMessages.at(i).NomFichier == nomFichier)
+            element = i;
+    QListWidget *l = f->lMessage();
+    const int rang = element > 0 ? Utilitaires::ListeCherche(l, element) : -1;
+    if (rang < 0)
+        return;
+    QListWidgetItem *ligne = l->item(rang);
+    l->scrollToItem(ligne);
+    // The line already chosen shows its message again, as a click on it does.
+    if (l->currentRow() == rang && ligne->isSelected())
+        lMessage_Click();
+    else
+        l->setCurrentRow(rang, QItemSelectionModel::ClearAndSelect);
+}
+}
