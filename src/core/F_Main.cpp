@@ -204,6 +204,7 @@ void F_Main::Connecte()
         Noyau::AutoMontre();
     });
     connect(ui->MH_1, &QAction::triggered, this, [] { Noyau::AProposMontre(); });
+    AgendaConnecte();
 }
 
 void F_Main::AidesAttache()
@@ -294,21 +295,6 @@ QMediaPlayer *F_Main::Son()
 }
 
 bool F_Main::SonExiste() const { return m_son != nullptr; }
-
-void F_Main::AgendaAfficher(const QDateTime &jour)
-{
-    const int annee = jour.date().year();
-    m_aA[0]->setText(QString::number(annee));
-    m_aA[1]->setText(QString::number(annee + 1));
-    CalendrierDessine(jour.date());
-}
-
-// The month of the day, the chosen cells and the day list: the calendar's drawing, not written yet.
-void F_Main::CalendrierDessine(const QDate &) {}
-// A day cell clicked: chooses that day (with the calendar's drawing).
-void F_Main::aJ_Click(int) {}
-// A line of the day list clicked: shows its appointment (with the calendar's drawing).
-void F_Main::lAgenda_Click() {}
 
 void F_Main::bFin_Click()
 {
