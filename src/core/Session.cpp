@@ -1,6 +1,7 @@
 #include "Session.h"
 #include "Agenda.h"
 #include "Automatismes.h"
+#include "Calendrier.h"
 #include "Formes.h"
 #include "Reception.h"
 #include "Systeme.h"
@@ -28,6 +29,7 @@ void EtatReinitialise()
     TableAgenda = QVector<RendezVous>(1);
     AgendaIllisibles.clear();
     RendezVousEnvoi = -1;
+    CurseurCalendrier = TCurseurCalendrier();
     TableAutomatismes = QVector<Automatisme>(1);
     TableSuggestions = QVector<Suggestion>(1);
     FormsOuvertes = Utilitaires::TableVide(1);

@@ -5,6 +5,7 @@
 #include "Archives.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Calendrier.h"
 #include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
@@ -279,9 +280,7 @@ void RendezVousPrend(const MessageRecu &m)
     }
 
     if (QListWidget *jour = f->lAgenda(); jour && r.DateHeure.date() == DateAffichee()) {
-        const QTime h = r.DateHeure.time();
-        const QString heure = h.hour() == 0 && h.minute() == 0 ? QStringLiteral("     ") : h.toString(QStringLiteral("hh:mm"));
-        auto *l = new QListWidgetItem(heure + QLatin1Char(' ') + r.MotCle);
+        auto *l = new QListWidgetItem(LigneJour(r, false));
         l->setData(Qt::UserRole, int(TableAgenda.size() - 1));
         jour->addItem(l);
     }
@@ -306,7 +305,11 @@ void MessageImprimeRecu(const MessageRecu &m)
 }
 }
 
-QDate DateAffichee() { return Plateforme::Maintenant().date(); }
+QDate DateAffichee()
+{
+    const QDate d = CurseurCalendrier.DateAffichee;
+    return d.isValid() ? d : Plateforme::Maintenant().date();
+}
 
 QString FichierDeDossier(const QString &dossier, const QString &nom)
 {

@@ -24,7 +24,7 @@ void MessageTexteMontre(BoiteRiche *boite, const QString &texte);
 void ReponsePrepare(bool transfert);
 QString FichierEnregistreSous(const QString &titre = QString(), const QString &nom = QString(), const QString &filtre = QString());
 
-// The day the calendar shows; today until the calendar keeps a day of its own.
+// The day the calendar shows (today before the calendar is first drawn).
 QDate DateAffichee();
 // The path of a file of a mailbox folder whose name is known in capitals: the file as it is really
 // named in the folder (names written on Windows keep their case), or the name itself when none matches.
