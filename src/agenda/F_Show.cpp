@@ -44,7 +44,8 @@ F_Show::F_Show(QWidget *parent) : QDialog(parent), ui(new Ui::F_Show)
 
     ui->bOk->setDefault(true);
     ui->bOk->setAutoDefault(true);
-    connect(ui->bOk, &QPushButton::clicked, this, &QWidget::close);
+    // Enter and Escape too: the default button, and the dialog's own cancel.
+    connect(ui->bOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 F_Show::~F_Show() { delete ui; }
@@ -84,8 +85,6 @@ void F_Show::E_Change()
     ui->bOk->move(ui->bOk->x(), e->geometry().bottom() + 1 + kMarge);
     setFixedHeight(ui->bOk->geometry().bottom() + 1 + e->y());
 }
-
-void F_Show::reject() { close(); }
 
 namespace Noyau {
 void AlarmeAffiche(RendezVous &rendezVous)

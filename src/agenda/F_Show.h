@@ -20,9 +20,6 @@ public:
     // The label's text; the window widens to it (never narrower) and its height follows.
     void ETexte(const QString &texte);
 
-protected:
-    void reject() override; // Escape
-
 private:
     void E_Change();
 
