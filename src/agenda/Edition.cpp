@@ -4,22 +4,16 @@
 
 #include <QStringView>
 #include <algorithm>
-#include <cmath>
 
 namespace Noyau {
 namespace {
 // The value of one or two ASCII digits (exactly two with `deux`); -1 otherwise.
 int Nombre(QStringView t, bool deux)
 {
-    if (t.isEmpty() || t.size() > 2 || (deux && t.size() != 2))
+    const bool chiffres = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!chiffres || t.isEmpty() || t.size() > 2 || (deux && t.size() != 2))
         return -1;
-    int v = 0;
-    for (QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
+    return t.toInt();
 }
 
 QTime HeureOuMinuit(const QString &texte)
@@ -52,12 +46,7 @@ QString HeureSeparateurs(QString texte)
     return texte;
 }
 
-int DelaiSaisieLit(const QString &texte)
-{
-    const double n = Utilitaires::NombreTete(texte);
-    // Beyond what the field can hold anyway; kept inside an int before rounding.
-    return int(std::lround(std::clamp(n, -1e6, 1e6)));
-}
+int DelaiSaisieLit(const QString &texte) { return Utilitaires::EntierTete(texte); }
 
 bool MotCleInterdit(QChar c) { return QStringView(u":\\/|<>*?\"").contains(c); }
 

@@ -55,11 +55,6 @@ RendezVous Rdv(const QDate &jour, const QTime &heure, const QString &code, const
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-void LigneClique(QListWidget *l, int rangee)
-{
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(rangee)).center());
-}
-
 // Types into a field as a user would: its text selected on focus, then replaced.
 void Tape(QWidget *champ, const QString &texte)
 {

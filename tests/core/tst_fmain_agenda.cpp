@@ -42,11 +42,6 @@ RendezVous Rdv(const QDate &jour, const QTime &heure, const QString &code, const
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-void LigneClique(QListWidget *l, int rangee)
-{
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(rangee)).center());
-}
-
 bool Cyan(const QLabel *l) { return l->autoFillBackground() && l->palette().color(QPalette::Window) == QColor(Qt::cyan); }
 
 // The cell that shows the day `jour` of the month shown.
