@@ -60,13 +60,27 @@ bool RendezVousSurvient(const RendezVous &r, const QDate &jour, const QDate &auj
 
 QString LigneJour(const RendezVous &r, bool suffixe)
 {
+    // Put together by hand: a day of a large agenda draws many lines, and QTime::toString asks the locale.
     const QTime h = r.DateHeure.time();
-    QString ligne = h.hour() == 0 && h.minute() == 0 ? QStringLiteral("     ") : h.toString(QStringLiteral("hh:mm"));
+    QString ligne;
+    ligne.reserve(6 + r.MotCle.size() + 4);
+    if (h.hour() == 0 && h.minute() == 0) {
+        ligne = QStringLiteral("     ");
+    } else {
+        ligne += QLatin1Char(char('0' + h.hour() / 10));
+        ligne += QLatin1Char(char('0' + h.hour() % 10));
+        ligne += QLatin1Char(':');
+        ligne += QLatin1Char(char('0' + h.minute() / 10));
+        ligne += QLatin1Char(char('0' + h.minute() % 10));
+    }
     ligne += QLatin1Char(' ');
     ligne += r.MotCle;
     const QChar code = Code(r);
-    if (suffixe && code != QLatin1Char('-') && QStringLiteral("JOSMC").contains(code))
-        ligne += QStringLiteral(" (") + code + QLatin1Char(')');
+    if (suffixe && code != QLatin1Char('-') && QStringView(u"JOSMC").contains(code)) {
+        ligne += QLatin1String(" (");
+        ligne += code;
+        ligne += QLatin1Char(')');
+    }
     return ligne;
 }
 

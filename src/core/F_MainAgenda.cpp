@@ -68,10 +68,13 @@ private:
 // Cyan for the label chosen, the button face for the others.
 void Couleur(QLabel *l, bool choisi, bool gras = false)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, choisi ? QColor(Qt::cyan) : QGuiApplication::palette().color(QPalette::Button));
-    l->setPalette(p);
-    l->setAutoFillBackground(true);
+    const QColor fond = choisi ? QColor(Qt::cyan) : QGuiApplication::palette().color(QPalette::Button);
+    if (!l->autoFillBackground() || l->palette().color(QPalette::Window) != fond) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, fond);
+        l->setPalette(p);
+        l->setAutoFillBackground(true);
+    }
     QFont f = l->font();
     if (f.bold() != gras) {
         f.setBold(gras);
@@ -223,9 +226,13 @@ void F_Main::aJ_Click(int index)
     const QVector<Noyau::LigneAgenda> lignes = Noyau::JourLignes(affichee, aujourdhui);
     if (lignes.isEmpty())
         return;
+    // Sorted once when all are in, not at each line.
     l->setUpdatesEnabled(false);
+    l->setSortingEnabled(false);
     for (const Noyau::LigneAgenda &ligne : lignes)
         LigneAjoute(l, ligne.Texte, ligne.Index);
+    l->setSortingEnabled(true);
+    l->sortItems();
     l->setUpdatesEnabled(true);
     l->setCurrentRow(0); // the first line in sorted order; runs the day-list click
 }
