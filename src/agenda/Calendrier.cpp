@@ -1,6 +1,8 @@
 // The calendar's rules: the day shown, the occurrence of repeating appointments, the month's cells, the day list.
 #include "Calendrier.h"
 
+#include <algorithm>
+
 namespace Noyau {
 TCurseurCalendrier CurseurCalendrier;
 
@@ -91,6 +93,9 @@ QVector<LigneAgenda> JourLignes(const QDate &jour, const QDate &aujourdhui)
     for (int i = 1; i < TableAgenda.size(); ++i)
         if (regle.Survient(TableAgenda.at(i)))
             lignes.append({LigneJour(TableAgenda.at(i)), i});
+    // The list's own order: by text, as QString compares it.
+    std::stable_sort(lignes.begin(), lignes.end(),
+                     [](const LigneAgenda &a, const LigneAgenda &b) { return a.Texte < b.Texte; });
     return lignes;
 }
 

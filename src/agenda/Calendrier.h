@@ -45,7 +45,8 @@ struct LigneAgenda
     QString Texte;
     int Index = 0; // in TableAgenda
 };
-// The lines of the appointments of TableAgenda (index 1 on) that occur on the day, in table order.
+// The lines of the appointments of TableAgenda (index 1 on) that occur on the day, in the day list's
+// order: by text, so the whole-day ones (five spaces) first, then by time, then by keyword.
 QVector<LigneAgenda> JourLignes(const QDate &jour, const QDate &aujourdhui);
 
 int JoursDuMois(int annee, int mois);

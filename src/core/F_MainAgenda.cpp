@@ -226,13 +226,12 @@ void F_Main::aJ_Click(int index)
     const QVector<Noyau::LigneAgenda> lignes = Noyau::JourLignes(affichee, aujourdhui);
     if (lignes.isEmpty())
         return;
-    // Sorted once when all are in, not at each line.
+    // The lines come in the list's order: no search for each one's place.
     l->setUpdatesEnabled(false);
     l->setSortingEnabled(false);
     for (const Noyau::LigneAgenda &ligne : lignes)
         LigneAjoute(l, ligne.Texte, ligne.Index);
     l->setSortingEnabled(true);
-    l->sortItems();
     l->setUpdatesEnabled(true);
     l->setCurrentRow(0); // the first line in sorted order; runs the day-list click
 }

@@ -134,21 +134,23 @@ private slots:
         QCOMPARE(LigneJour(r, false), sansSuffixe);
     }
 
-    // The lines of a day, in table order, each with its index.
+    // The lines of a day in the list's order, each with its index: whole-day first, then by time, then by keyword.
     void jourLignes()
     {
         const QDate aujourdhui(1998, 3, 11);
         TableAgenda = {RendezVous(), Rdv(QDate(1998, 3, 12), "-", QTime(9, 0), "Demain"),
-                       Rdv(QDate(1998, 3, 11), "-", QTime(0, 0), "Journée"), Rdv(QDate(1997, 1, 1), "J", QTime(8, 0), "Café"),
-                       Rdv(QDate(1998, 3, 4), "C", QTime(18, 0), "Rappel")};
+                       Rdv(QDate(1998, 3, 4), "C", QTime(18, 0), "Rappel"), Rdv(QDate(1998, 3, 11), "-", QTime(0, 0), "Journée"),
+                       Rdv(QDate(1997, 1, 1), "J", QTime(8, 0), "Café"), Rdv(QDate(1998, 3, 11), "-", QTime(8, 0), "Bus"),
+                       Rdv(QDate(1998, 3, 11), "S", QTime(0, 0), "Arrosage")};
         const QVector<LigneAgenda> lignes = JourLignes(aujourdhui, aujourdhui);
-        QCOMPARE(lignes.size(), 3);
-        QCOMPARE(lignes.at(0).Texte, QStringLiteral("      Journée"));
-        QCOMPARE(lignes.at(0).Index, 2);
-        QCOMPARE(lignes.at(1).Texte, QStringLiteral("08:00 Café (J)"));
-        QCOMPARE(lignes.at(1).Index, 3);
-        QCOMPARE(lignes.at(2).Texte, QStringLiteral("18:00 Rappel (C)"));
-        QCOMPARE(lignes.at(2).Index, 4);
+        QStringList textes;
+        QList<int> index;
+        for (const LigneAgenda &l : lignes) {
+            textes << l.Texte;
+            index << l.Index;
+        }
+        QCOMPARE(textes, (QStringList{"      Arrosage (S)", "      Journée", "08:00 Bus", "08:00 Café (J)", "18:00 Rappel (C)"}));
+        QCOMPARE(index, (QList<int>{6, 3, 5, 4, 2}));
         TableAgenda = QVector<RendezVous>(1);
     }
 
