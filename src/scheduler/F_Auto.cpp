@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <algorithm>
 
 using namespace Utilitaires;
@@ -91,10 +92,14 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
         return Noyau::TableSuggestions.at(a).Description.compare(Noyau::TableSuggestions.at(b).Description,
                                                                   Qt::CaseInsensitive) < 0;
     });
-    for (int i : rangees)
-        ui->cProg->addItem(Noyau::TableSuggestions.at(i).Description, i);
-    ui->cProg->setCurrentIndex(-1);
-    ui->cProg->setEditText(QString());
+    {
+        // Filling the list is no choice of the user's.
+        const QSignalBlocker bloque(ui->cProg);
+        for (int i : rangees)
+            ui->cProg->addItem(Noyau::TableSuggestions.at(i).Description, i);
+        ui->cProg->setCurrentIndex(-1);
+        ui->cProg->setEditText(QString());
+    }
     Saisie(false);
 }
 
