@@ -1,5 +1,4 @@
 #include "AutomatismesFichiers.h"
-#include "Boites.h"
 #include "Dates.h"
 #include "Partage.h"
 #include "Reglages.h"
@@ -216,7 +215,7 @@ bool AutosEnregistrer()
     QString erreur;
     if (SuggestionsEcrit(&erreur))
         return true;
-    FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes suggérés "), SuggestionsFichier(), erreur);
+    FichierErreur(QStringLiteral("Je ne peux pas enregistrer les fonctions automatiques suggérées "), SuggestionsFichier(), erreur);
     return false;
 }
 

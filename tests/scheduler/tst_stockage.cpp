@@ -338,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(!fait);
         QCOMPARE(Banc::Lit(b.messagerie() + "Automatismes.dat"), ancien);
         QCOMPARE(TableSuggestions.size(), 3);
-        BANC_ERREUR_VERIFIE(b, "Je ne peux pas enregistrer les automatismes suggérés \"" + b.messagerie() +
+        BANC_ERREUR_VERIFIE(b, "Je ne peux pas enregistrer les fonctions automatiques suggérées \"" + b.messagerie() +
                                    "Automatismes.dat\" !\r\n\r\n(");
     }
 
