@@ -11,13 +11,13 @@
 #include "F_Param.h"
 #include "Formes.h"
 #include "Horloge.h"
+#include "Multimedia.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Veille.h"
 #include "ui_F_Main.h"
 
-#include <QAudioOutput>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -121,6 +121,8 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
 
     Connecte();
     AidesAttache();
+    // The scheduler plays its sounds on this window's control.
+    Plateforme::SonFournisseur([this] { return static_cast<Plateforme::ControleMultimedia *>(Son()); });
     Charge();
 }
 
@@ -131,8 +133,10 @@ F_Main::~F_Main()
         QObject::disconnect(o, nullptr, this, nullptr);
     m_chrono->stop();
     delete ui;
-    if (g_fmain == this)
+    if (g_fmain == this) {
         g_fmain = nullptr;
+        Plateforme::SonFournisseur(nullptr);
+    }
 }
 
 void F_Main::Charge()
@@ -287,9 +291,8 @@ void F_Main::setChronoTag(const QString &tag) { m_chronoTag = tag; }
 QMediaPlayer *F_Main::Son()
 {
     if (!m_son) {
-        m_son = new QMediaPlayer(this);
+        m_son = new Plateforme::ControleMultimedia(this);
         m_son->setObjectName(QStringLiteral("Son"));
-        m_son->setAudioOutput(new QAudioOutput(m_son));
     }
     return m_son;
 }
@@ -364,13 +367,13 @@ void F_Main::AutomatismesDeFin()
         if (a.Repetition != QLatin1String("A") || !a.Actif)
             continue;
         const QString commande = a.Programme + QLatin1Char(' ') + a.Parametres;
-        try {
-            Noyau::ProgrammeAttend(commande, a.Fenetre);
+        const Plateforme::Lancement l = Noyau::ProgrammeAttend(commande, a.Fenetre);
+        if (l.Reussi) {
             Noyau::TableAutomatismes[i].DerniereExecution = Plateforme::Maintenant();
             reussite = true;
-        } catch (const std::exception &err) {
-            Noyau::JournalEcrit(QString::fromUtf8(err.what()), QStringLiteral("Shell (\"") + commande + QStringLiteral("\", ") +
-                                                                   QString::number(a.Fenetre) + QLatin1Char(')'));
+        } else {
+            Noyau::JournalEcrit(l.Erreur, QStringLiteral("Shell (\"") + commande + QStringLiteral("\", ") +
+                                              QString::number(a.Fenetre) + QLatin1Char(')'));
         }
     }
     if (reussite)
