@@ -52,6 +52,26 @@ bool AutomatismesSauve()
     return false;
 }
 
+bool AutosEnregistrer()
+{
+    auto temps = [](const QTime &t) { return (t.isValid() ? t : QTime(0, 0)).toString(QStringLiteral("hh:mm:ss")); };
+    QString contenu;
+    for (int i = 1; i < TableSuggestions.size(); ++i) {
+        const Suggestion &s = TableSuggestions.at(i);
+        contenu += QStringList{s.Description, s.Programme, s.Parametres, s.Repetition, QString::number(s.Fenetre),
+                               temps(s.DelaiMaximum), temps(s.DelaiDemarrage)}
+                       .join(QLatin1Char('\t')) +
+                   Plateforme::CRLF;
+    }
+    const QString chemin = Session.DossierMessagerie + QStringLiteral("Automatismes.dat");
+    QString erreur;
+    if (Plateforme::FichierRemplace(chemin, contenu, &erreur))
+        return true;
+    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les fonctions automatiques suggérées "), chemin,
+                               erreur);
+    return false;
+}
+
 QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".log"); }
 
 void JournalEcrit(const QString &texte, const QString &commande)

@@ -38,6 +38,8 @@ void AutomatismesCharge();
 // False, after the error box, when the file could not be written; the table stays as it is.
 bool AutomatismesSauve();
 void SuggestionsCharge();
+// Writes TableSuggestions to the mailbox's "Automatismes.dat"; false, after the error box, when it cannot.
+bool AutosEnregistrer();
 void AutomatismesExecute();
 
 // Appends "dd.mm.yy hh:mm texte[ : commande]" to the log.
