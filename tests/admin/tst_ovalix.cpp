@@ -172,8 +172,8 @@ private Q_SLOTS:
         if (cas == QLatin1String("refus")) {
             x.Nouvelle(Script(x.traces(), "v2", 3));
         } else if (cas == QLatin1String("tronque")) {
-            // A real program cut short on its way to the update folder.
-            const QByteArray entier = Banc::Lit(QStringLiteral(KORVANI_OVALIX));
+            // The real program cut short on its way to the update folder.
+            const QByteArray entier = Banc::Lit(QStringLiteral(KORVANI_BINAIRE));
             x.Nouvelle(entier.left(entier.size() / 2));
         } else if (cas == QLatin1String("interrompue")) {
             // The copy stops half-way (a full disk, a limit): 1 MB of the 2 it needs.

@@ -69,6 +69,7 @@ bool Essaie(const QString &programme, QString *raison)
     QProcess p;
     p.setProcessEnvironment(Environnement());
     p.setStandardInputFile(QProcess::nullDevice());
+    p.setWorkingDirectory(QFileInfo(programme).absolutePath());
     p.start(programme, {QStringLiteral("--version")});
     const QString incomplete = QStringLiteral("la nouvelle version ne démarre pas (elle est sans doute incomplète).");
     if (!p.waitForStarted(kEssaiMs)) {
@@ -214,7 +215,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() < 2 || a.at(1).isEmpty()) {
+    // An option is no program to update (Ovalix --version, --help).
+    if (a.size() < 2 || a.at(1).isEmpty() || a.at(1).startsWith(QLatin1Char('-'))) {
         std::fputs("Utilisation : Ovalix <programme> [arguments du programme...]\n"
                    "Remplace le programme par sa nouvelle version, qui se trouve à côté d'Ovalix, puis le relance.\n",
                    stderr);
