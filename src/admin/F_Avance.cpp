@@ -307,7 +307,7 @@ void F_Avance::Saisie(bool Vrai)
     ui->T_2->setFocus();
 }
 
-void F_Avance::Contrôle()
+Noyau::TSaisieSuggestion F_Avance::Entree() const
 {
     Noyau::TSaisieSuggestion e;
     e.Description = ui->T_2->text();
@@ -316,9 +316,20 @@ void F_Avance::Contrôle()
     for (int i = 0; i < m_oFréq.size(); ++i)
         if (m_oFréq.at(i)->isChecked())
             e.Frequence = i;
+    e.SaufWeekEnd = ui->cWeekEnd->isChecked();
     e.Maximum = ui->tMax->text();
     e.Delai = ui->tDélai->text();
-    const QString raisons = Noyau::SuggestionRaisons(e);
+    e.Fenetre = -1;
+    for (int i = 0; i < m_oTyp.size(); ++i)
+        if (m_oTyp.at(i)->isChecked())
+            e.Fenetre = i;
+    e.Activee = ui->cFocus->isChecked();
+    return e;
+}
+
+void F_Avance::Contrôle()
+{
+    const QString raisons = Noyau::SuggestionRaisons(Entree());
     ui->eMsg->setText(raisons);
     ui->bSaisieOk->setEnabled(raisons.isEmpty());
     ui->bSaisieOk->setDefault(raisons.isEmpty());
@@ -344,22 +355,7 @@ void F_Avance::bSaisieOk_Click()
 {
     if (!ui->bSaisieOk->isEnabled())
         return;
-    Noyau::TSaisieSuggestion e;
-    e.Description = ui->T_2->text();
-    e.Programme = ui->T_0->text();
-    e.Parametres = ui->T_1->text();
-    for (int i = 0; i < m_oFréq.size(); ++i)
-        if (m_oFréq.at(i)->isChecked())
-            e.Frequence = i;
-    e.SaufWeekEnd = ui->cWeekEnd->isChecked();
-    e.Maximum = ui->tMax->text();
-    e.Delai = ui->tDélai->text();
-    e.Fenetre = -1;
-    for (int i = 0; i < m_oTyp.size(); ++i)
-        if (m_oTyp.at(i)->isChecked())
-            e.Fenetre = i;
-    e.Activee = ui->cFocus->isChecked();
-
+    const Noyau::TSaisieSuggestion e = Entree();
     const QList<QListWidgetItem *> choisies = ui->L->selectedItems();
     int r;
     if (choisies.isEmpty()) {

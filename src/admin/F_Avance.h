@@ -1,5 +1,7 @@
 // The advanced dialog: status report, suggested functions, gateway orders, and the uninstall's button.
 #pragma once
+#include "Suggestions.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -81,6 +83,8 @@ private:
     void bOk_Click();
     void Ferme();
     void Ajoute(const QString &texte, int nombre);
+    // What the entry panel holds.
+    Noyau::TSaisieSuggestion Entree() const;
     void BoutonsSuivent();
 
     Ui::F_Avance *ui;

@@ -1,19 +1,16 @@
 #include "Suggestions.h"
 #include "Utilitaires.h"
 
+#include <algorithm>
+
 namespace Noyau {
 namespace {
-int Chiffres(QStringView t)
+// One or two digits, nothing else; -1 otherwise.
+int Nombre2(const QString &t)
 {
-    if (t.isEmpty() || t.size() > 2)
-        return -1;
-    int v = 0;
-    for (QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
+    const bool chiffres = !t.isEmpty() && t.size() <= 2 &&
+                          std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return chiffres ? t.toInt() : -1;
 }
 
 QTime Temps(const QString &texte)
@@ -30,7 +27,7 @@ bool TempsLit(const QString &texte, QTime &temps)
     const QStringList p = texte.trimmed().split(QLatin1Char(':'));
     if (p.size() < 2 || p.size() > 3)
         return false;
-    const int h = Chiffres(p.at(0)), m = Chiffres(p.at(1)), s = p.size() == 3 ? Chiffres(p.at(2)) : 0;
+    const int h = Nombre2(p.at(0)), m = Nombre2(p.at(1)), s = p.size() == 3 ? Nombre2(p.at(2)) : 0;
     if (h < 0 || m < 0 || s < 0 || !QTime::isValid(h, m, s))
         return false;
     temps = QTime(h, m, s);
