@@ -2,6 +2,7 @@
 #include "Agenda.h"
 #include "Boites.h"
 #include "Horloge.h"
+#include "Renommage.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilitaires.h"
@@ -15,18 +16,10 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace Noyau {
 namespace {
+using Plateforme::Renommage;
+using Plateforme::RenommeExclusif;
 
 int g_listages = 0;
 
@@ -64,59 +57,6 @@ QString SansSautDeLigne(QString s)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             c = QLatin1Char(' ');
     return s;
-}
-
-enum class Renommage { Fait, Pris, Echec };
-
-// A rename that never replaces: of two machines aiming at one name, exactly one wins.
-// QFile::rename is not enough: when its own rename fails it falls back to a copy that replaces the target.
-Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreur)
-{
-#ifdef Q_OS_WIN
-    if (MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(de).utf16()),
-                    reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(vers).utf16()), 0))
-        return Renommage::Fait;
-    const DWORD e = GetLastError();
-    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS)
-        return Renommage::Pris;
-    *erreur = qt_error_string(int(e));
-    return Renommage::Echec;
-#else
-    const QByteArray a = QFile::encodeName(de);
-    const QByteArray b = QFile::encodeName(vers);
-#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return Renommage::Fait;
-    if (errno == EEXIST)
-        return Renommage::Pris;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        *erreur = qt_error_string(errno);
-        return Renommage::Echec;
-    }
-#endif
-    // Without renameat2: a hard link fails atomically when the name is taken.
-    if (::link(a.constData(), b.constData()) == 0) {
-        if (::unlink(a.constData()) == 0)
-            return Renommage::Fait;
-        const int e = errno;
-        ::unlink(b.constData());
-        *erreur = qt_error_string(e);
-        return Renommage::Echec;
-    }
-    if (errno == EEXIST)
-        return Renommage::Pris;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS) {
-        *erreur = qt_error_string(errno);
-        return Renommage::Echec;
-    }
-    // A file system without either: test, then rename (the only case left open to a race).
-    if (QFileInfo::exists(vers) || QFileInfo(vers).isSymLink())
-        return Renommage::Pris;
-    if (::rename(a.constData(), b.constData()) == 0)
-        return Renommage::Fait;
-    *erreur = qt_error_string(errno);
-    return Renommage::Echec;
-#endif
 }
 
 QSet<QString> NomsMajuscules(const QStringList &noms)

@@ -68,4 +68,22 @@ QString FichierLancement()
         return commande;
     return programme;
 }
+
+QString NomExecutable(const QString &nom)
+{
+#ifdef Q_OS_WIN
+    return nom + QStringLiteral(".exe");
+#else
+    return nom;
+#endif
+}
+
+QString FiltreProgrammes()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Programmes|*.exe|Lots|*.bat|Son wave|*.wav|Son midi|*.mid");
+#else
+    return QStringLiteral("Programmes|*|Scripts|*.sh|Son wave|*.wav|Son midi|*.mid");
+#endif
+}
 }

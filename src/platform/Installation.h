@@ -18,4 +18,9 @@ QString DossierDonnees();
 // The path that starts this program: the command of its name found in PATH when it leads to the
 // program's file (the package's /usr/bin/korvani), else the program's file itself.
 QString FichierLancement();
+// The file name of a program of that name on this system: "Korvani.exe" on Windows, "Korvani" elsewhere.
+QString NomExecutable(const QString &nom);
+// The file box's filter for a program to start or a sound to play ("description|motif|..."): programs
+// and batch files on Windows; elsewhere, where a program has no extension, every file and shell scripts.
+QString FiltreProgrammes();
 }

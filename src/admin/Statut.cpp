@@ -1,0 +1,94 @@
+#include "Statut.h"
+#include "Session.h"
+#include "Systeme.h"
+#include "Utilisateurs.h"
+#include "Veille.h"
+
+#include <QLocale>
+
+namespace Noyau {
+namespace {
+QString Mot(int statut)
+{
+    switch (statut) {
+    case 1: return QStringLiteral("Désactivée");
+    case 2: return QStringLiteral("Opérationnelle");
+    case 3: return QStringLiteral("Local (réseau déconnecté)");
+    default: return QStringLiteral("Inconnu");
+    }
+}
+
+bool EstNombre(const QString &t)
+{
+    const QString s = t.trimmed();
+    if (s.isEmpty())
+        return false;
+    bool ok = false;
+    QLocale::c().toDouble(s, &ok);
+    if (!ok)
+        QLocale(QLocale::French).toDouble(s, &ok);
+    return ok;
+}
+}
+
+QVector<LigneListe> StatutLignes(int statut)
+{
+    const QString nom = Plateforme::NomProgramme();
+    const QString utilise = MessagerieDossier();
+    return {
+        {QStringLiteral("STATUT ACTUEL DU PROGRAMME ") + nom, 0},
+        {QString(27 + nom.size(), QLatin1Char('=')), 0},
+        {QStringLiteral("Statut de la messagerie : ") + Mot(statut), 0},
+        {QString(), 0},
+        {QStringLiteral("Dossier messagerie      : ") + Session.DossierMessagerie, kOuvreMessagerie},
+        {QStringLiteral("Dossier local           : ") + Session.DossierProgramme, kOuvreProgramme},
+        {QStringLiteral("Dossier utilisé         : ") + utilise,
+         utilise == Session.DossierMessagerie ? kOuvreMessagerie : kOuvreProgramme},
+        {QString(), 0},
+        {QStringLiteral("Nombre d'utilisateurs   : ") + QString::number(TableUtilisateurs.size() - 1), kListeUtilisateurs},
+    };
+}
+
+QStringList UtilisateursLignes()
+{
+    QStringList r;
+    for (int i = 1; i < TableUtilisateurs.size(); ++i) {
+        const auto &u = TableUtilisateurs.at(i);
+        const QString email = u.value(4).toString().trimmed();
+        r << TexteAligne(u.value(1).toString(), 5) + QString(6, QLatin1Char(' ')) + u.value(2).toString() +
+                 (email.isEmpty() ? QString() : QStringLiteral(" (") + u.value(4).toString() + QLatin1Char(')'));
+    }
+    return r;
+}
+
+QString StatutDossier(int nombre)
+{
+    if (nombre == kOuvreProgramme)
+        return Session.DossierProgramme;
+    if (nombre != kOuvreMessagerie)
+        return QString();
+    // The user's own folder of the mailbox; nothing to open without a mailbox.
+    const QString m = Session.DossierMessagerie;
+    if (m.isEmpty() || m == QLatin1String("-") || !InitialesLisibles(Session.Initiales))
+        return QString();
+    return m + Session.Initiales;
+}
+
+QString TexteAligne(const QString &texte, qint16 largeur)
+{
+    if (largeur == 0)
+        return texte;
+    const int n = largeur > 0 ? largeur : -int(largeur);
+    QString t = texte;
+    if (largeur > 0) {
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+    } else {
+        while (t.startsWith(QLatin1Char(' ')))
+            t.remove(0, 1);
+    }
+    if (t.size() > n)
+        return EstNombre(t) ? QString(n, QLatin1Char('#')) : t.left(n);
+    return largeur > 0 ? t.leftJustified(n) : t.rightJustified(n);
+}
+}
