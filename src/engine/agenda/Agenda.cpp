@@ -1,5 +1,6 @@
 #include "Agenda.h"
 #include "Horloge.h"
+#include "Ical.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -236,11 +237,13 @@ bool AgendaSauve()
 {
     const QString chemin = AgendaFichier();
     QString erreur;
-    if (Plateforme::FichierRemplace(chemin, AgendaTexte(), &erreur))
+    if (Plateforme::FichierRemplace(chemin, AgendaTexte(), &erreur)) {
+        // The calendar copy follows; its failure never undoes nor holds up the agenda's own save.
+        AgendaExporte();
         return true;
+    }
     Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'agenda "), chemin, erreur);
     return false;
 }
 
-void AgendaSurveille() {}
 }

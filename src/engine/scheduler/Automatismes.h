@@ -1,5 +1,7 @@
 // Scheduled actions and suggested functions, the log, and starting a program.
 #pragma once
+#include "Processus.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTime>
@@ -43,7 +45,7 @@ void AutomatismesExecute();
 // Appends "dd.mm.yy hh:mm texte[ : commande]" to the log.
 void JournalEcrit(const QString &texte, const QString &commande);
 QString JournalFichier();
-// Starts the command line and waits for the program to end; its process id. Throws
-// std::runtime_error with the system's description when it cannot be started.
-qint64 ProgrammeAttend(const QString &commande, qint16 fenetre = 1);
+// Starts the command line and waits for the program to end: its process id, or the system's
+// description of why it could not be started.
+Plateforme::Lancement ProgrammeAttend(const QString &commande, qint16 fenetre = 1);
 }
