@@ -1,6 +1,9 @@
+// The self-update's decision at each start: the update folder asked and kept, the updater started, a
+// newer build published from the maker's machine.
 #include "MiseAJour.h"
 #include "Boites.h"
 #include "Envoi.h"
+#include "Erreur.h"
 #include "Installation.h"
 #include "Ovalix.h"
 #include "Reglages.h"
@@ -191,8 +194,8 @@ bool MiseAJourVerifie(const QString &programme, const QStringList &arguments, co
     }
     const QDateTime t = fichier.exists() ? fichier.lastModified() : QDateTime();
     if (!t.isValid()) {
-        Plateforme::Message(Icone::Exclamation, kAvertissement,
-                            QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + p + nom + QStringLiteral("\" !"));
+        ErreurMontre({QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + p + nom + QLatin1Char('"'), std::nullopt, {}},
+                     kAvertissement);
         return true;
     }
 
@@ -206,22 +209,21 @@ bool MiseAJourVerifie(const QString &programme, const QStringList &arguments, co
             Plateforme::Bip();
             QFile ancienne(copie);
             if (!ancienne.remove()) {
-                Plateforme::Message(Icone::Exclamation, kAvertissement,
-                                    QStringLiteral("Je ne parviens pas à détruire l'ancienne version du programme \"") +
-                                        programmeNom + QStringLiteral("\" dans le répertoire réseau \"") + u +
-                                        QStringLiteral("\" pour la mettre à jour !") + L2 + QLatin1Char('(') +
-                                        ancienne.errorString() + QLatin1Char(')'));
+                ErreurMontre({QStringLiteral("Je ne parviens pas à détruire l'ancienne version du programme \"") + programmeNom +
+                                  QStringLiteral("\" dans le répertoire réseau \"") + u + QStringLiteral("\" pour la mettre à jour"),
+                              ancienne.errorString(), {}},
+                             kAvertissement);
                 return true;
             }
         }
         QString erreur;
         if (Publie(programme, copie, &erreur))
             return true;
-        Plateforme::Message(Icone::Exclamation, kAvertissement,
-                            QStringLiteral("Je ne parviens pas à copier la nouvelle version du programme \"") + programmeNom +
-                                QStringLiteral("\" dans le répertoire réseau \"") + u +
-                                QStringLiteral("\" à partir de celle se trouvant dans le répertoire \"") + p +
-                                QStringLiteral("\" !") + L2 + QStringLiteral("CE PROGRAMME N'EXISTE DONC PLUS SUR LE RÉSEAU !"));
+        ErreurMontre({QStringLiteral("Je ne parviens pas à copier la nouvelle version du programme \"") + programmeNom +
+                          QStringLiteral("\" dans le répertoire réseau \"") + u +
+                          QStringLiteral("\" à partir de celle se trouvant dans le répertoire \"") + p + QLatin1Char('"'),
+                      std::nullopt, QStringLiteral("CE PROGRAMME N'EXISTE DONC PLUS SUR LE RÉSEAU !")},
+                     kAvertissement);
         return true;
     }
 

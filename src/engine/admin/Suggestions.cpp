@@ -111,6 +111,16 @@ TSaisieSuggestion SaisieDeSuggestion(const Suggestion &s)
     return r;
 }
 
+int SuggestionEnregistre(int r, const TSaisieSuggestion &s)
+{
+    if (r < 1 || r >= TableSuggestions.size()) {
+        TableSuggestions.append(Suggestion());
+        r = int(TableSuggestions.size()) - 1;
+    }
+    TableSuggestions[r] = SuggestionDeSaisie(s);
+    return r;
+}
+
 void SuggestionRetire(int r)
 {
     if (r < 1 || r >= TableSuggestions.size())

@@ -30,6 +30,9 @@ QString SuggestionRaisons(const TSaisieSuggestion &s);
 Suggestion SuggestionDeSaisie(const TSaisieSuggestion &s);
 // The entry that shows a suggestion for its modification.
 TSaisieSuggestion SaisieDeSuggestion(const Suggestion &s);
+// The entry into row `r` of TableSuggestions (a new row at the end when it names none); its row.
+// The file is written when the advanced dialog leaves the page (AutosEnregistrer).
+int SuggestionEnregistre(int r, const TSaisieSuggestion &s);
 // Removes row `r` of TableSuggestions, the rows after it moving up.
 void SuggestionRetire(int r);
 }

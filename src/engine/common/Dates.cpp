@@ -1,11 +1,8 @@
+// Dates and times read as people and the files write them, and moments counted as the files count them.
 #include "Dates.h"
 #include "Horloge.h"
 
-#include <QStringView>
-
 namespace Utilitaires {
-namespace {
-// The value of min to max ASCII digits and nothing else; -1 otherwise.
 int Chiffres(QStringView t, int min, int max)
 {
     if (t.size() < min || t.size() > max)
@@ -19,6 +16,7 @@ int Chiffres(QStringView t, int min, int max)
     return v;
 }
 
+namespace {
 bool Separateur(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-'); }
 }
 

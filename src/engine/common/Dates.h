@@ -4,9 +4,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 
 namespace Utilitaires {
+// The value of `min` to `max` ASCII digits and nothing else; -1 otherwise.
+int Chiffres(QStringView t, int min, int max);
 // "d.m.yyyy" or "d.m.yy", one or two digits for the day and the month, points, slashes or dashes
 // between them, blanks around; false when it is no day of the calendar. A two-digit year is taken
 // in the hundred years around the current one (Maintenant()), so that "01.01.30" stays in reach.

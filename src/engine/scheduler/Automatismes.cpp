@@ -19,6 +19,27 @@ bool AutomatismesSauve()
     return false;
 }
 
+int AutomatismeEnregistre(int rangee, const Automatisme &a)
+{
+    if (rangee < 1 || rangee >= TableAutomatismes.size()) {
+        TableAutomatismes.append(a);
+        rangee = int(TableAutomatismes.size()) - 1;
+    } else {
+        TableAutomatismes[rangee] = a;
+    }
+    AutomatismesSauve();
+    return rangee;
+}
+
+void AutomatismeEfface(int rangee)
+{
+    if (rangee < 1 || rangee >= TableAutomatismes.size())
+        return;
+    TableAutomatismes[rangee].Programme.clear();
+    TableAutomatismes[rangee].Actif = false;
+    AutomatismesSauve();
+}
+
 QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".log"); }
 
 void JournalEcrit(const QString &texte, const QString &commande)

@@ -39,6 +39,12 @@ extern QVector<Suggestion> TableSuggestions;
 void AutomatismesCharge();
 // False, after the error box, when the file could not be written; the table stays as it is.
 bool AutomatismesSauve();
+// The scheduler window's save: the action into row `rangee` (a new row at the end when it names
+// none), then the file written; its row.
+int AutomatismeEnregistre(int rangee, const Automatisme &a);
+// The scheduler window's deletion: the row loses its target and goes inactive (the next pass takes
+// it out of the table), and the file, which leaves it out, is written.
+void AutomatismeEfface(int rangee);
 void SuggestionsCharge();
 void AutomatismesExecute();
 

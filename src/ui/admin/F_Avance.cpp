@@ -5,6 +5,7 @@
 #include "AutomatismesFichiers.h"
 #include "Boites.h"
 #include "Desinstallation.h"
+#include "Erreur.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "Formes.h"
@@ -365,21 +366,14 @@ void F_Avance::bSaisieOk_Click()
         return;
     const Noyau::TSaisieSuggestion e = Entree();
     const QList<QListWidgetItem *> choisies = ui->L->selectedItems();
-    int r;
-    if (choisies.isEmpty()) {
-        TableSuggestions.append(Noyau::Suggestion());
-        r = int(TableSuggestions.size()) - 1;
-    } else {
+    int r = 0;
+    if (!choisies.isEmpty()) {
         r = Nombre(choisies.constFirst());
         delete ui->L->takeItem(ui->L->row(choisies.constFirst()));
         ui->L->clearSelection();
         ui->L->setCurrentItem(nullptr);
-        if (r < 1 || r >= TableSuggestions.size()) {
-            TableSuggestions.append(Noyau::Suggestion());
-            r = int(TableSuggestions.size()) - 1;
-        }
     }
-    TableSuggestions[r] = Noyau::SuggestionDeSaisie(e);
+    r = Noyau::SuggestionEnregistre(r, e);
     Ajoute(TableSuggestions.at(r).Description, r);
     m_modifiees = true;
     BoutonsSuivent();
@@ -411,9 +405,7 @@ void F_Avance::bEnvoyer_Click()
         ordre = ui->cVider->isChecked() ? Noyau::Ordre::LogVide : Noyau::Ordre::Log;
     QString erreur;
     if (!Noyau::OrdreEnvoie(ordre, nullptr, &erreur)) {
-        Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
-                            QStringLiteral("Je ne peux pas envoyer l'ordre à la passerelle !") + SautsDeLigne(2) +
-                                QLatin1Char('(') + erreur + QLatin1Char(')'));
+        ErreurMontre({QStringLiteral("Je ne peux pas envoyer l'ordre à la passerelle"), erreur, {}});
         return;
     }
     bVRDOk_Click();

@@ -4,6 +4,7 @@
 #include "BoiteRiche.h"
 #include "Calendrier.h"
 #include "Edition.h"
+#include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "Formes.h"
@@ -230,10 +231,10 @@ void F_Agenda::bOk_Click(int index)
         const bool avecHeure = !s.Heure.trimmed().isEmpty() && Noyau::HeureSaisieLit(s.Heure, heure);
         Noyau::RendezVousMessagePrepare(e, s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle,
                                  ui->tTexte->toPlainText(), Noyau::UtilisateurWindows());
-        Noyau::RendezVousEnvoi = qint16(i);
+        Noyau::RendezVousEnvoiPrend(i);
     } else if (!Noyau::EnvoyerOuvert()) {
         // An open compose window may be sending another appointment: it keeps it.
-        Noyau::RendezVousEnvoi = -1;
+        Noyau::RendezVousEnvoiAbandonne();
     }
     close();
 }

@@ -49,16 +49,6 @@ QFont PoliceFenetre()
     return f;
 }
 
-QFont PoliceListe()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSizeF(8.25);
-    return f;
-}
-
 void TaillePoints(QWidget *w, double points)
 {
     QFont f = w->font();

@@ -4,6 +4,7 @@
 #include "BoiteRiche.h"
 #include "Calendrier.h"
 #include "Edition.h"
+#include "Envoi.h"
 #include "F_Agenda.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
@@ -293,7 +294,7 @@ void F_Main::bAgenda_Click(int index)
             objet += QLatin1Char(' ') + heure.toString(QStringLiteral("H:mm"));
         Noyau::RendezVousMessagePrepare(e, objet, r.DateHeure.date(), avecHeure ? &heure : nullptr, r.MotCle, r.Detail,
                                         Noyau::Session.NomUtilisateur);
-        Noyau::RendezVousEnvoi = qint16(i);
+        Noyau::RendezVousEnvoiPrend(i);
     } else if (index == 3) {
         if (i == 0 || !Noyau::RendezVousEfface(i))
             return;

@@ -40,16 +40,6 @@ void Couleur(QWidget *w, QPalette::ColorRole role, const QColor &c)
     w->setPalette(p);
 }
 
-QFont PoliceListe()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSizeF(8.25);
-    return f;
-}
-
 QListWidgetItem *Ligne(int rangee)
 {
     auto *item = new QListWidgetItem(Noyau::AutomatismeDecrit(qint16(rangee)));
@@ -453,12 +443,7 @@ void F_Auto::Supprime()
         return;
     QListWidgetItem *ligne = choisies.constFirst();
     const int rangee = ligne->data(Qt::UserRole).toInt();
-    if (rangee >= 1 && rangee < TableAutomatismes.size()) {
-        // The row stays until the next pass takes it away; the file loses it now.
-        TableAutomatismes[rangee].Programme.clear();
-        TableAutomatismes[rangee].Actif = false;
-        Noyau::AutomatismesSauve();
-    }
+    Noyau::AutomatismeEfface(rangee);
     delete ui->lAutom->takeItem(ui->lAutom->row(ligne));
     ui->lAutom->clearSelection();
     ui->lAutom->setCurrentItem(nullptr);
@@ -471,11 +456,8 @@ void F_Auto::Enregistre()
     int rangee = choisies.isEmpty() ? 0 : choisies.constFirst()->data(Qt::UserRole).toInt();
     if (!choisies.isEmpty())
         delete ui->lAutom->takeItem(ui->lAutom->row(choisies.constFirst()));
-    if (rangee < 1 || rangee >= TableAutomatismes.size()) {
-        TableAutomatismes.append(Automatisme());
-        rangee = int(TableAutomatismes.size()) - 1;
-    }
-    Automatisme &a = TableAutomatismes[rangee];
+    // What the window does not show (the last run) stays as it was.
+    Automatisme a = rangee >= 1 && rangee < TableAutomatismes.size() ? TableAutomatismes.at(rangee) : Automatisme();
     a.Programme = ui->cProg->currentText();
     a.Parametres = ui->tParam->text();
     a.Fenetre = FenetreLue();
@@ -504,10 +486,10 @@ void F_Auto::Enregistre()
     } else {
         a.Echeance = QDateTime();
     }
+    rangee = Noyau::AutomatismeEnregistre(rangee, a);
     ui->lAutom->addItem(Ligne(rangee));
     ui->lAutom->clearSelection();
     ui->lAutom->setCurrentItem(nullptr);
-    Noyau::AutomatismesSauve();
     Saisie(false);
     BoutonsSuivent();
 }

@@ -63,7 +63,10 @@ private Q_SLOTS:
         p.BeepNouveau = oui;
         p.OrdreAffichage = qint16(ordre);
         p.MessageExecution = oui;
+        CompteurVeille = 99;
         ParametresEnregistre(p);
+        // The next poll counts from now, in ticks of ten seconds.
+        QCOMPARE(CompteurVeille, delai / 10);
         const QString o = oui ? QStringLiteral("Oui") : QStringLiteral("Non");
         QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), QString::number(delai));
         QCOMPARE(ReglageLit(QStringLiteral("FacteurImpression")), QString::number(facteur));

@@ -1,6 +1,9 @@
 // The alarm check of a tick without a window: which appointments are due at the moment the clock says.
 #include "Agenda.h"
 #include "Alarmes.h"
+#include "Horloge.h"
+#include "Moteur.h"
+#include "Systeme.h"
 
 #include <QTest>
 
@@ -85,6 +88,36 @@ private slots:
                        Rdv(M(1998, 3, 11, 17, 0), 0, "-", "Plus tard"), Rdv(M(1998, 3, 11, 10, 0), 30, "J", "Deux"),
                        Rdv(M(1998, 3, 11, 11, 0), -1, "-", "Muet")};
         QCOMPARE(AlarmesDues(maintenant), (QVector<int>{1, 3}));
+    }
+
+    // The tick's check: each alarm due marked rung and told once, with a beep; the next tick finds
+    // none; a window that listens reads the appointment already marked.
+    void surveille()
+    {
+        Plateforme::MaintenantFixe(M(1998, 3, 11, 16, 0));
+        TableAgenda = {Rdv(M(1998, 3, 11, 9, 0), 0, "-", "Travail"), Rdv(M(1998, 3, 11, 15, 0), 0, "-", "Un"),
+                       Rdv(M(1998, 3, 11, 17, 0), 0, "-", "Plus tard"), Rdv(M(1998, 3, 11, 10, 0), 30, "J", "Deux")};
+        QVector<int> sonnees;
+        QVector<qint16> marques;
+        const QMetaObject::Connection c = connect(&moteur(), &Moteur::AlarmeSonne, this, [&](int element) {
+            sonnees << element;
+            marques << TableAgenda.at(element).AlarmeDonnee;
+        });
+        const int bips = Plateforme::BipsEntendus();
+        AgendaSurveille();
+        QCOMPARE(sonnees, (QVector<int>{1, 3}));
+        QCOMPARE(marques, (QVector<qint16>{-1, -1}));
+        QCOMPARE(Plateforme::BipsEntendus(), bips + 2);
+        QCOMPARE(TableAgenda.at(2).AlarmeDonnee, qint16(0));
+        AgendaSurveille();
+        QCOMPARE(sonnees.size(), 2);
+        QCOMPARE(Plateforme::BipsEntendus(), bips + 2);
+        // 17:00 comes: the third rings alone.
+        Plateforme::MaintenantFixe(M(1998, 3, 11, 17, 0));
+        AgendaSurveille();
+        QCOMPARE(sonnees, (QVector<int>{1, 3, 2}));
+        disconnect(c);
+        Plateforme::MaintenantLibre();
     }
 
     void texte()

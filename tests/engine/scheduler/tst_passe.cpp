@@ -5,6 +5,7 @@
 #include "Banc.h"
 #include "Dates.h"
 #include "Horloge.h"
+#include "Moteur.h"
 #include "Outils.h"
 #include "Session.h"
 #include "Texte.h"
@@ -226,6 +227,36 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(AutomatismesFichier()));
         QCOMPARE(Banc::Lit(AutomatismesFichier()).count("\r\n"), 3);
         QVERIFY(Banc::Lit(AutomatismesFichier()).startsWith(kAbsent.toUtf8() + "\t\t1\tJ\t-1\t09.01.1998\t11:00\t08.01.1998\t11:00\t"));
+    }
+
+    // What a pass tells the windows, row by row as the table changes under it: a single action
+    // done and taken out, a daily one moved on, a row deleted in the window taken out; the end of
+    // a pass that found something due. A pass with nothing due tells nothing.
+    void avis()
+    {
+        Banc b;
+        Plateforme::MaintenantFixe(M(1998, 1, 8, 10, 0));
+        Ajoute(kAbsent, "U", M(1998, 1, 8, 9, 0));
+        Ajoute(kAbsent, "J", M(1998, 1, 8, 8, 0));
+        Ajoute(QString(), "J", M(1998, 1, 5, 8, 0), QTime(0, 0), false);
+        Ajoute(kAbsent, "J", M(1998, 1, 8, 11, 0));
+        QStringList avis;
+        const Moteur &m = moteur();
+        QList<QMetaObject::Connection> liens = {
+            connect(&m, &Moteur::AutomatismeChange, this, [&](int r) { avis << QStringLiteral("change %1").arg(r); }),
+            connect(&m, &Moteur::AutomatismeFini, this, [&](int r) { avis << QStringLiteral("fini %1").arg(r); }),
+            connect(&m, &Moteur::AutomatismeRetire, this, [&](int r) { avis << QStringLiteral("retire %1").arg(r); }),
+            connect(&m, &Moteur::AutomatismesPasses, this, [&] { avis << QStringLiteral("passe"); })};
+        AutomatismesExecute();
+        QCOMPARE(avis, (QStringList{"fini 1", "retire 1", "change 1", "retire 2", "passe"}));
+        QCOMPARE(TableAutomatismes.size(), 3);
+        QCOMPARE(TableAutomatismes.at(1).Echeance, M(1998, 1, 9, 8, 0));
+        QCOMPARE(TableAutomatismes.at(2).Echeance, M(1998, 1, 8, 11, 0));
+        avis.clear();
+        AutomatismesExecute();
+        QVERIFY2(avis.isEmpty(), qPrintable(avis.join(", ")));
+        for (const QMetaObject::Connection &l : std::as_const(liens))
+            disconnect(l);
     }
 
     // An action at each start runs once per start: saved as "L", it runs again after the next one.
