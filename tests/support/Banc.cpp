@@ -1,9 +1,11 @@
 #include "Banc.h"
+#include "Agenda.h"
 #include "Horloge.h"
 #include "Reception.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
+#include "Texte.h"
 #include "Veille.h"
 
 #include <QDir>
@@ -87,6 +89,15 @@ QByteArray Banc::Lit(const QString &chemin)
 QByteArray Banc::Message(const QByteArray &dateHeure, const QByteArray &objet, const QByteArray &texte)
 {
     return QByteArray(36, ' ') + dateHeure + objet + "\r\n" + texte + "\r\n";
+}
+
+void Banc::AgendaDemarre(const QStringList &lignes)
+{
+    QString t;
+    for (const QString &l : lignes)
+        t += l + Plateforme::CRLF;
+    Ecrit(Noyau::AgendaFichier(), Plateforme::Encode1252(t));
+    Noyau::AgendaCharge();
 }
 
 QStringList Banc::NomsRecus()

@@ -36,6 +36,9 @@ public:
     static QByteArray Message(const QByteArray &dateHeure, const QByteArray &objet, const QByteArray &texte = "Bonjour");
     // The file names of TableMessages, elements 1 on.
     static QStringList NomsRecus();
+    // The user's agenda file of these lines (each ended by CR LF, in the office's code page), then its
+    // load as at start-up.
+    static void AgendaDemarre(const QStringList &lignes);
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -36,9 +36,10 @@ void AgendaSurveille()
     }
 }
 
-QString AlarmeTexte(const RendezVous &r)
+QString AlarmeTitre(const RendezVous &r)
 {
-    return r.DateHeure.time().toString(QStringLiteral("H:mm")) + QStringLiteral(" : ") + r.MotCle +
-           Utilitaires::SautsDeLigne(2) + r.Detail;
+    return r.DateHeure.time().toString(QStringLiteral("H:mm")) + QStringLiteral(" : ") + r.MotCle;
 }
+
+QString AlarmeTexte(const RendezVous &r) { return AlarmeTitre(r) + Utilitaires::SautsDeLigne(2) + r.Detail; }
 }

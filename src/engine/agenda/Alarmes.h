@@ -10,6 +10,8 @@ namespace Noyau {
 // not rung yet: an alarm is due on a day the appointment occurs, from its time minus its delay (never
 // reaching back over midnight) to the end of that day.
 QVector<int> AlarmesDues(const QDateTime &maintenant);
-// The alarm's text: the time "h:mm", " : ", the keyword, two line breaks, the detail.
+// The alarm's first line: the time "h:mm", " : ", the keyword.
+QString AlarmeTitre(const RendezVous &r);
+// The alarm's text: its first line, two line breaks, the detail.
 QString AlarmeTexte(const RendezVous &r);
 }

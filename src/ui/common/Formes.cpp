@@ -42,6 +42,13 @@ void FenetreNormale(QWidget *f)
         f->setWindowState(s & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+void FenetreAvance(QWidget *f)
+{
+    FenetreNormale(f);
+    FenetreDessus(f, true);
+    FenetreDessus(f, false);
+}
+
 void FenetreDessus(QWidget *feuille, bool dessus)
 {
     if (!feuille)
@@ -146,6 +153,20 @@ void FormPositionRestaure(QWidget *form)
         y = r.y() + (r.height() - taille.height()) / 2;
     }
     form->move(SurUnEcran(QPoint(x, y), taille));
+}
+
+void LigneClique(QListWidget *liste, int rang, const std::function<void()> &clic)
+{
+    QListWidgetItem *ligne = liste ? liste->item(rang) : nullptr;
+    if (!ligne)
+        return;
+    liste->scrollToItem(ligne);
+    if (liste->currentRow() == rang && ligne->isSelected()) {
+        if (clic)
+            clic();
+    } else {
+        liste->setCurrentRow(rang, QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateur)

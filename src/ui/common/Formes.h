@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class QListWidget;
 class QObject;
 class BoiteRiche;
 
@@ -28,6 +29,9 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
 // The fixed-width font of the program's lists (Courier New 8.25, Liberation Mono where it is missing).
 QFont PoliceListe();
 
+// Chooses the line `rang` of the list as a click on it does: the line already chosen runs `clic`,
+// which shows it again. Nothing for a row that is none.
+void LigneClique(QListWidget *liste, int rang, const std::function<void()> &clic);
 // Moving the mouse over `controle` (or pressing a button in it, for `clic`) shows its help text.
 void AideAttache(QWidget *controle, QLabel *aide, std::function<QString()> texte, bool clic = false);
 inline void AideAttache(QWidget *controle, QLabel *aide, const QString &texte, bool clic = false)
@@ -95,4 +99,7 @@ void FormOuverte(QWidget *form, bool ouverte);
 void FenetreNormale(QWidget *f);
 // Puts the window on top of every other one (raised and active), or lets it go back among them.
 void FenetreDessus(QWidget *feuille, bool dessus);
+// The window brought forward as for a new message: in its normal state, put on top of every other
+// one, then let go back among them, in front.
+void FenetreAvance(QWidget *f);
 }

@@ -1,6 +1,7 @@
 // The agenda half of the main window: the calendar's clicks, the day list, "<", ">", "Aujourd'hui",
 // the five agenda buttons, and the alarm windows.
 #include "Agenda.h"
+#include "AnnonceAlarmes.h"
 #include "BoiteRiche.h"
 #include "Calendrier.h"
 #include "Edition.h"
@@ -147,9 +148,10 @@ void F_Main::AgendaConnecte()
         connect(m_bAgenda.at(i), &QPushButton::clicked, this, [this, i] { bAgenda_Click(i); });
     bAgenda(4)->setProperty(kTag, QString());
 
-    // Each alarm the tick rings opens its window.
+    // Each alarm the tick rings opens its window, and the desktop tells it.
     connect(&Noyau::moteur(), &Noyau::Moteur::AlarmeSonne, this,
             [](int element) { Noyau::AlarmeAffiche(Noyau::TableAgenda.at(element)); });
+    new Noyau::AnnonceAlarmes(this);
 
     connect(bAujourdHui(), &QPushButton::clicked, this, [this] { AgendaAfficher(Plateforme::Maintenant()); });
     connect(bSuivant(), &QPushButton::clicked, this, [this] {

@@ -56,23 +56,12 @@ void MessageDevant(const QString &nomFichier)
     if (!FMainChargee())
         return;
     F_Main *f = FMain();
-    FenetreNormale(f);
-    FenetreDessus(f, true);
-    FenetreDessus(f, false);
+    FenetreAvance(f);
     int element = -1;
     for (int i = 1; i < TableMessages.size() && element < 0; ++i)
         if (TableMessages.at(i).NomFichier == nomFichier)
             element = i;
-    QListWidget *l = f->lMessage();
-    const int rang = element > 0 ? Utilitaires::ListeCherche(l, element) : -1;
-    if (rang < 0)
-        return;
-    QListWidgetItem *ligne = l->item(rang);
-    l->scrollToItem(ligne);
-    // The line already chosen shows its message again, as a click on it does.
-    if (l->currentRow() == rang && ligne->isSelected())
-        lMessage_Click();
-    else
-        l->setCurrentRow(rang, QItemSelectionModel::ClearAndSelect);
+    if (element > 0)
+        Utilitaires::LigneClique(f->lMessage(), Utilitaires::ListeCherche(f->lMessage(), element), lMessage_Click);
 }
 }

@@ -41,16 +41,6 @@ void Tic()
     ChronoTick();
     FMain()->Chrono()->stop();
 }
-
-// The agenda file of the user, then its load as at start-up.
-void AgendaDemarre(const QStringList &lignes)
-{
-    QString t;
-    for (const QString &l : lignes)
-        t += l + Plateforme::CRLF;
-    Banc::Ecrit(AgendaFichier(), Plateforme::Encode1252(t));
-    AgendaCharge();
-}
 }
 
 class TestFShow : public QObject
@@ -78,7 +68,7 @@ private slots:
     // An appointment of today, delay 0, its time gone by: it rings at the first tick after start.
     void sonneAuPremierTic()
     {
-        AgendaDemarre({C + "24.12.1997 09:00\t0\t-\tDentiste\t00:00\t0", "Cabinet Martin", "2e étage"});
+        Banc::AgendaDemarre({C + "24.12.1997 09:00\t0\t-\tDentiste\t00:00\t0", "Cabinet Martin", "2e étage"});
         FMain()->Chrono()->stop();
         const int bips = Plateforme::BipsEntendus();
         Tic();
@@ -117,8 +107,8 @@ private slots:
     // Two due at one tick: two windows, one over the other at the same corner, two beeps.
     void deuxAlarmes()
     {
-        AgendaDemarre({C + "24.12.1997 09:00\t0\t-\tUn\t00:00\t0", "", C + "24.12.1997 14:15\t15\tJ\tDeux\t00:00\t0", "",
-                       C + "24.12.1997 16:00\t15\t-\tPlus tard\t00:00\t0", "", C + "24.12.1997 10:00\t-1\t-\tMuet\t00:00\t0", ""});
+        Banc::AgendaDemarre({C + "24.12.1997 09:00\t0\t-\tUn\t00:00\t0", "", C + "24.12.1997 14:15\t15\tJ\tDeux\t00:00\t0", "",
+                             C + "24.12.1997 16:00\t15\t-\tPlus tard\t00:00\t0", "", C + "24.12.1997 10:00\t-1\t-\tMuet\t00:00\t0", ""});
         FMain()->Chrono()->stop();
         const int bips = Plateforme::BipsEntendus();
         Tic();
@@ -145,7 +135,7 @@ private slots:
     void sonneAnouveauApresEnregistrement()
     {
         Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(13, 44, 50)));
-        AgendaDemarre({C + "24.12.1997 14:00\t15\t-\tRéunion\t00:00\t0", ""});
+        Banc::AgendaDemarre({C + "24.12.1997 14:00\t15\t-\tRéunion\t00:00\t0", ""});
         F_Main *f = FMain();
         f->Chrono()->stop();
         f->show();

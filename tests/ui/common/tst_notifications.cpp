@@ -1,12 +1,16 @@
-// The desktop's notifications of new messages, against a notification service of the test's own on a
-// private session bus: what is sent and when, what its default action does, and a desktop without one.
+// The desktop's notifications of new messages and of alarms, against a notification service of the
+// test's own on a private session bus: what is sent and when, what its default action does, and a
+// desktop without one.
+#include "Agenda.h"
 #include "Banc.h"
 #include "F_Main.h"
+#include "F_Show.h"
 #include "Fenetres.h"
 #include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
 #include "Systeme.h"
+#include "Texte.h"
 #include "Utilisateurs.h"
 #include "Veille.h"
 
@@ -22,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace Noyau;
@@ -31,6 +36,24 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kChemin = QStringLiteral("/org/freedesktop/Notifications");
 // The child of sansBus runs with an address where no bus listens.
 constexpr char kSansBus[] = "KORVANI_ESSAI_SANS_BUS";
+
+const QString C = QStringLiteral("<*<TAV>*>");
+
+// One tick of the main window's clock (24.12.1997 14:05), its timer left stopped.
+void Tic()
+{
+    FMain()->Chrono()->stop();
+    ChronoTick();
+    FMain()->Chrono()->stop();
+}
+
+int AlarmesOuvertes()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += qobject_cast<F_Show *>(w) && w->isVisible();
+    return n;
+}
 
 // The lines the program writes when the desktop shows no notification.
 int g_echecsDits = 0;
@@ -223,6 +246,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<F_Show *>(w))
+                delete w;
         if (m_connexion)
             ServiceRetire();
         m_ailleurs.reset();
@@ -463,6 +489,53 @@ private Q_SLOTS:
         QTRY_COMPARE(m_service.appels.size(), 1);
         QCOMPARE(m_service.appels.first().texte, texte);
         QCOMPARE(m_service.appels.first().titre, QStringLiteral("Antoine Bernard"));
+    }
+
+    // Each alarm that rings is told, whatever window the user is at: its time and keyword, its
+    // detail; a click shows the appointment in the main window, wherever it stands in the table now.
+    void alarme()
+    {
+        Banc::AgendaDemarre({C + "24.12.1997 09:00\t0\t-\tDentiste\t00:00\t0", "Cabinet Martin", "2e étage",
+                             C + "24.12.1997 11:00\t0\tJ\tCafé & <b>croissants</b>\t00:00\t0", "",
+                             C + "24.12.1997 16:00\t15\t-\tPlus tard\t00:00\t0", ""});
+        FenetreActive();
+        Tic();
+        QCOMPARE(AlarmesOuvertes(), 2);
+        QTRY_COMPARE(m_service.appels.size(), 2);
+        QCOMPARE(m_service.capacitesDemandees, 2);
+        QStringList titres, textes;
+        for (const Appel &a : std::as_const(m_service.appels)) {
+            titres << a.titre;
+            textes << a.texte;
+            QCOMPARE(a.application, QStringLiteral("Korvani"));
+            QVERIFY(a.actions.contains(QStringLiteral("default")));
+        }
+        QCOMPARE(titres, (QStringList{QStringLiteral("9:00 : Dentiste"), QStringLiteral("11:00 : Café & <b>croissants</b>")}));
+        QCOMPARE(textes, (QStringList{QStringLiteral("Cabinet Martin\n2e étage"), QString()}));
+        // Rung once: the next tick tells nothing more.
+        Tic();
+        Ailleurs();
+        Arrive(QStringLiteral("IAB.000"), "Barrière");
+        QTRY_COMPARE(m_service.appels.size(), 3);
+        QCOMPARE(m_service.appels.last().texte, QStringLiteral("Barrière"));
+
+        // An appointment added since stands before it in the table.
+        RendezVous avant;
+        avant.DateHeure = QDateTime(QDate(1997, 12, 24), QTime(8, 0));
+        avant.MotCle = QStringLiteral("Avant");
+        TableAgenda.insert(1, avant);
+        FMain()->showMinimized();
+        Ailleurs();
+        QVERIFY(Clique(*m_connexion, m_service.appels.first().id));
+        QTRY_COMPARE(FMain()->tObjet()->text(), QStringLiteral("Dentiste"));
+        QListWidget *jour = FMain()->lAgenda();
+        QCOMPARE(jour->currentItem()->data(Qt::UserRole).toInt(), 2);
+        QVERIFY(jour->currentItem()->isSelected());
+        QTRY_VERIFY(FMain()->isVisible() && !FMain()->isMinimized());
+        QTRY_VERIFY(FMain()->isActiveWindow());
+        // The alarm windows stay until their "Ok".
+        QCOMPARE(AlarmesOuvertes(), 2);
+        BANC_BOITES_VERIFIE(*b);
     }
 
     // No service on the bus: the messages come as before, one line says so once, and a service that

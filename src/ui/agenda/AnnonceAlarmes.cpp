@@ -1,0 +1,51 @@
+// Alarms told by the desktop: the time and keyword, the detail, and a click that shows the appointment.
+#include "AnnonceAlarmes.h"
+#include "Agenda.h"
+#include "Alarmes.h"
+#include "F_Main.h"
+#include "Formes.h"
+#include "Horloge.h"
+#include "Moteur.h"
+#include "Notification.h"
+#include "Texte.h"
+
+#include <QListWidget>
+
+namespace Noyau {
+namespace {
+bool Meme(const RendezVous &a, const RendezVous &b)
+{
+    return a.DateHeure == b.DateHeure && a.Repetition == b.Repetition && a.MotCle == b.MotCle && a.Detail == b.Detail;
+}
+}
+
+AnnonceAlarmes::AnnonceAlarmes(F_Main *fenetre) : QObject(fenetre)
+{
+    connect(&moteur(), &Moteur::AlarmeSonne, this, &AnnonceAlarmes::AlarmeSonne);
+}
+
+void AnnonceAlarmes::AlarmeSonne(int element)
+{
+    if (element < 1 || element >= TableAgenda.size())
+        return;
+    const RendezVous r = TableAgenda.at(element);
+    QString detail = r.Detail;
+    detail.replace(Plateforme::CRLF, QStringLiteral("\n"));
+    Plateforme::NotificationMontre(AlarmeTitre(r), detail, [r] { RendezVousDevant(r); });
+}
+
+void RendezVousDevant(const RendezVous &r)
+{
+    if (!FMainChargee())
+        return;
+    F_Main *f = FMain();
+    FenetreAvance(f);
+    int element = -1;
+    for (int i = 1; i < TableAgenda.size() && element < 0; ++i)
+        if (Meme(TableAgenda.at(i), r))
+            element = i;
+    f->AgendaAfficher(Plateforme::Maintenant());
+    if (element > 0)
+        Utilitaires::LigneClique(f->lAgenda(), Utilitaires::ListeCherche(f->lAgenda(), element), [f] { f->lAgenda_Click(); });
+}
+}
