@@ -2,6 +2,6 @@
 #pragma once
 
 namespace Noyau {
-// False when the program must end here (the updater takes over).
+// False when the program must end here (the updater takes over). Not built yet: always true.
 bool MiseAJourVerifie();
 }

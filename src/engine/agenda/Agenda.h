@@ -36,7 +36,7 @@ extern QVector<RecordIllisible> AgendaIllisibles;
 void AgendaCharge();
 // A failed write says so in a box and returns false; the table and the old file stay as they are.
 bool AgendaSauve();
-// Alarms that are due (each tick).
+// Alarms that are due (each tick). Not built yet: does nothing.
 void AgendaSurveille();
 
 // The user's agenda file: program folder + logon name + ".agd".

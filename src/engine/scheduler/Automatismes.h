@@ -34,11 +34,11 @@ struct Suggestion
 extern QVector<Automatisme> TableAutomatismes;
 extern QVector<Suggestion> TableSuggestions;
 
-void AutomatismesCharge();
+void AutomatismesCharge(); // not built yet: does nothing, the table stays empty
 // False, after the error box, when the file could not be written; the table stays as it is.
 bool AutomatismesSauve();
-void SuggestionsCharge();
-void AutomatismesExecute();
+void SuggestionsCharge();   // not built yet: does nothing, the table stays empty
+void AutomatismesExecute(); // not built yet: does nothing
 
 // Appends "dd.mm.yy hh:mm texte[ : commande]" to the log.
 void JournalEcrit(const QString &texte, const QString &commande);

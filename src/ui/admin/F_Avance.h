@@ -2,6 +2,6 @@
 #pragma once
 
 namespace Noyau {
-// Refreshes the status report of the open advanced dialog.
+// Refreshes the status report of the open advanced dialog. Not built yet: does nothing.
 void AfficherStatut();
 }

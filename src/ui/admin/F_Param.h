@@ -2,6 +2,6 @@
 #pragma once
 
 namespace Noyau {
-// Shows the parameters dialog (not modal).
+// Shows the parameters dialog (not modal). Not built yet: does nothing.
 void ParamMontre();
 }

@@ -316,9 +316,9 @@ void F_Main::AgendaAfficher(const QDateTime &jour)
 
 // The month of the day, the chosen cells and the day list: the calendar's drawing, not written yet.
 void F_Main::CalendrierDessine(const QDate &) {}
-// A day cell clicked: chooses that day (with the calendar's drawing).
+// A day cell clicked: will choose that day; nothing yet (it comes with the calendar's drawing).
 void F_Main::aJ_Click(int) {}
-// A line of the day list clicked: shows its appointment (with the calendar's drawing).
+// A line of the day list clicked: will show its appointment; nothing yet (it comes with the calendar's drawing).
 void F_Main::lAgenda_Click() {}
 
 void F_Main::bFin_Click()

@@ -133,7 +133,7 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
     for (QAction *a : m_outils)
         AideAttache(ui->bOutils->widgetForAction(a), ui->Help, aideOutils);
 
-    // Load.
+    // Its place, the archive box as last left, the recipients and the default text.
     setWindowTitle(QStringLiteral("Envoi de message"));
     Utilitaires::FormPositionRestaure(this);
     Noyau::FormOuverte(this, true);

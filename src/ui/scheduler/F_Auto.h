@@ -2,6 +2,6 @@
 #pragma once
 
 namespace Noyau {
-// Shows the scheduler window (not modal).
+// Shows the scheduler window (not modal). Not built yet: does nothing.
 void AutoMontre();
 }
