@@ -29,7 +29,7 @@ using namespace Utilitaires;
 using Noyau::TableSuggestions;
 
 namespace {
-F_Avance *g_avance = nullptr;
+Noyau::FenetreUnique<F_Avance> g_avance;
 
 int Nombre(const QListWidgetItem *ligne) { return ligne ? ligne->data(Qt::UserRole).toInt() : 0; }
 
@@ -111,8 +111,7 @@ F_Avance::F_Avance(QWidget *parent) : QDialog(parent), ui(new Ui::F_Avance)
 
 F_Avance::~F_Avance()
 {
-    if (g_avance == this)
-        g_avance = nullptr;
+    g_avance.Part(this);
     if (!m_ferme)
         Noyau::FormOuverte(this, false);
     delete ui;
@@ -443,8 +442,7 @@ void F_Avance::Ferme()
     m_ferme = true;
     FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_avance == this)
-        g_avance = nullptr;
+    g_avance.Part(this);
     hide();
     deleteLater();
 }
@@ -478,12 +476,8 @@ bool F_Avance::eventFilter(QObject *objet, QEvent *e)
 namespace Noyau {
 void AvanceMontre()
 {
-    if (!g_avance)
-        g_avance = new F_Avance;
-    g_avance->show();
-    g_avance->raise();
-    g_avance->activateWindow();
+    FenetreDevant(g_avance.Prend());
 }
 
-F_Avance *AvanceOuvert() { return g_avance; }
+F_Avance *AvanceOuvert() { return g_avance.Ouverte(); }
 }

@@ -13,7 +13,7 @@
 using namespace Utilitaires;
 
 namespace {
-F_Param *g_param = nullptr;
+Noyau::FenetreUnique<F_Param> g_param;
 }
 
 F_Param::F_Param(QWidget *parent) : QDialog(parent), ui(new Ui::F_Param)
@@ -54,8 +54,7 @@ F_Param::F_Param(QWidget *parent) : QDialog(parent), ui(new Ui::F_Param)
 
 F_Param::~F_Param()
 {
-    if (g_param == this)
-        g_param = nullptr;
+    g_param.Part(this);
     delete ui;
 }
 
@@ -152,14 +151,10 @@ void F_Param::closeEvent(QCloseEvent *e)
 namespace Noyau {
 void ParamMontre()
 {
-    if (!g_param)
-        g_param = new F_Param;
-    g_param->show();
-    g_param->raise();
-    g_param->activateWindow();
+    FenetreDevant(g_param.Prend());
 }
 
-F_Param *ParamOuvert() { return g_param; }
+F_Param *ParamOuvert() { return g_param.Ouverte(); }
 
-void ParamDecharge() { delete g_param; }
+void ParamDecharge() { delete g_param.Ouverte(); }
 }

@@ -18,14 +18,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 
 using namespace Utilitaires;
 
 namespace {
-QPointer<F_Agenda> g_agenda;
+Noyau::FenetreUnique<F_Agenda> g_agenda;
 
 // The day-list line selected in the main window, or nullptr.
 QListWidgetItem *LigneChoisie()
@@ -112,8 +111,7 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
 
 F_Agenda::~F_Agenda()
 {
-    if (g_agenda == this)
-        g_agenda = nullptr;
+    g_agenda.Part(this);
     delete ui;
 }
 
@@ -268,28 +266,24 @@ void F_Agenda::closeEvent(QCloseEvent *e)
 {
     FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_agenda == this)
-        g_agenda = nullptr;
+    g_agenda.Part(this);
     e->accept();
 }
 
 namespace Noyau {
 F_Agenda *AgendaEditeurMontre()
 {
-    if (g_agenda) {
-        g_agenda->Charge();
-    } else {
-        g_agenda = new F_Agenda;
-    }
-    F_Agenda *f = g_agenda;
-    f->show();
-    f->raise();
-    f->activateWindow();
+    // An open editor is filled again from the line chosen now.
+    bool nouvelle = false;
+    F_Agenda *f = g_agenda.Prend(&nouvelle);
+    if (!nouvelle)
+        f->Charge();
+    FenetreDevant(f);
     f->tClé()->setFocus();
     return f;
 }
 
-F_Agenda *AgendaEditeurOuvert() { return g_agenda; }
+F_Agenda *AgendaEditeurOuvert() { return g_agenda.Ouverte(); }
 
 void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure,
                               const QString &cle, const QString &detail, const QString &signature)

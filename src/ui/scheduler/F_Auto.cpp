@@ -28,7 +28,7 @@ using Noyau::Automatisme;
 using Noyau::TableAutomatismes;
 
 namespace {
-F_Auto *g_auto = nullptr;
+Noyau::FenetreUnique<F_Auto> g_auto;
 
 const QColor kBleuFonce(0, 0, 128);
 
@@ -97,8 +97,7 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
 
 F_Auto::~F_Auto()
 {
-    if (g_auto == this)
-        g_auto = nullptr;
+    g_auto.Part(this);
     delete ui;
 }
 
@@ -206,8 +205,7 @@ void F_Auto::Ferme()
     m_ferme = true;
     FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_auto == this)
-        g_auto = nullptr;
+    g_auto.Part(this);
     hide();
     deleteLater();
 }
@@ -533,12 +531,8 @@ void F_Auto::PasseFinie()
 namespace Noyau {
 void AutoMontre()
 {
-    if (!g_auto)
-        g_auto = new F_Auto;
-    g_auto->show();
-    g_auto->raise();
-    g_auto->activateWindow();
+    FenetreDevant(g_auto.Prend());
 }
 
-F_Auto *AutoOuvert() { return g_auto; }
+F_Auto *AutoOuvert() { return g_auto.Ouverte(); }
 }
