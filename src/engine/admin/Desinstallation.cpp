@@ -61,8 +61,8 @@ void DesinstallationEffectue()
         if (!EntreeSure(initiales, logon))
             continue;
         if (!initiales.isEmpty() &&
-            Plateforme::Question(QStringLiteral("Désinstallation"), QStringLiteral("Destruction du dossier \"") + p + initiales +
-                                                                        QStringLiteral("\" ?")))
+            Plateforme::Question(QStringLiteral("Désinstallation"),
+                                 QStringLiteral("Destruction du dossier \"") + p + initiales + QStringLiteral("\" ?")))
             Plateforme::DossierDetruit(p + initiales);
         if (!logon.isEmpty()) {
             FichierEfface(p + logon + QStringLiteral(".agd"));

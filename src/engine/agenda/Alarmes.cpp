@@ -38,7 +38,7 @@ void AgendaSurveille()
 
 QString AlarmeTexte(const RendezVous &r)
 {
-    return r.DateHeure.time().toString(QStringLiteral("H:mm")) + QStringLiteral(" : ") + r.MotCle +
-           Utilitaires::SautsDeLigne(2) + r.Detail;
+    return r.DateHeure.time().toString(QStringLiteral("H:mm")) + QStringLiteral(" : ") + r.MotCle + Utilitaires::SautsDeLigne(2) +
+           r.Detail;
 }
 }

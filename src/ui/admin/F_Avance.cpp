@@ -353,8 +353,9 @@ void F_Avance::oFréq_Click(int index)
 void F_Avance::bParcourir_Click()
 {
     // The box opens on the folder of the program typed, when it names one.
-    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->T_0->text()),
-                                                 QString(), Plateforme::FiltreProgrammes());
+    const QString chemin =
+        Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->T_0->text()), QString(),
+                              Plateforme::FiltreProgrammes());
     if (!chemin.isEmpty())
         ui->T_0->setText(chemin);
 }
@@ -474,10 +475,7 @@ bool F_Avance::eventFilter(QObject *objet, QEvent *e)
 }
 
 namespace Noyau {
-void AvanceMontre()
-{
-    FenetreDevant(g_avance.Prend());
-}
+void AvanceMontre() { FenetreDevant(g_avance.Prend()); }
 
 F_Avance *AvanceOuvert() { return g_avance.Ouverte(); }
 }

@@ -82,10 +82,10 @@ void F_Param::AidesAttache()
     AideAttache(ui->ZF_2, aide,
                 QStringLiteral("Facteur d'aggrandissement des caractères à l'impression d'un message. Modifiable au moyen du "
                                "curseur à sa droite."));
-    AideAttache(ui->ZF_3, aide,
-                QStringLiteral("Délai entre deux relèves de la \"boîte à lettres\". Modifiable au moyen du curseur à sa droite."));
-    AideAttache(ui->ZF_4, aide,
-                QStringLiteral("Détermine si un message doit être envoyé lors d'une exécution automatique."));
+    AideAttache(
+        ui->ZF_3, aide,
+        QStringLiteral("Délai entre deux relèves de la \"boîte à lettres\". Modifiable au moyen du curseur à sa droite."));
+    AideAttache(ui->ZF_4, aide, QStringLiteral("Détermine si un message doit être envoyé lors d'une exécution automatique."));
     AideAttache(ui->cOrdre_0, aide, QStringLiteral("Affiche les initiales puis le nom saisi."));
     AideAttache(ui->cOrdre_1, aide, QStringLiteral("Affiche le nom saisi puis les initiales."));
     AideAttache(ui->cOrdre_2, aide,
@@ -149,10 +149,7 @@ void F_Param::closeEvent(QCloseEvent *e)
 }
 
 namespace Noyau {
-void ParamMontre()
-{
-    FenetreDevant(g_param.Prend());
-}
+void ParamMontre() { FenetreDevant(g_param.Prend()); }
 
 F_Param *ParamOuvert() { return g_param.Ouverte(); }
 

@@ -81,8 +81,8 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
     for (int i = 1; i < Noyau::TableSuggestions.size(); ++i)
         rangees << i;
     std::stable_sort(rangees.begin(), rangees.end(), [](int a, int b) {
-        return Noyau::TableSuggestions.at(a).Description.compare(Noyau::TableSuggestions.at(b).Description,
-                                                                  Qt::CaseInsensitive) < 0;
+        return Noyau::TableSuggestions.at(a).Description.compare(Noyau::TableSuggestions.at(b).Description, Qt::CaseInsensitive) <
+               0;
     });
     {
         // Filling the list is no choice of the user's.
@@ -407,9 +407,9 @@ void F_Auto::cProg_Click(int index)
 void F_Auto::bParcourir_Click()
 {
     // The box opens on the folder of the target typed, when it names one.
-    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"),
-                                                 Noyau::DossierExtrait(ui->cProg->currentText()), QString(),
-                                                 Plateforme::FiltreProgrammes());
+    const QString chemin =
+        Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->cProg->currentText()),
+                              QString(), Plateforme::FiltreProgrammes());
     if (!chemin.isEmpty())
         ui->cProg->setEditText(chemin);
 }
@@ -529,10 +529,7 @@ void F_Auto::PasseFinie()
 }
 
 namespace Noyau {
-void AutoMontre()
-{
-    FenetreDevant(g_auto.Prend());
-}
+void AutoMontre() { FenetreDevant(g_auto.Prend()); }
 
 F_Auto *AutoOuvert() { return g_auto.Ouverte(); }
 }
