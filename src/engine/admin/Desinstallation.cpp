@@ -1,3 +1,4 @@
+// The uninstall: the two confirmations, the walk of the machine's users, what each left, the settings.
 #include "Desinstallation.h"
 #include "Arbre.h"
 #include "Boites.h"

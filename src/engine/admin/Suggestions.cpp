@@ -1,3 +1,4 @@
+// The suggested functions' entry: its checks, the suggestion it makes and back, the rows of the table.
 #include "Suggestions.h"
 #include "Utilitaires.h"
 

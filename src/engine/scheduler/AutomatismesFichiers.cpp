@@ -1,3 +1,4 @@
+// The two "Automatismes.dat" files read and written, the scheduler list's line, the kind of a target.
 #include "AutomatismesFichiers.h"
 #include "Dates.h"
 #include "Partage.h"
