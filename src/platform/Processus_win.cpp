@@ -102,7 +102,10 @@ LigneDeCommande CommandeDecoupe(const QString &commande)
     return l;
 }
 
-bool ProgrammeExecutable(const QString &chemin) { return chemin.right(4).compare(QLatin1String(".EXE"), Qt::CaseInsensitive) == 0; }
+bool ProgrammeExecutable(const QString &chemin)
+{
+    return chemin.right(4).compare(QLatin1String(".EXE"), Qt::CaseInsensitive) == 0;
+}
 
 Lancement ProgrammeDemarre(const QString &commande, qint16 fenetre) { return Lance(commande, fenetre, false); }
 

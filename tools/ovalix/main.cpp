@@ -26,7 +26,7 @@
 #include <optional>
 
 namespace {
-constexpr int kAttenteDefaut = 60; // seconds the program has to end
+constexpr int kAttenteDefaut = 60;  // seconds the program has to end
 constexpr int kRenommageMs = 30000; // how long a program file still in use may hold the rename back
 constexpr int kEssaiMs = 60000;     // how long the new version may take to answer --version
 
@@ -157,8 +157,8 @@ bool Remplace(const QString &source, const QString &cible, QString *raison)
     Copie copie(cible);
     QFile &t = copie.Fichier();
     if (!t.isOpen()) {
-        *raison = QStringLiteral("je ne peux pas écrire à côté de \"") + QDir::toNativeSeparators(cible) + QStringLiteral("\" (") +
-                  t.errorString() + QStringLiteral(").");
+        *raison = QStringLiteral("je ne peux pas écrire à côté de \"") + QDir::toNativeSeparators(cible) +
+                  QStringLiteral("\" (") + t.errorString() + QStringLiteral(").");
         return false;
     }
     for (;;) {
@@ -190,8 +190,8 @@ bool Remplace(const QString &source, const QString &cible, QString *raison)
     }
     // The rights of the program it replaces, and the owner may run it.
     QFileDevice::Permissions droits = QFileInfo::exists(cible) ? QFileInfo(cible).permissions() : f.permissions();
-    droits |= QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
-              QFileDevice::ExeUser;
+    droits |=
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::ExeUser;
     t.setPermissions(droits);
     if (!QFileInfo(t.fileName()).isExecutable()) {
         *raison = QStringLiteral("la copie de la nouvelle version ne peut pas être exécutée.");

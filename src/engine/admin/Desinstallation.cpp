@@ -1,3 +1,4 @@
+// The uninstall: the two confirmations, the walk of the machine's users, what each left, the settings.
 #include "Desinstallation.h"
 #include "Arbre.h"
 #include "Boites.h"
@@ -61,8 +62,8 @@ void DesinstallationEffectue()
         if (!EntreeSure(initiales, logon))
             continue;
         if (!initiales.isEmpty() &&
-            Plateforme::Question(QStringLiteral("Désinstallation"), QStringLiteral("Destruction du dossier \"") + p + initiales +
-                                                                        QStringLiteral("\" ?")))
+            Plateforme::Question(QStringLiteral("Désinstallation"),
+                                 QStringLiteral("Destruction du dossier \"") + p + initiales + QStringLiteral("\" ?")))
             Plateforme::DossierDetruit(p + initiales);
         if (!logon.isEmpty()) {
             FichierEfface(p + logon + QStringLiteral(".agd"));

@@ -43,8 +43,8 @@ bool MemeDossier(const QString &a, const QString &b)
     const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
     if (!ca.isEmpty() && !cb.isEmpty())
         return ca == cb;
-    return QDir::cleanPath(QDir::fromNativeSeparators(a)).compare(QDir::cleanPath(QDir::fromNativeSeparators(b)),
-                                                                   Qt::CaseInsensitive) == 0;
+    return QDir::cleanPath(QDir::fromNativeSeparators(a))
+               .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), Qt::CaseInsensitive) == 0;
 }
 
 // A program any user of the machine could have put there is not started.
@@ -194,8 +194,9 @@ bool MiseAJourVerifie(const QString &programme, const QStringList &arguments, co
     }
     const QDateTime t = fichier.exists() ? fichier.lastModified() : QDateTime();
     if (!t.isValid()) {
-        ErreurMontre({QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + p + nom + QLatin1Char('"'), std::nullopt, {}},
-                     kAvertissement);
+        ErreurMontre(
+            {QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + p + nom + QLatin1Char('"'), std::nullopt, {}},
+            kAvertissement);
         return true;
     }
 
@@ -210,8 +211,10 @@ bool MiseAJourVerifie(const QString &programme, const QStringList &arguments, co
             QFile ancienne(copie);
             if (!ancienne.remove()) {
                 ErreurMontre({QStringLiteral("Je ne parviens pas à détruire l'ancienne version du programme \"") + programmeNom +
-                                  QStringLiteral("\" dans le répertoire réseau \"") + u + QStringLiteral("\" pour la mettre à jour"),
-                              ancienne.errorString(), {}},
+                                  QStringLiteral("\" dans le répertoire réseau \"") + u +
+                                  QStringLiteral("\" pour la mettre à jour"),
+                              ancienne.errorString(),
+                              {}},
                              kAvertissement);
                 return true;
             }

@@ -1,3 +1,4 @@
+// Orders to the gateway program: the order's line, and its file under the lowest number taken exclusively.
 #include "Passerelle.h"
 #include "Envoi.h"
 #include "Fichiers.h"

@@ -1,3 +1,4 @@
+// The suggested functions' entry: its checks, the suggestion it makes and back, the rows of the table.
 #include "Suggestions.h"
 #include "Utilitaires.h"
 
@@ -8,8 +9,9 @@ namespace {
 // One or two digits, nothing else; -1 otherwise.
 int Nombre2(const QString &t)
 {
-    const bool chiffres = !t.isEmpty() && t.size() <= 2 &&
-                          std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const bool chiffres = !t.isEmpty() && t.size() <= 2 && std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
     return chiffres ? t.toInt() : -1;
 }
 

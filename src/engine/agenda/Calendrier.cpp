@@ -29,8 +29,7 @@ bool MoisCourant(const QDate &aujourdhui)
 JourRegle::JourRegle(const QDate &jour, const QDate &aujourdhui)
     : Jour(jour), SemaineJour(SemaineJourDe(jour)), MoisJour(jour.day()), DernierDuMois(jour.day() == jour.daysInMonth()),
       EstAujourdhui(jour == aujourdhui)
-{
-}
+{}
 
 bool JourRegle::Survient(const RendezVous &r) const
 {
@@ -38,20 +37,15 @@ bool JourRegle::Survient(const RendezVous &r) const
     if (propre == Jour)
         return true;
     switch (Code(r).unicode()) {
-    case 'J':
-        return true;
-    case 'C':
-        return EstAujourdhui;
-    case 'O':
-        return SemaineJour >= 2 && SemaineJour <= 6;
-    case 'S':
-        return SemaineJourDe(propre) == SemaineJour;
+    case 'J': return true;
+    case 'C': return EstAujourdhui;
+    case 'O': return SemaineJour >= 2 && SemaineJour <= 6;
+    case 'S': return SemaineJourDe(propre) == SemaineJour;
     case 'M': {
         const int d = propre.day();
         return d == MoisJour || (DernierDuMois && d > MoisJour);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -94,8 +88,7 @@ QVector<LigneAgenda> JourLignes(const QDate &jour, const QDate &aujourdhui)
         if (regle.Survient(TableAgenda.at(i)))
             lignes.append({LigneJour(TableAgenda.at(i)), i});
     // The list's own order: by text, as QString compares it.
-    std::stable_sort(lignes.begin(), lignes.end(),
-                     [](const LigneAgenda &a, const LigneAgenda &b) { return a.Texte < b.Texte; });
+    std::stable_sort(lignes.begin(), lignes.end(), [](const LigneAgenda &a, const LigneAgenda &b) { return a.Texte < b.Texte; });
     return lignes;
 }
 
@@ -205,8 +198,8 @@ QString DateEnLettres(const QDate &date)
                                         "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
     if (!date.isValid())
         return QString();
-    return QString::fromUtf8(kJours[date.dayOfWeek() % 7]) + QLatin1Char(' ') + QString::number(date.day()) +
-           QLatin1Char(' ') + QString::fromUtf8(kMois[date.month() - 1]) + QLatin1Char(' ') +
+    return QString::fromUtf8(kJours[date.dayOfWeek() % 7]) + QLatin1Char(' ') + QString::number(date.day()) + QLatin1Char(' ') +
+           QString::fromUtf8(kMois[date.month() - 1]) + QLatin1Char(' ') +
            QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
 }

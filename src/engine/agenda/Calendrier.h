@@ -31,8 +31,8 @@ struct JourRegle
     explicit JourRegle(const QDate &jour, const QDate &aujourdhui);
     bool Survient(const RendezVous &r) const;
     QDate Jour;
-    int SemaineJour;   // 1 Sunday ... 7 Saturday
-    int MoisJour;      // day of the month
+    int SemaineJour; // 1 Sunday ... 7 Saturday
+    int MoisJour;    // day of the month
     bool DernierDuMois;
     bool EstAujourdhui;
 };

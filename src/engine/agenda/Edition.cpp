@@ -73,16 +73,11 @@ ControleSaisie SaisieControle(const SaisieAgenda &s)
 QString CodeDesOptions(int option, bool sauf)
 {
     switch (option) {
-    case 1:
-        return sauf ? QStringLiteral("O") : QStringLiteral("J");
-    case 2:
-        return QStringLiteral("S");
-    case 3:
-        return QStringLiteral("C");
-    case 4:
-        return QStringLiteral("M");
-    default:
-        return QStringLiteral("-");
+    case 1: return sauf ? QStringLiteral("O") : QStringLiteral("J");
+    case 2: return QStringLiteral("S");
+    case 3: return QStringLiteral("C");
+    case 4: return QStringLiteral("M");
+    default: return QStringLiteral("-");
     }
 }
 

@@ -29,7 +29,7 @@ struct SaisieAgenda
     QString Heure;
     QString Delai;
     QString Duree;
-    int Option = 0; // oRépet: 0 one-off, 1 daily, 2 weekly, 3 kept until deleted, 4 monthly
+    int Option = 0;    // oRépet: 0 one-off, 1 daily, 2 weekly, 3 kept until deleted, 4 monthly
     bool Sauf = false; // daily except Saturday and Sunday
     bool Deplacable = false;
 };

@@ -52,12 +52,9 @@ QByteArray Regle(const RendezVous &r)
     static const char *const kJours[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
     const QDate propre = r.DateHeure.date();
     switch (Code(r).unicode()) {
-    case 'J':
-        return "FREQ=DAILY";
-    case 'O':
-        return "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR";
-    case 'S':
-        return QByteArray("FREQ=WEEKLY;BYDAY=") + kJours[propre.dayOfWeek() - 1];
+    case 'J': return "FREQ=DAILY";
+    case 'O': return "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR";
+    case 'S': return QByteArray("FREQ=WEEKLY;BYDAY=") + kJours[propre.dayOfWeek() - 1];
     case 'M': {
         // The day of the month, or the last day of a month too short: the last of 28..d that exists.
         const int d = propre.day();
@@ -68,8 +65,7 @@ QByteArray Regle(const RendezVous &r)
             jours += (j > 28 ? "," : "") + QByteArray::number(j);
         return "FREQ=MONTHLY;BYMONTHDAY=" + jours + ";BYSETPOS=-1";
     }
-    default:
-        return QByteArray();
+    default: return QByteArray();
     }
 }
 
@@ -173,8 +169,7 @@ QByteArray AgendaIcal(const QDate &jour, const QDateTime &horodatage)
 {
     // A malformed value is a property left out, never the end of the program.
     icalerror_set_errors_are_fatal(0);
-    const icaltimetype stamp =
-        icaltime_from_timet_with_zone(horodatage.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
+    const icaltimetype stamp = icaltime_from_timet_with_zone(horodatage.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
 
     Composant calendrier(icalcomponent_new_vcalendar());
     icalcomponent *cal = calendrier.get();

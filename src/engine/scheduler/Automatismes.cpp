@@ -1,3 +1,4 @@
+// The scheduled actions' table, its save with the box, the window's save and deletion, the log, the wait.
 #include "Automatismes.h"
 #include "AutomatismesFichiers.h"
 #include "Horloge.h"

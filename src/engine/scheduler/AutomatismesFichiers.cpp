@@ -1,3 +1,4 @@
+// The two "Automatismes.dat" files read and written, the scheduler list's line, the kind of a target.
 #include "AutomatismesFichiers.h"
 #include "Dates.h"
 #include "Partage.h"
@@ -19,10 +20,7 @@ const QString kHeure = QStringLiteral("hh:mm");
 const QString kHeureSecondes = QStringLiteral("hh:mm:ss");
 
 // The leading number, rounded, within the 16 bits the records hold.
-qint16 Entier16(const QString &champ)
-{
-    return qint16(std::clamp(std::round(NombreTete(champ)), -32768.0, 32767.0));
-}
+qint16 Entier16(const QString &champ) { return qint16(std::clamp(std::round(NombreTete(champ)), -32768.0, 32767.0)); }
 
 // A stored 0 is one value whatever wrote it: no moment at all.
 QDateTime Zero(const QDateTime &moment) { return Secondes(moment) == 0 ? QDateTime() : moment; }
@@ -137,7 +135,10 @@ void AutomatismesLignesLit(const QStringList &lignes)
     }
 }
 
-bool AutomatismesEcrit(QString *erreur) { return Plateforme::FichierRemplace(AutomatismesFichier(), AutomatismesTexte(), erreur); }
+bool AutomatismesEcrit(QString *erreur)
+{
+    return Plateforme::FichierRemplace(AutomatismesFichier(), AutomatismesTexte(), erreur);
+}
 
 void AutomatismesCharge()
 {
@@ -158,9 +159,8 @@ void AutomatismesCharge()
 QString SuggestionLigne(const Suggestion &s)
 {
     auto temps = [](const QTime &t) { return (t.isValid() ? t : QTime(0, 0)).toString(kHeureSecondes); };
-    const QStringList champs = {Champ(s.Description), Champ(s.Programme),     Champ(s.Parametres),
-                                Champ(s.Repetition),  QString::number(s.Fenetre), temps(s.DelaiMaximum),
-                                temps(s.DelaiDemarrage)};
+    const QStringList champs = {Champ(s.Description),       Champ(s.Programme),    Champ(s.Parametres),    Champ(s.Repetition),
+                                QString::number(s.Fenetre), temps(s.DelaiMaximum), temps(s.DelaiDemarrage)};
     return champs.join(Tabulations());
 }
 
@@ -215,7 +215,8 @@ bool AutosEnregistrer()
     QString erreur;
     if (SuggestionsEcrit(&erreur))
         return true;
-    FichierErreur(QStringLiteral("Je ne peux pas enregistrer les fonctions automatiques suggérées "), SuggestionsFichier(), erreur);
+    FichierErreur(QStringLiteral("Je ne peux pas enregistrer les fonctions automatiques suggérées "), SuggestionsFichier(),
+                  erreur);
     return false;
 }
 
@@ -232,8 +233,8 @@ QString AutomatismeDecrit(qint16 rangee)
     else if (a.Repetition == QLatin1String("L") || a.Repetition == QLatin1String("l"))
         statut = QStringLiteral("Déb.+") + HeureDe(a.Echeance).toString(kHeureSecondes);
     else
-        statut = JourDe(a.Echeance).toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
-                 HeureDe(a.Echeance).toString(kHeure);
+        statut =
+            JourDe(a.Echeance).toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') + HeureDe(a.Echeance).toString(kHeure);
     QString ligne = statut + QLatin1Char(' ') + a.Programme;
     // 0 and 30.12.1999 at midnight both mean that it never ran.
     const qint64 fait = Secondes(a.DerniereExecution);

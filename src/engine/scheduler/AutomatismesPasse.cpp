@@ -92,7 +92,7 @@ void SonJoue(const QString &fichier)
     son->Commande(QStringLiteral("Close"));
     son->ErreurEfface();
     son->setTypePeripherique(fichier.right(4).toUpper() == QLatin1String(".WAV") ? QStringLiteral("WaveAudio")
-                                                                                  : QStringLiteral("Sequencer"));
+                                                                                 : QStringLiteral("Sequencer"));
     son->setNomFichier(fichier);
     son->Commande(QStringLiteral("Open"));
     if (son->Erreur() != 0) {

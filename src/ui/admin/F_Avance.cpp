@@ -29,7 +29,7 @@ using namespace Utilitaires;
 using Noyau::TableSuggestions;
 
 namespace {
-F_Avance *g_avance = nullptr;
+Noyau::FenetreUnique<F_Avance> g_avance;
 
 int Nombre(const QListWidgetItem *ligne) { return ligne ? ligne->data(Qt::UserRole).toInt() : 0; }
 
@@ -111,8 +111,7 @@ F_Avance::F_Avance(QWidget *parent) : QDialog(parent), ui(new Ui::F_Avance)
 
 F_Avance::~F_Avance()
 {
-    if (g_avance == this)
-        g_avance = nullptr;
+    g_avance.Part(this);
     if (!m_ferme)
         Noyau::FormOuverte(this, false);
     delete ui;
@@ -354,8 +353,9 @@ void F_Avance::oFréq_Click(int index)
 void F_Avance::bParcourir_Click()
 {
     // The box opens on the folder of the program typed, when it names one.
-    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->T_0->text()),
-                                                 QString(), Plateforme::FiltreProgrammes());
+    const QString chemin =
+        Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->T_0->text()), QString(),
+                              Plateforme::FiltreProgrammes());
     if (!chemin.isEmpty())
         ui->T_0->setText(chemin);
 }
@@ -443,8 +443,7 @@ void F_Avance::Ferme()
     m_ferme = true;
     FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_avance == this)
-        g_avance = nullptr;
+    g_avance.Part(this);
     hide();
     deleteLater();
 }
@@ -476,14 +475,7 @@ bool F_Avance::eventFilter(QObject *objet, QEvent *e)
 }
 
 namespace Noyau {
-void AvanceMontre()
-{
-    if (!g_avance)
-        g_avance = new F_Avance;
-    g_avance->show();
-    g_avance->raise();
-    g_avance->activateWindow();
-}
+void AvanceMontre() { FenetreDevant(g_avance.Prend()); }
 
-F_Avance *AvanceOuvert() { return g_avance; }
+F_Avance *AvanceOuvert() { return g_avance.Ouverte(); }
 }

@@ -13,7 +13,7 @@
 using namespace Utilitaires;
 
 namespace {
-F_Param *g_param = nullptr;
+Noyau::FenetreUnique<F_Param> g_param;
 }
 
 F_Param::F_Param(QWidget *parent) : QDialog(parent), ui(new Ui::F_Param)
@@ -54,8 +54,7 @@ F_Param::F_Param(QWidget *parent) : QDialog(parent), ui(new Ui::F_Param)
 
 F_Param::~F_Param()
 {
-    if (g_param == this)
-        g_param = nullptr;
+    g_param.Part(this);
     delete ui;
 }
 
@@ -83,10 +82,10 @@ void F_Param::AidesAttache()
     AideAttache(ui->ZF_2, aide,
                 QStringLiteral("Facteur d'aggrandissement des caractères à l'impression d'un message. Modifiable au moyen du "
                                "curseur à sa droite."));
-    AideAttache(ui->ZF_3, aide,
-                QStringLiteral("Délai entre deux relèves de la \"boîte à lettres\". Modifiable au moyen du curseur à sa droite."));
-    AideAttache(ui->ZF_4, aide,
-                QStringLiteral("Détermine si un message doit être envoyé lors d'une exécution automatique."));
+    AideAttache(
+        ui->ZF_3, aide,
+        QStringLiteral("Délai entre deux relèves de la \"boîte à lettres\". Modifiable au moyen du curseur à sa droite."));
+    AideAttache(ui->ZF_4, aide, QStringLiteral("Détermine si un message doit être envoyé lors d'une exécution automatique."));
     AideAttache(ui->cOrdre_0, aide, QStringLiteral("Affiche les initiales puis le nom saisi."));
     AideAttache(ui->cOrdre_1, aide, QStringLiteral("Affiche le nom saisi puis les initiales."));
     AideAttache(ui->cOrdre_2, aide,
@@ -150,16 +149,9 @@ void F_Param::closeEvent(QCloseEvent *e)
 }
 
 namespace Noyau {
-void ParamMontre()
-{
-    if (!g_param)
-        g_param = new F_Param;
-    g_param->show();
-    g_param->raise();
-    g_param->activateWindow();
-}
+void ParamMontre() { FenetreDevant(g_param.Prend()); }
 
-F_Param *ParamOuvert() { return g_param; }
+F_Param *ParamOuvert() { return g_param.Ouverte(); }
 
-void ParamDecharge() { delete g_param; }
+void ParamDecharge() { delete g_param.Ouverte(); }
 }

@@ -18,14 +18,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 
 using namespace Utilitaires;
 
 namespace {
-QPointer<F_Agenda> g_agenda;
+Noyau::FenetreUnique<F_Agenda> g_agenda;
 
 // The day-list line selected in the main window, or nullptr.
 QListWidgetItem *LigneChoisie()
@@ -81,8 +80,9 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
 
     QLabel *aide = ui->Help;
     AideFond(this, aide);
-    AideAttache(ui->tClé, aide,
-                QStringLiteral("Saisissez l'objet ou les mots-clés du rendez-vous. Ce texte pourra être consulté par des tiers."));
+    AideAttache(
+        ui->tClé, aide,
+        QStringLiteral("Saisissez l'objet ou les mots-clés du rendez-vous. Ce texte pourra être consulté par des tiers."));
     AideAttache(ui->tTexte, aide,
                 QStringLiteral("Saisissez la description du rendez-vous. Ce texte ne pourra pas être consulté par des tiers."));
     AideAttache(ui->tHeure, aide, QStringLiteral("Saisissez l'heure du rendez-vous."));
@@ -90,7 +90,8 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
                 QStringLiteral("Saisissez le nombre de minutes dont l'alarme doit précéder le rendez-vous. Laissez vide pour "
                                "renoncer à l'alarme."));
     AideAttache(ui->tDurée, aide, QStringLiteral("Durée prévue du rendez-vous."));
-    AideAttache(ui->cDépl, aide, QStringLiteral("Indique si ce rendez-vous peut être éventuellement déplacé au profit d'un autre."));
+    AideAttache(ui->cDépl, aide,
+                QStringLiteral("Indique si ce rendez-vous peut être éventuellement déplacé au profit d'un autre."));
     AideAttache(ui->cSauf, aide, QStringLiteral("Saute ou non les samedis et dimanches."));
     AideAttache(ui->oRépet_0, aide, QStringLiteral("Rendez-vous unique."));
     AideAttache(ui->oRépet_1, aide, QStringLiteral("Rendez-vous se répétant chaque jour à la même heure."));
@@ -112,8 +113,7 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
 
 F_Agenda::~F_Agenda()
 {
-    if (g_agenda == this)
-        g_agenda = nullptr;
+    g_agenda.Part(this);
     delete ui;
 }
 
@@ -172,8 +172,8 @@ void F_Agenda::Charge()
 
 void F_Agenda::Contrôle()
 {
-    const Noyau::ControleSaisie c = Noyau::SaisieControle({ui->tClé->text(), QString(), ui->tHeure->text(),
-                                                           ui->tDélai->text(), ui->tDurée->text()});
+    const Noyau::ControleSaisie c =
+        Noyau::SaisieControle({ui->tClé->text(), QString(), ui->tHeure->text(), ui->tDélai->text(), ui->tDurée->text()});
     ui->eMsg->setText(c.Message);
     for (QPushButton *b : std::as_const(m_bOk))
         b->setEnabled(c.Valide);
@@ -229,8 +229,8 @@ void F_Agenda::bOk_Click(int index)
         F_Envoyer *e = Noyau::EnvoyerMontre();
         QTime heure;
         const bool avecHeure = !s.Heure.trimmed().isEmpty() && Noyau::HeureSaisieLit(s.Heure, heure);
-        Noyau::RendezVousMessagePrepare(e, s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle,
-                                 ui->tTexte->toPlainText(), Noyau::UtilisateurWindows());
+        Noyau::RendezVousMessagePrepare(e, s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle, ui->tTexte->toPlainText(),
+                                        Noyau::UtilisateurWindows());
         Noyau::RendezVousEnvoiPrend(i);
     } else if (!Noyau::EnvoyerOuvert()) {
         // An open compose window may be sending another appointment: it keeps it.
@@ -268,31 +268,27 @@ void F_Agenda::closeEvent(QCloseEvent *e)
 {
     FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_agenda == this)
-        g_agenda = nullptr;
+    g_agenda.Part(this);
     e->accept();
 }
 
 namespace Noyau {
 F_Agenda *AgendaEditeurMontre()
 {
-    if (g_agenda) {
-        g_agenda->Charge();
-    } else {
-        g_agenda = new F_Agenda;
-    }
-    F_Agenda *f = g_agenda;
-    f->show();
-    f->raise();
-    f->activateWindow();
+    // An open editor is filled again from the line chosen now.
+    bool nouvelle = false;
+    F_Agenda *f = g_agenda.Prend(&nouvelle);
+    if (!nouvelle)
+        f->Charge();
+    FenetreDevant(f);
     f->tClé()->setFocus();
     return f;
 }
 
-F_Agenda *AgendaEditeurOuvert() { return g_agenda; }
+F_Agenda *AgendaEditeurOuvert() { return g_agenda.Ouverte(); }
 
-void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure,
-                              const QString &cle, const QString &detail, const QString &signature)
+void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
+                              const QString &detail, const QString &signature)
 {
     e->tObjet()->setText(objet);
     BoiteRiche *t = e->tTexte();

@@ -65,6 +65,6 @@ F_Agenda *AgendaEditeurOuvert(); // nullptr when not loaded
 // The compose window prepared to send an appointment: the subject, then the body: underlined bold
 // "A agender svp : " with the day in words (and " à " and the time when there is one), two line
 // breaks, the keyword underlined, a line break, the detail, two line breaks, the signature on the right.
-void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure,
-                              const QString &cle, const QString &detail, const QString &signature);
+void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
+                              const QString &detail, const QString &signature);
 }

@@ -274,11 +274,8 @@ void F_Main::bAgenda_Click(int index)
         l->clearSelection();
         Noyau::AgendaEditeurMontre();
         return;
-    case 1:
-        Noyau::AgendaEditeurMontre();
-        return;
-    default:
-        break;
+    case 1: Noyau::AgendaEditeurMontre(); return;
+    default: break;
     }
     const Sablier sablier;
     QListWidgetItem *ligne = LigneChoisie(l);

@@ -28,7 +28,7 @@ using Noyau::Automatisme;
 using Noyau::TableAutomatismes;
 
 namespace {
-F_Auto *g_auto = nullptr;
+Noyau::FenetreUnique<F_Auto> g_auto;
 
 const QColor kBleuFonce(0, 0, 128);
 
@@ -81,8 +81,8 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
     for (int i = 1; i < Noyau::TableSuggestions.size(); ++i)
         rangees << i;
     std::stable_sort(rangees.begin(), rangees.end(), [](int a, int b) {
-        return Noyau::TableSuggestions.at(a).Description.compare(Noyau::TableSuggestions.at(b).Description,
-                                                                  Qt::CaseInsensitive) < 0;
+        return Noyau::TableSuggestions.at(a).Description.compare(Noyau::TableSuggestions.at(b).Description, Qt::CaseInsensitive) <
+               0;
     });
     {
         // Filling the list is no choice of the user's.
@@ -97,8 +97,7 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
 
 F_Auto::~F_Auto()
 {
-    if (g_auto == this)
-        g_auto = nullptr;
+    g_auto.Part(this);
     delete ui;
 }
 
@@ -206,8 +205,7 @@ void F_Auto::Ferme()
     m_ferme = true;
     FormPositionSauve(this);
     Noyau::FormOuverte(this, false);
-    if (g_auto == this)
-        g_auto = nullptr;
+    g_auto.Part(this);
     hide();
     deleteLater();
 }
@@ -409,9 +407,9 @@ void F_Auto::cProg_Click(int index)
 void F_Auto::bParcourir_Click()
 {
     // The box opens on the folder of the target typed, when it names one.
-    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"),
-                                                 Noyau::DossierExtrait(ui->cProg->currentText()), QString(),
-                                                 Plateforme::FiltreProgrammes());
+    const QString chemin =
+        Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->cProg->currentText()),
+                              QString(), Plateforme::FiltreProgrammes());
     if (!chemin.isEmpty())
         ui->cProg->setEditText(chemin);
 }
@@ -531,14 +529,7 @@ void F_Auto::PasseFinie()
 }
 
 namespace Noyau {
-void AutoMontre()
-{
-    if (!g_auto)
-        g_auto = new F_Auto;
-    g_auto->show();
-    g_auto->raise();
-    g_auto->activateWindow();
-}
+void AutoMontre() { FenetreDevant(g_auto.Prend()); }
 
-F_Auto *AutoOuvert() { return g_auto; }
+F_Auto *AutoOuvert() { return g_auto.Ouverte(); }
 }
