@@ -1,15 +1,17 @@
 // A bare Qt Widgets program that shows one window: what Korvani's start-up is measured against.
+#include "MesureDemarrage.h"
+
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    MesureDemarrage mesure(QStringLiteral("fenetre"));
     QWidget w;
+    w.setObjectName(QStringLiteral("fenetre"));
     w.resize(633, 429);
     w.show();
-    if (qEnvironmentVariableIsSet("KORVANI_MESURE_DEMARRAGE"))
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); // quit() would ask the windows
+    mesure.BoucleDemarre();
     return QApplication::exec();
 }

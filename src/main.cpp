@@ -2,10 +2,10 @@
 #include "BoitesQt.h"
 #include "Lancement.h"
 #include "LigneCommande.h"
+#include "MesureDemarrage.h"
 #include "Systeme.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -27,10 +27,9 @@ int main(int argc, char *argv[])
     Plateforme::BoitesInstalle(&Plateforme::BoitesQt());
     Plateforme::BipSonInstalle(&QApplication::beep);
     QApplication::setQuitOnLastWindowClosed(false);
+    MesureDemarrage mesure(QStringLiteral("F_Main"));
     if (!Noyau::Main())
         return 0;
-    // The start-up benchmark ends the program once the main window is shown.
-    if (qEnvironmentVariableIsSet("KORVANI_MESURE_DEMARRAGE"))
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); // quit() would ask the windows
+    mesure.BoucleDemarre();
     return QApplication::exec();
 }
