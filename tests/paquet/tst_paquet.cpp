@@ -154,7 +154,8 @@ private Q_SLOTS:
         m_deb = paquets + QLatin1Char('/') + debs.at(0);
     }
 
-    // The fields apt reads: the libraries found by dpkg-shlibdeps and what the program loads at run time.
+    // The fields apt reads: the libraries found by dpkg-shlibdeps (the program's and its modules') and
+    // what the program loads at run time. Its pictures are drawn at build time: it needs no SVG library.
     void champs()
     {
         const Sortie s = Commande(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, QStringLiteral("Package"),
@@ -163,7 +164,7 @@ private Q_SLOTS:
         QVERIFY2(s.texte.contains(QStringLiteral("Package: korvani\n")), qPrintable(s.texte));
         QVERIFY2(s.texte.contains(QStringLiteral("Version: ") + Noyau::NumeroVersion() + QLatin1Char('\n')), qPrintable(s.texte));
         const QString depends = s.texte.mid(s.texte.indexOf(QStringLiteral("Depends:")));
-        for (const char *paquet : {"libqt6widgets6", "libqt6printsupport6", "libqt6multimedia6", "libqt6svg6", "qt6-translations-l10n",
+        for (const char *paquet : {"libqt6widgets6", "libqt6printsupport6", "libqt6multimedia6", "qt6-translations-l10n",
                                    "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good", "fonts-liberation"})
             QVERIFY2(depends.contains(QLatin1String(paquet)), qPrintable(QLatin1String(paquet) + QStringLiteral(" manque : ") + depends));
     }

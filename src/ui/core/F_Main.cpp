@@ -25,16 +25,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMediaPlayer>
-#include <QPainter>
 #include <QSessionManager>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
 
 using namespace Utilitaires;
-
-// The icon lives in this static library's resources: it must be pulled in by name.
-static void ImagesCharge() { Q_INIT_RESOURCE(core); }
 
 namespace {
 Noyau::FenetreUnique<F_Main> g_fmain;
@@ -66,26 +61,19 @@ void TaillePoints(QWidget *w, double points)
     w->setFont(f);
 }
 
-// The program's icon, drawn from the same picture as the one its package installs.
+// The program's icon, drawn at build time from the same picture as the one its package installs;
+// each size is read when first shown.
 QIcon IconeProgramme()
 {
-    QSvgRenderer dessin(QStringLiteral(":/core/korvani.svg"));
     QIcon icone;
-    for (int cote : {16, 24, 32, 48, 64}) {
-        QPixmap p(cote, cote);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        dessin.render(&g);
-        icone.addPixmap(p);
-    }
+    for (int cote : {16, 24, 32, 48, 64})
+        icone.addFile(QStringLiteral(":/core/%1x%1/apps/korvani.png").arg(cote), QSize(cote, cote));
     return icone;
 }
 }
 
 F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
 {
-    static const bool images = (ImagesCharge(), true);
-    Q_UNUSED(images);
     // The load below calls handlers that reach the window through Noyau::FMain().
     g_fmain.Arrive(this);
     ui->setupUi(this);
