@@ -1,11 +1,15 @@
 // Any bytes as the content of an agenda file: the loader takes them without crashing, and what the
-// save writes from them reads back as the same appointments and the same unreadable records.
+// save writes from them reads back as the same appointments and the same unreadable records, and
+// their calendar copy reads back in libical.
 #include "Agenda.h"
 #include "Horloge.h"
+#include "Ical.h"
 #include "Texte.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+#include <libical/ical.h>
 
 using namespace Noyau;
 
@@ -54,5 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
         if (!Marque(a.Detail))
             Exige(a.Detail == b.Detail);
     }
+
+    // The calendar copy of whatever was read: libical takes it back, one component per appointment.
+    const QDateTime maintenant = Plateforme::Maintenant();
+    icalcomponent *cal = icalparser_parse_string(AgendaIcal(maintenant.date(), maintenant).constData());
+    Exige(cal != nullptr);
+    qsizetype composants = 0;
+    for (icalcomponent *c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT))
+        ++composants;
+    icalcomponent_free(cal);
+    Exige(composants == TableAgenda.size() - 1);
     return 0;
 }

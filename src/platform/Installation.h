@@ -21,4 +21,9 @@ QString FichierLancement();
 // What the entry that starts the program with the session holds: on Windows the program file of
 // the program folder, elsewhere FichierLancement().
 QString CommandeDemarrage(const QString &dossierProgramme);
+// The file name of a program of that name on this system: "Korvani.exe" on Windows, "Korvani" elsewhere.
+QString NomExecutable(const QString &nom);
+// The file box's filter for a program to start or a sound to play ("description|motif|..."): programs
+// and batch files on Windows; elsewhere, where a program has no extension, every file and shell scripts.
+QString FiltreProgrammes();
 }

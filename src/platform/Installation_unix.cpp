@@ -42,4 +42,8 @@ QString CommandeDemarrage(const QString &)
     // The entry must name the program itself to start it (an installed one by its command).
     return FichierLancement();
 }
+
+QString NomExecutable(const QString &nom) { return nom; }
+
+QString FiltreProgrammes() { return QStringLiteral("Programmes|*|Scripts|*.sh|Son wave|*.wav|Son midi|*.mid"); }
 }

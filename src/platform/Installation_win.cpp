@@ -20,5 +20,9 @@ bool DossierInscriptible(const QString &dossier)
 
 QString DonneesUtilisateur() { return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)); }
 
-QString CommandeDemarrage(const QString &dossierProgramme) { return dossierProgramme + NomProgramme() + QStringLiteral(".exe"); }
+QString CommandeDemarrage(const QString &dossierProgramme) { return dossierProgramme + NomExecutable(NomProgramme()); }
+
+QString NomExecutable(const QString &nom) { return nom + QStringLiteral(".exe"); }
+
+QString FiltreProgrammes() { return QStringLiteral("Programmes|*.exe|Lots|*.bat|Son wave|*.wav|Son midi|*.mid"); }
 }

@@ -81,9 +81,11 @@ InstanceUnique::InstanceUnique(const QString &nomUtilisateur, const QString &dos
 
 InstanceUnique::~InstanceUnique() = default;
 
+QString InstanceUnique::Verrou() const { return QDir::tempPath() + QLatin1Char('/') + m_nom + QStringLiteral(".lock"); }
+
 bool InstanceUnique::Premiere()
 {
-    m_verrou = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_nom + QStringLiteral(".lock"));
+    m_verrou = std::make_unique<QLockFile>(Verrou());
     m_verrou->setStaleLockTime(0);
     if (!m_verrou->tryLock(100)) {
         m_verrou.reset();

@@ -50,6 +50,8 @@ public:
     // Asks the running copy to come forward.
     bool DemandeAuPremier();
     QString Nom() const { return m_nom; }
+    // The lock file this copy holds while it runs (the updater waits until it is free).
+    QString Verrou() const;
 Q_SIGNALS:
     void AuPremierPlan();
 

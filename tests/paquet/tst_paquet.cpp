@@ -184,6 +184,7 @@ private Q_SLOTS:
         QStringList attendus = {QStringLiteral("./usr/bin/korvani -> ../lib/korvani/Korvani"),
                                 QStringLiteral("./usr/lib/korvani/Korvani"),
                                 QStringLiteral("./usr/lib/korvani/libkorvani_impression.so"),
+                                QStringLiteral("./usr/lib/korvani/Ovalix"),
                                 QStringLiteral("./usr/share/applications/korvani.desktop"),
                                 QStringLiteral("./usr/share/icons/hicolor/scalable/apps/korvani.svg"),
                                 QStringLiteral("./usr/share/metainfo/fr.tavsoft.korvani.metainfo.xml")};

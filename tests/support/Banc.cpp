@@ -2,6 +2,7 @@
 #include "Horloge.h"
 #include "Modules.h"
 #include "Reception.h"
+#include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Veille.h"
@@ -29,6 +30,8 @@ Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>())
     Noyau::Session.DossierProgramme = programme();
     Noyau::Session.DelaiVeille = 10;
     Noyau::Session.FacteurImpression = 150;
+    // No update folder: the start-up asks nothing about it unless a test wants it to.
+    Utilitaires::ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("-"), QStringLiteral("TAV Soft"), true);
 }
 
 Banc::~Banc()

@@ -27,6 +27,11 @@ int LigneChoisie(const QListWidget *liste)
     return s.isEmpty() ? -1 : liste->row(s.constFirst());
 }
 
+void LigneClique(QListWidget *liste, int rangee)
+{
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(rangee)).center());
+}
+
 void OutilClique(F_Envoyer *f, const QString &cle)
 {
     QWidget *b = f->bOutils()->widgetForAction(f->Bouton(cle));

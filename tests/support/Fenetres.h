@@ -13,6 +13,8 @@ QStringList ListeLignes(const QListWidget *liste);
 QList<int> ListeNombres(const QListWidget *liste);
 // The row of the first selected line; -1 when none is.
 int LigneChoisie(const QListWidget *liste);
+// Clicks the line at that row with the mouse, as the user does.
+void LigneClique(QListWidget *liste, int rangee);
 
 // Clicks the toolbar button of the compose window's action `cle` (fails the test when there is none).
 void OutilClique(F_Envoyer *f, const QString &cle);

@@ -1,5 +1,7 @@
 #include "Agenda.h"
+#include "Dates.h"
 #include "Horloge.h"
+#include "Ical.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -18,28 +20,14 @@ const QString kComplet = QStringLiteral("<*<TAV>*>");
 const QString kCourt = QStringLiteral("<#<TAV>#>");
 const QString kCodes = QStringLiteral("-JSOCM");
 
-// The value of min to max ASCII digits and nothing else; -1 otherwise.
-int Chiffres(QStringView t, int min, int max)
-{
-    if (t.size() < min || t.size() > max)
-        return -1;
-    int v = 0;
-    for (QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
-}
-
 // "hh:mm" (one or two digits each); false when it is not a time of day.
 bool HeureLit(QStringView t, QTime &heure)
 {
     const qsizetype deuxPoints = t.indexOf(QLatin1Char(':'));
     if (deuxPoints < 0)
         return false;
-    const int h = Chiffres(t.left(deuxPoints), 1, 2);
-    const int m = Chiffres(t.mid(deuxPoints + 1), 1, 2);
+    const int h = Utilitaires::Chiffres(t.left(deuxPoints), 1, 2);
+    const int m = Utilitaires::Chiffres(t.mid(deuxPoints + 1), 1, 2);
     if (h < 0 || m < 0 || !QTime::isValid(h, m, 0))
         return false;
     heure = QTime(h, m);
@@ -137,9 +125,9 @@ bool DateHeureLit(const QString &champ, QDate &date, QTime &heure)
     const qsizetype p2 = p1 < 0 ? -1 : jour.indexOf(QLatin1Char('.'), p1 + 1);
     if (p2 < 0)
         return false;
-    const int j = Chiffres(jour.left(p1), 1, 2);
-    const int m = Chiffres(jour.mid(p1 + 1, p2 - p1 - 1), 1, 2);
-    const int a = Chiffres(jour.mid(p2 + 1), 4, 4);
+    const int j = Utilitaires::Chiffres(jour.left(p1), 1, 2);
+    const int m = Utilitaires::Chiffres(jour.mid(p1 + 1, p2 - p1 - 1), 1, 2);
+    const int a = Utilitaires::Chiffres(jour.mid(p2 + 1), 4, 4);
     if (j < 0 || m < 0 || a < 0 || !QDate::isValid(a, m, j))
         return false;
     date = QDate(a, m, j);
@@ -236,11 +224,13 @@ bool AgendaSauve()
 {
     const QString chemin = AgendaFichier();
     QString erreur;
-    if (Plateforme::FichierRemplace(chemin, AgendaTexte(), &erreur))
+    if (Plateforme::FichierRemplace(chemin, AgendaTexte(), &erreur)) {
+        // The calendar copy follows; its failure never undoes nor holds up the agenda's own save.
+        AgendaExporte();
         return true;
+    }
     Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'agenda "), chemin, erreur);
     return false;
 }
 
-void AgendaSurveille() {}
 }

@@ -36,7 +36,8 @@ extern QVector<RecordIllisible> AgendaIllisibles;
 void AgendaCharge();
 // A failed write says so in a box and returns false; the table and the old file stay as they are.
 bool AgendaSauve();
-// Alarms that are due (each tick).
+// The alarms due now (each tick, Alarmes.cpp): each marked rung, told (Moteur::AlarmeSonne) so
+// that a window shows it, and heard.
 void AgendaSurveille();
 
 // The user's agenda file: program folder + logon name + ".agd".

@@ -3,8 +3,6 @@
 #include "Automatismes.h"
 #include "Horloge.h"
 
-#include <exception>
-
 namespace Noyau {
 void AutomatismesDeFin()
 {
@@ -14,14 +12,13 @@ void AutomatismesDeFin()
         if (a.Repetition != QLatin1String("A") || !a.Actif)
             continue;
         const QString commande = a.Programme + QLatin1Char(' ') + a.Parametres;
-        // Starting a program still throws when it fails (the scheduler's own rule to come): caught here.
-        try {
-            ProgrammeAttend(commande, a.Fenetre);
+        const Plateforme::Lancement l = ProgrammeAttend(commande, a.Fenetre);
+        if (l.Reussi) {
             TableAutomatismes[i].DerniereExecution = Plateforme::Maintenant();
             reussite = true;
-        } catch (const std::exception &err) {
-            JournalEcrit(QString::fromUtf8(err.what()), QStringLiteral("Shell (\"") + commande + QStringLiteral("\", ") +
-                                                            QString::number(a.Fenetre) + QLatin1Char(')'));
+        } else {
+            JournalEcrit(l.Erreur, QStringLiteral("Shell (\"") + commande + QStringLiteral("\", ") + QString::number(a.Fenetre) +
+                                       QLatin1Char(')'));
         }
     }
     if (reussite)

@@ -35,6 +35,20 @@ Q_SIGNALS:
 
     // The archives (Archives): a message was archived as received or as sent.
     void ArchiveEcrite(bool recu);
+
+    // The agenda's alarms (Alarmes): the alarm of the appointment `element` of TableAgenda is due
+    // and now marked rung. One signal per alarm, in the table's order.
+    void AlarmeSonne(int element);
+
+    // The scheduler's pass (AutomatismesPasse), for the lines that carry rows of TableAutomatismes.
+    // The action of `rangee` was moved on: it is described by AutomatismeDecrit(rangee) now.
+    void AutomatismeChange(int rangee);
+    // The pass is done with the action of `rangee` (a "U" action that fell due): its line goes.
+    void AutomatismeFini(int rangee);
+    // `rangee` left the table: the rows after it are one less.
+    void AutomatismeRetire(int rangee);
+    // A pass that found actions due has written the table.
+    void AutomatismesPasses();
 };
 
 // The one engine object.

@@ -1,6 +1,7 @@
 #include "Session.h"
 #include "Agenda.h"
 #include "Automatismes.h"
+#include "Calendrier.h"
 #include "Reception.h"
 #include "Systeme.h"
 #include "Utilisateurs.h"
@@ -31,6 +32,7 @@ void EtatReinitialise()
     TableAgenda = QVector<RendezVous>(1);
     AgendaIllisibles.clear();
     RendezVousEnvoi = -1;
+    CurseurCalendrier = TCurseurCalendrier();
     TableAutomatismes = QVector<Automatisme>(1);
     TableSuggestions = QVector<Suggestion>(1);
     CompteurVeille = 0;

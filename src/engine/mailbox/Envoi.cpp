@@ -372,6 +372,8 @@ int RendezVousEnvoye(const QString &destinataires)
 
 void RendezVousEnvoiAbandonne() { RendezVousEnvoi = -1; }
 
+void RendezVousEnvoiPrend(int element) { RendezVousEnvoi = qint16(element); }
+
 void EnvoisVide()
 {
     if (Session.DossierProgramme.isEmpty() || !DossierDefini(Session.DossierMessagerie))

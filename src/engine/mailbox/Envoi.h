@@ -14,6 +14,9 @@ void EnvoisVide();
 int RendezVousEnvoye(const QString &destinataires);
 // The compose window prepares another message, or closes: no appointment is being sent.
 void RendezVousEnvoiAbandonne();
+// The compose window is prepared to send the appointment `element` of TableAgenda (the editor's
+// "Envoyer", the main window's send button).
+void RendezVousEnvoiPrend(int element);
 void DossierCree(const QString &chemin);
 bool DossierExiste(const QString &chemin);
 // Carries out the deletions recorded in "Détruire.dat" while the mailbox was away.

@@ -1,55 +1,43 @@
 #include "Automatismes.h"
+#include "AutomatismesFichiers.h"
 #include "Horloge.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Texte.h"
 #include "Utilitaires.h"
 
-#include <QProcess>
-#include <stdexcept>
-
 namespace Noyau {
 QVector<Automatisme> TableAutomatismes(1);
 QVector<Suggestion> TableSuggestions(1);
 
-void AutomatismesCharge() {}
-void SuggestionsCharge() {}
-void AutomatismesExecute() {}
-
 bool AutomatismesSauve()
 {
-    const QString jourZero = QStringLiteral("30.12.1899");
-    auto date = [&](const QDateTime &d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : jourZero; };
-    auto heure = [](const QDateTime &d) { return d.isValid() ? d.toString(QStringLiteral("hh:mm")) : QStringLiteral("00:00"); };
-    QString contenu;
-    for (int i = 1; i < TableAutomatismes.size(); ++i) {
-        const Automatisme &a = TableAutomatismes.at(i);
-        const QString code = a.Repetition.toUpper();
-        QString echeanceDate, echeanceHeure;
-        if (a.Actif && code != QLatin1String("L")) {
-            echeanceDate = date(a.Echeance);
-            echeanceHeure = heure(a.Echeance);
-        } else if (a.Actif) {
-            echeanceHeure = a.Echeance.isValid() ? a.Echeance.time().toString(QStringLiteral("hh:mm:ss")) : QStringLiteral("00:00:00");
-        }
-        const QStringList champs = {a.Programme,
-                                    a.Parametres,
-                                    QString::number(a.Fenetre),
-                                    code,
-                                    a.Actif ? QStringLiteral("-1") : QStringLiteral("0"),
-                                    echeanceDate,
-                                    echeanceHeure,
-                                    date(a.DerniereExecution),
-                                    heure(a.DerniereExecution),
-                                    a.DelaiMaximum.toString(QStringLiteral("hh:mm"))};
-        contenu += champs.join(QLatin1Char('\t')) + Plateforme::CRLF;
-    }
-    const QString chemin = Session.DossierProgramme + QStringLiteral("Automatismes.dat");
     QString erreur;
-    if (Plateforme::FichierRemplace(chemin, contenu, &erreur))
+    if (AutomatismesEcrit(&erreur))
         return true;
-    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes "), chemin, erreur);
+    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes "), AutomatismesFichier(), erreur);
     return false;
+}
+
+int AutomatismeEnregistre(int rangee, const Automatisme &a)
+{
+    if (rangee < 1 || rangee >= TableAutomatismes.size()) {
+        TableAutomatismes.append(a);
+        rangee = int(TableAutomatismes.size()) - 1;
+    } else {
+        TableAutomatismes[rangee] = a;
+    }
+    AutomatismesSauve();
+    return rangee;
+}
+
+void AutomatismeEfface(int rangee)
+{
+    if (rangee < 1 || rangee >= TableAutomatismes.size())
+        return;
+    TableAutomatismes[rangee].Programme.clear();
+    TableAutomatismes[rangee].Actif = false;
+    AutomatismesSauve();
 }
 
 QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".log"); }
@@ -59,25 +47,14 @@ void JournalEcrit(const QString &texte, const QString &commande)
     QString entree = Plateforme::Maintenant().toString(QStringLiteral("dd.MM.yy hh:mm")) + QLatin1Char(' ') + texte;
     if (!commande.isEmpty())
         entree += QStringLiteral(" : ") + commande;
-    Plateforme::FichierAjoute(JournalFichier(), entree + Plateforme::CRLF);
+    // Nothing reads the log: an entry that cannot be written must not stop what goes on.
+    QString erreur;
+    if (!Plateforme::FichierAjoute(JournalFichier(), entree + Plateforme::CRLF, &erreur))
+        qWarning("Journal %s : %s", qPrintable(JournalFichier()), qPrintable(erreur));
 }
 
-qint64 ProgrammeAttend(const QString &commande, qint16 fenetre)
+Plateforme::Lancement ProgrammeAttend(const QString &commande, qint16 fenetre)
 {
-    Q_UNUSED(fenetre); // window styles only mean something on Windows
-    QStringList args = QProcess::splitCommand(commande);
-    if (args.isEmpty())
-        throw std::runtime_error("Le fichier spécifié est introuvable.");
-    const QString programme = args.takeFirst();
-    QProcess p;
-    p.setProgram(programme);
-    p.setArguments(args);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start();
-    if (!p.waitForStarted(-1))
-        throw std::runtime_error(p.errorString().toStdString());
-    const qint64 pid = p.processId();
-    p.waitForFinished(-1);
-    return pid;
+    return Plateforme::ProgrammeExecute(commande, fenetre);
 }
 }

@@ -1,5 +1,7 @@
 // Scheduled actions and suggested functions, the log, and starting a program.
 #pragma once
+#include "Processus.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTime>
@@ -37,13 +39,19 @@ extern QVector<Suggestion> TableSuggestions;
 void AutomatismesCharge();
 // False, after the error box, when the file could not be written; the table stays as it is.
 bool AutomatismesSauve();
+// The scheduler window's save: the action into row `rangee` (a new row at the end when it names
+// none), then the file written; its row.
+int AutomatismeEnregistre(int rangee, const Automatisme &a);
+// The scheduler window's deletion: the row loses its target and goes inactive (the next pass takes
+// it out of the table), and the file, which leaves it out, is written.
+void AutomatismeEfface(int rangee);
 void SuggestionsCharge();
 void AutomatismesExecute();
 
 // Appends "dd.mm.yy hh:mm texte[ : commande]" to the log.
 void JournalEcrit(const QString &texte, const QString &commande);
 QString JournalFichier();
-// Starts the command line and waits for the program to end; its process id. Throws
-// std::runtime_error with the system's description when it cannot be started.
-qint64 ProgrammeAttend(const QString &commande, qint16 fenetre = 1);
+// Starts the command line and waits for the program to end: its process id, or the system's
+// description of why it could not be started.
+Plateforme::Lancement ProgrammeAttend(const QString &commande, qint16 fenetre = 1);
 }

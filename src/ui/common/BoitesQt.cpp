@@ -7,10 +7,12 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTranslator>
+#include <algorithm>
 
 namespace Plateforme {
 namespace {
@@ -117,11 +119,18 @@ public:
     std::optional<QString> Saisie(const QString &titre, const QString &invite, const QString &defaut) override
     {
         const Dessus dessus;
-        bool ok = false;
-        const QString r = QInputDialog::getText(dessus.Fenetre(), titre, invite, QLineEdit::Normal, defaut, &ok);
-        if (!ok)
+        QInputDialog d(dessus.Fenetre());
+        d.setWindowTitle(titre);
+        d.setLabelText(invite);
+        d.setTextValue(defaut);
+        // A long question is wrapped, as in a message box, instead of widening the box past the screen.
+        if (auto *l = d.findChild<QLabel *>()) {
+            l->setWordWrap(true);
+            l->setMinimumWidth(std::min(l->sizeHint().width(), 500));
+        }
+        if (d.exec() != QDialog::Accepted)
             return std::nullopt;
-        return r;
+        return d.textValue();
     }
 
     QString FichierOuvrir(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre) override

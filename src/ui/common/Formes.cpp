@@ -206,6 +206,16 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
     return -1;
 }
 
+QFont PoliceListe()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(8.25);
+    return f;
+}
+
 bool FormEstOuverte(const QString &nom) { return TableCherche(Noyau::FormsOuvertes, nom, false) > 0; }
 
 void TexteEfface(BoiteRiche *boite)

@@ -3,6 +3,7 @@
 #pragma once
 #include "Utilitaires.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,9 @@ void TexteEfface(BoiteRiche *boite);
 // "<", ">", "<=" or ">="; any other is "="), -1 when none. A text value is compared with the rows'
 // texts (a final "*" compares their beginning), a number with their item data (Qt::UserRole).
 int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateur = QStringLiteral("="));
+
+// The fixed-width font of the program's lists (Courier New 8.25, Liberation Mono where it is missing).
+QFont PoliceListe();
 
 // Moving the mouse over `controle` (or pressing a button in it, for `clic`) shows its help text.
 void AideAttache(QWidget *controle, QLabel *aide, std::function<QString()> texte, bool clic = false);

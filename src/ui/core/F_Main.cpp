@@ -14,13 +14,13 @@
 #include "Horloge.h"
 #include "ListeMessages.h"
 #include "Moteur.h"
+#include "Multimedia.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Veille.h"
 #include "ui_F_Main.h"
 
-#include <QAudioOutput>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -40,16 +40,6 @@ QFont PoliceFenetre()
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(8.25);
-    return f;
-}
-
-QFont PoliceListe()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
     f.setPointSizeF(8.25);
     return f;
 }
@@ -111,6 +101,8 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
 
     Connecte();
     AidesAttache();
+    // The scheduler plays its sounds on this window's control.
+    Noyau::SonFournisseur([this] { return static_cast<ControleMultimedia *>(Son()); });
     Charge();
 }
 
@@ -121,6 +113,8 @@ F_Main::~F_Main()
         QObject::disconnect(o, nullptr, this, nullptr);
     m_chrono->stop();
     delete ui;
+    if (g_fmain.Ouverte() == this)
+        Noyau::SonFournisseur(nullptr);
     g_fmain.Part(this);
 }
 
@@ -146,11 +140,6 @@ void F_Main::Connecte()
 {
     connect(m_chrono, &QTimer::timeout, this, &F_Main::Chrono_Timer);
     new Noyau::ListeMessages(this);
-    // The status report of the advanced dialog follows the mailbox.
-    connect(&Noyau::moteur(), &Noyau::Moteur::StatutChange, this, [] {
-        if (FormEstOuverte(QStringLiteral("F_Avancé")))
-            Noyau::AfficherStatut();
-    });
 
     ui->lMessage->viewport()->installEventFilter(this);
     connect(ui->lMessage, &QListWidget::itemSelectionChanged, this, [this] {
@@ -196,6 +185,7 @@ void F_Main::Connecte()
         Noyau::AutoMontre();
     });
     connect(ui->MH_1, &QAction::triggered, this, [] { Noyau::AProposMontre(); });
+    AgendaConnecte();
 }
 
 void F_Main::AidesAttache()
@@ -285,29 +275,13 @@ void F_Main::Chrono_Timer()
 QMediaPlayer *F_Main::Son()
 {
     if (!m_son) {
-        m_son = new QMediaPlayer(this);
+        m_son = new ControleMultimedia(this);
         m_son->setObjectName(QStringLiteral("Son"));
-        m_son->setAudioOutput(new QAudioOutput(m_son));
     }
     return m_son;
 }
 
 bool F_Main::SonExiste() const { return m_son != nullptr; }
-
-void F_Main::AgendaAfficher(const QDateTime &jour)
-{
-    const int annee = jour.date().year();
-    m_aA[0]->setText(QString::number(annee));
-    m_aA[1]->setText(QString::number(annee + 1));
-    CalendrierDessine(jour.date());
-}
-
-// The month of the day, the chosen cells and the day list: the calendar's drawing, not written yet.
-void F_Main::CalendrierDessine(const QDate &) {}
-// A day cell clicked: chooses that day (with the calendar's drawing).
-void F_Main::aJ_Click(int) {}
-// A line of the day list clicked: shows its appointment (with the calendar's drawing).
-void F_Main::lAgenda_Click() {}
 
 void F_Main::bFin_Click()
 {

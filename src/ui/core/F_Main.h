@@ -58,6 +58,10 @@ public:
     void AgendaAfficher(const QDateTime &jour);
     void aJ_Click(int index);
     void lAgenda_Click();
+    // The rest of the agenda half (F_MainAgenda.cpp).
+    void aA_Click(int index);
+    void aM_Click(int index);
+    void bAgenda_Click(int index);
 
     // Windows ends the session or the task is ended: shutdown actions, then the window closes.
     void FinDeSession();
@@ -72,7 +76,7 @@ private:
     void Charge();
     void Connecte();
     void AidesAttache();
-    void CalendrierDessine(const QDate &jour);
+    void AgendaConnecte();
     void bFin_Click();
 
     Ui::F_Main *ui;

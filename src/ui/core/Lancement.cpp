@@ -60,7 +60,7 @@ bool Main()
     FinDeSessionEcoute();
     if (!InstanceUnique(false))
         return false;
-    if (!MiseAJourVerifie())
+    if (!MiseAJourVerifie(g_garde->Verrou()))
         return false;
     auto splash = std::make_unique<F_Init>();
     splash->show();

@@ -4,6 +4,7 @@
 #include "Agenda.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Calendrier.h"
 #include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
@@ -137,9 +138,7 @@ void RendezVousPrend(const MessageRecu &m)
         return;
 
     if (QListWidget *jour = f->lAgenda(); jour && r.DateHeure.date() == DateAffichee()) {
-        const QTime h = r.DateHeure.time();
-        const QString heure = h.hour() == 0 && h.minute() == 0 ? QStringLiteral("     ") : h.toString(QStringLiteral("hh:mm"));
-        auto *l = new QListWidgetItem(heure + QLatin1Char(' ') + r.MotCle);
+        auto *l = new QListWidgetItem(LigneJour(r, false));
         l->setData(Qt::UserRole, element);
         jour->addItem(l);
     }
@@ -164,7 +163,11 @@ void MessageImprimeRecu(const MessageRecu &m)
 }
 }
 
-QDate DateAffichee() { return Plateforme::Maintenant().date(); }
+QDate DateAffichee()
+{
+    const QDate d = CurseurCalendrier.DateAffichee;
+    return d.isValid() ? d : Plateforme::Maintenant().date();
+}
 
 void lMessage_Click()
 {

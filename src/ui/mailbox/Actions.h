@@ -29,6 +29,6 @@ void ReponsePrepare(bool transfert);
 QString FichierEnregistreSous(const QString &titre, const QString &dossier, const QString &nom = QString(),
                               const QString &filtre = QStringLiteral("Tous les fichiers|*.*"));
 
-// The day the calendar shows; today until the calendar keeps a day of its own.
+// The day the calendar shows (today before the calendar is first drawn).
 QDate DateAffichee();
 }

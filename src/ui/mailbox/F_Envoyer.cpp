@@ -128,7 +128,7 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
     for (QAction *a : m_outils)
         AideAttache(ui->bOutils->widgetForAction(a), ui->Help, aideOutils);
 
-    // Load.
+    // Its place, the archive box as last left, the recipients and the default text.
     setWindowTitle(QStringLiteral("Envoi de message"));
     Utilitaires::FormPositionRestaure(this);
     Noyau::FormOuverte(this, true);
@@ -212,9 +212,9 @@ void F_Envoyer::OutilsCree()
     connect(Bouton(Outil::Souligne), &QAction::triggered, this, &F_Envoyer::Souligne);
     connect(Bouton(Outil::PlusGrand), &QAction::triggered, this, &F_Envoyer::PlusGrand);
     connect(Bouton(Outil::Normal), &QAction::triggered, this, &F_Envoyer::Normal);
-    connect(Bouton(Outil::Rouge), &QAction::triggered, this, [this] { CouleurBascule(kRouge); });
-    connect(Bouton(Outil::Vert), &QAction::triggered, this, [this] { CouleurBascule(kVert); });
-    connect(Bouton(Outil::Bleu), &QAction::triggered, this, [this] { CouleurBascule(kBleu); });
+    connect(Bouton(Outil::Rouge), &QAction::triggered, this, &F_Envoyer::Rouge);
+    connect(Bouton(Outil::Vert), &QAction::triggered, this, &F_Envoyer::Vert);
+    connect(Bouton(Outil::Bleu), &QAction::triggered, this, &F_Envoyer::Bleu);
     connect(Bouton(Outil::Centre), &QAction::triggered, this, &F_Envoyer::Centre);
     connect(Bouton(Outil::Droite), &QAction::triggered, this, &F_Envoyer::Droite);
 }
@@ -550,6 +550,10 @@ void F_Envoyer::CouleurBascule(const QColor &voulue)
     t->setSelColor(actuelle && actuelle->rgb() == voulue.rgb() ? QColor(0, 0, 0) : voulue);
     t->setFocus();
 }
+
+void F_Envoyer::Rouge() { CouleurBascule(kRouge); }
+void F_Envoyer::Vert() { CouleurBascule(kVert); }
+void F_Envoyer::Bleu() { CouleurBascule(kBleu); }
 
 void F_Envoyer::Centre()
 {

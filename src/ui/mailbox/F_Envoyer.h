@@ -86,6 +86,9 @@ private:
     void Souligne();
     void PlusGrand();
     void Normal();
+    void Rouge();
+    void Vert();
+    void Bleu();
     void CouleurBascule(const QColor &couleur);
     void Centre();
     void Droite();

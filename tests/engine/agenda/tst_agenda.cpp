@@ -2,6 +2,7 @@
 #include "Agenda.h"
 #include "Banc.h"
 #include "Horloge.h"
+#include "Ical.h"
 #include "Outils.h"
 #include "Session.h"
 #include "Texte.h"
@@ -415,7 +416,8 @@ private slots:
         QCOMPARE(TableAgenda.size(), 1);
         TableAgenda.append(Rdv(QDateTime(QDate(1997, 12, 25), QTime(10, 0)), 5, "-", "Premier"));
         AgendaSauve();
-        QCOMPARE(QDir(b.programme()).entryList(QDir::Files | QDir::Hidden), QStringList{"alice.agd"});
+        // With its calendar copy beside it.
+        QCOMPARE(QDir(b.programme()).entryList(QDir::Files | QDir::Hidden), (QStringList{"alice.agd", "alice.ics"}));
         AgendaCharge();
         QCOMPARE(MotsCles(), QStringList{"Premier"});
         BANC_BOITES_VERIFIE(b);
@@ -425,9 +427,9 @@ private slots:
     {
         QTest::addColumn<QString>("utilisateur");
         QTest::addColumn<QString>("nom");
-        QTest::newRow("nom de logon") << "alice" << "alice.agd";
-        QTest::newRow("nom de logon vide") << "" << ".agd";
-        QTest::newRow("nom qui sortirait du dossier") << "../bob" << "..#bob.agd";
+        QTest::newRow("nom de logon") << "alice" << "alice";
+        QTest::newRow("nom de logon vide") << "" << "";
+        QTest::newRow("nom qui sortirait du dossier") << "../bob" << "..#bob";
     }
     void nomDuFichier()
     {
@@ -435,10 +437,11 @@ private slots:
         QFETCH(QString, nom);
         Banc b;
         Session.NomUtilisateur = utilisateur;
-        QCOMPARE(AgendaFichier(), b.programme() + nom);
+        QCOMPARE(AgendaFichier(), b.programme() + nom + ".agd");
+        QCOMPARE(AgendaFichierIcal(), b.programme() + nom + ".ics");
         TableAgenda.append(Rdv(QDateTime(QDate(1997, 12, 25), QTime(10, 0)), 5, "-", "Seul"));
         AgendaSauve();
-        QCOMPARE(QDir(b.programme()).entryList(QDir::Files | QDir::Hidden), QStringList{nom});
+        QCOMPARE(QDir(b.programme()).entryList(QDir::Files | QDir::Hidden), (QStringList{nom + ".agd", nom + ".ics"}));
         TableAgenda = QVector<RendezVous>(1);
         AgendaCharge();
         QCOMPARE(MotsCles(), QStringList{"Seul"});

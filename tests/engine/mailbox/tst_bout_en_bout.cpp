@@ -64,6 +64,7 @@ class tst_BoutEnBout : public QObject
         {
             QSettings s(c.programme + QStringLiteral("TAV Soft/TAV Soft.ini"), QSettings::IniFormat);
             s.setValue(QStringLiteral("RépertoireMessagerie"), messagerie);
+            s.setValue(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("-"));
             s.sync();
             QCOMPARE(s.status(), QSettings::NoError);
         }

@@ -1,5 +1,5 @@
-// Window helpers: remembered positions, the list of open windows, emptying a rich-text box, searching
-// a list.
+// Window helpers: remembered positions, the one window of a kind, the list of open windows, emptying a
+// rich-text box, searching a list.
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "Formes.h"
@@ -14,10 +14,33 @@
 #include <QStyle>
 #include <QTest>
 
+#include <memory>
+
 using namespace Utilitaires;
 
 namespace {
 enum Genre { JamaisMontree, CadreConnu, SansCadre };
+
+// A window kept by FenetreUnique whose load asks for the window of its kind, as F_Main's does.
+class Unique : public QWidget
+{
+public:
+    static inline Noyau::FenetreUnique<Unique> *s_garde = nullptr;
+    static inline int s_faites = 0;
+    Unique()
+    {
+        ++s_faites;
+        s_garde->Arrive(this);
+        vue = s_garde->Prend();
+    }
+    ~Unique() override
+    {
+        if (s_partAuDepart)
+            s_garde->Part(this);
+    }
+    static inline bool s_partAuDepart = true;
+    Unique *vue = nullptr; // what the load found
+};
 }
 
 class TestFormes : public QObject
@@ -105,6 +128,47 @@ private slots:
         Noyau::FormOuverte(&e, false);
         QCOMPARE(Noyau::FormsOuvertes.size(), 1);
         QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
+    }
+
+    // Made once, the same one given back; forgotten when it says it leaves or when it is deleted.
+    void fenetreUnique()
+    {
+        Noyau::FenetreUnique<Unique> garde;
+        Unique::s_garde = &garde;
+        Unique::s_faites = 0;
+        Unique::s_partAuDepart = true;
+        QVERIFY(!garde.Ouverte());
+        bool nouvelle = false;
+        Unique *f = garde.Prend(&nouvelle);
+        QVERIFY(f && nouvelle);
+        QCOMPARE(Unique::s_faites, 1);
+        QCOMPARE(f->vue, f); // its load found it, and made no other
+        QCOMPARE(garde.Prend(&nouvelle), f);
+        QVERIFY(!nouvelle);
+        QCOMPARE(garde.Ouverte(), f);
+        QCOMPARE(Unique::s_faites, 1);
+
+        Unique autre; // another of the kind, not the one kept: its leaving changes nothing
+        QCOMPARE(Unique::s_faites, 2);
+        QCOMPARE(autre.vue, f);
+        garde.Part(&autre);
+        QCOMPARE(garde.Ouverte(), f);
+
+        garde.Part(f);
+        QVERIFY(!garde.Ouverte());
+        Unique *g = garde.Prend(&nouvelle);
+        QVERIFY(nouvelle);
+        QCOMPARE(Unique::s_faites, 3);
+        delete f;
+        QCOMPARE(garde.Ouverte(), g);
+        // Deleted without a word, it is forgotten all the same.
+        Unique::s_partAuDepart = false;
+        delete g;
+        QVERIFY(!garde.Ouverte());
+        Unique::s_partAuDepart = true;
+        std::unique_ptr<Unique> h(garde.Prend(&nouvelle));
+        QVERIFY(nouvelle);
+        QCOMPARE(Unique::s_faites, 4);
     }
 
     void texteEfface()

@@ -45,11 +45,14 @@ private Q_SLOTS:
         const QString donnees = b.racine() + QStringLiteral("/donnees/Korvani/");
         Plateforme::DossierProgrammeFixe(donnees);
         RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/usr/bin/korvani"));
+        // The test program's folder can be written: its start asks for an update folder first.
+        b.boites.SaisieAnnulee();
         b.boites.Repond(Reponse::Non); // no mailbox for now
         QVERIFY(Main());
         BANC_BOITES_VERIFIE(b);
-        QCOMPARE(b.boites.vues.size(), 1);
-        QCOMPARE(b.boites.vues.at(0).titre, QStringLiteral("Messagerie"));
+        QCOMPARE(b.boites.vues.size(), 2);
+        QCOMPARE(b.boites.vues.at(0).titre, QStringLiteral("TAV Soft"));
+        QCOMPARE(b.boites.vues.at(1).titre, QStringLiteral("Messagerie"));
         QCOMPARE(Session.DossierProgramme, donnees);
         QVERIFY(QFileInfo(donnees).isDir());
         // The machine's records went into it.
@@ -91,6 +94,10 @@ private Q_SLOTS:
                 GardeLibere(b.racine() + QStringLiteral("/avant"));
             }
             Plateforme::DossierProgrammeFixe(dossier);
+            // The update folder is asked first where the test program's folder can be written; without
+            // the rights it counts as installed, and the package manager updates it.
+            if (genre == QLatin1String("fichier"))
+                b.boites.SaisieAnnulee();
             b.boites.Repond(Reponse::Ok);
             {
                 std::optional<SansDroits> p;
@@ -111,8 +118,11 @@ private Q_SLOTS:
             QSKIP("no way to drop root's rights here");
         QVERIFY(!demarre);
         QVERIFY(!FMainChargee());
-        QCOMPARE(b.boites.vues.size(), 1);
-        const BoiteVue &v = b.boites.vues.at(0);
+        const int questions = genre == QLatin1String("fichier") ? 1 : 0;
+        QCOMPARE(b.boites.vues.size(), questions + 1);
+        if (questions)
+            QCOMPARE(b.boites.vues.at(0).genre, QStringLiteral("saisie"));
+        const BoiteVue &v = b.boites.vues.at(questions);
         QCOMPARE(v.icone, Icone::Exclamation);
         QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
         QCOMPARE(v.texte, QStringLiteral("Je ne peux pas écrire dans le dossier \"") + dossier +

@@ -144,19 +144,22 @@ private slots:
         const QStringList jours = {"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"};
         for (int i = 0; i < 7; ++i)
             ligne(QStringLiteral("ZJ_%1").arg(i), "QLabel", jours[i], true, true, Twips(4080 + 480 * i, 360, 495, 255));
+        // The calendar opens on the bench's day, Wednesday 24 December 1997: December starts on a
+        // Monday (cell 0), the days before the 24th stay hidden, and the cells after the 31st show nothing.
         for (int i = 0; i < 37; ++i)
-            ligne(QStringLiteral("aJ_%1").arg(i), "QLabel", QLatin1String(""), true, true,
-                  Twips(4080 + 480 * (i % 7), 600 + 240 * (i / 7), 495, 255));
+            ligne(QStringLiteral("aJ_%1").arg(i), "QLabel", i < 31 ? QString::number(i + 1) : QLatin1String(""), true,
+                  i >= 23 && i < 31, Twips(4080 + 480 * (i % 7), 600 + 240 * (i / 7), 495, 255));
         const QStringList mois = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
                                   "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
         for (int i = 0; i < 12; ++i)
-            ligne(QStringLiteral("aM_%1").arg(i), "QLabel", mois[i], true, true,
+            ligne(QStringLiteral("aM_%1").arg(i), "QLabel", mois[i], true, i == 11,
                   Twips(i < 6 ? 7440 : 8400, 600 + 240 * (i % 6), 975, 255));
         // The clock of the bench stands in 1997.
         ligne("aA_0", "QLabel", "1997", true, true, Twips(7440, 360, 975, 255));
         ligne("aA_1", "QLabel", "1998", true, true, Twips(8400, 360, 975, 255));
         ligne("bPrécédent", "QPushButton", "<", true, true, Twips(5040, 1800, 375, 255));
-        ligne("bAujourdHui", "QPushButton", "Aujourd'hui", true, true, Twips(5400, 1800, 1695, 255));
+        // Shown only on another day than today.
+        ligne("bAujourdHui", "QPushButton", "Aujourd'hui", true, false, Twips(5400, 1800, 1695, 255));
         ligne("bSuivant", "QPushButton", ">", true, true, Twips(7080, 1800, 375, 255));
 
         ligne("ZL_2", "QFrame", sans, true, true, Ligne(120, 1440, 2280));

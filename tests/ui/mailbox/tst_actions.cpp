@@ -352,9 +352,12 @@ void TestActions::prendreEnregistreLeFichier()
     const QString chemin = destination + QStringLiteral("/pris.bin");
     x.b.boites.Choisit(chemin);
     x.b.boites.Repond(Reponse::Ok);
+    const QString courant = QDir::currentPath();
 
     x.f->bMessage(2)->click();
 
+    // The dialog is given its folder; the program's own current folder stays where it was.
+    QCOMPARE(QDir::currentPath(), courant);
     QCOMPARE(x.b.boites.vues.size(), 2);
     const BoiteVue &dialogue = x.b.boites.vues.at(0);
     QCOMPARE(dialogue.genre, QStringLiteral("enregistrer"));

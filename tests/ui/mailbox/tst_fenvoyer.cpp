@@ -529,6 +529,36 @@ private Q_SLOTS:
         BANC_BOITES_VERIFIE(b);
     }
 
+    // The open dialog starts at the root the first time, then in the folder of the last file joined,
+    // and the program's current folder never moves.
+    void fichierDossierDeDepart()
+    {
+        Banc b;
+        BureauCree(b);
+        const QString courant = QDir::currentPath();
+        const QString dossier = b.racine() + QStringLiteral("/documents");
+        const QString chemin = dossier + QStringLiteral("/note.txt");
+        Banc::Ecrit(chemin, "x");
+        F_Envoyer *f = Ouvre();
+        b.boites.Choisit(chemin);
+        Clique(f->bFichier());
+        QCOMPARE(f->FichierJoint(), chemin);
+        Clique(f->bRenoncer());
+        QVERIFY(!EnvoyerOuvert());
+
+        f = Ouvre();
+        b.boites.Choisit(QString());
+        Clique(f->bFichier());
+        QCOMPARE(b.boites.vues.size(), 2);
+        for (const BoiteVue &v : std::as_const(b.boites.vues))
+            QCOMPARE(v.genre, QStringLiteral("ouvrir"));
+        QCOMPARE(b.boites.vues.at(0).dossier, QDir::rootPath());
+        QCOMPARE(b.boites.vues.at(1).dossier, dossier);
+        QCOMPARE(QDir::currentPath(), courant);
+        BANC_BOITES_VERIFIE(b);
+        f->close();
+    }
+
     // The file is gone when it is sent: each recipient's copy fails on its own, and the
     // round goes on with the next recipient.
     void fichierIllisible()

@@ -7,6 +7,7 @@
 #include "Outils.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -127,6 +128,11 @@ private Q_SLOTS:
             gauche = b->x();
         }
         QCOMPARE(f->bOutils()->geometry(), QRect(232, 44, 241, 27));
+        // Centred and right make one group where one at most is pressed, and neither may be.
+        const QActionGroup *alignement = f->Bouton(QStringLiteral("JC"))->actionGroup();
+        QVERIFY(alignement);
+        QCOMPARE(alignement->actions(), (QList<QAction *>{f->Bouton(QStringLiteral("JC")), f->Bouton(QStringLiteral("JD"))}));
+        QCOMPARE(alignement->exclusionPolicy(), QActionGroup::ExclusionPolicy::ExclusiveOptional);
     }
 
     void clic_data()

@@ -1,0 +1,88 @@
+#include "Desinstallation.h"
+#include "Arbre.h"
+#include "Boites.h"
+#include "Installation.h"
+#include "Reglages.h"
+#include "Session.h"
+#include "Systeme.h"
+#include "Texte.h"
+#include "Utilisateurs.h"
+#include "Utilitaires.h"
+
+using namespace Utilitaires;
+using Plateforme::Icone;
+
+namespace Noyau {
+namespace {
+const QString kTitre = QStringLiteral("Désinstallation de KORVANI");
+const QString L2 = Plateforme::CRLF + Plateforme::CRLF;
+
+bool Oui(Icone icone, const QString &texte)
+{
+    return Plateforme::Message(icone, kTitre, texte, Plateforme::Boutons::OuiNon) == Plateforme::Reponse::Oui;
+}
+
+// A user recorded by a start of the program, as he must be to name his own files.
+bool EntreeSure(const QString &initiales, const QString &logon)
+{
+    if (!initiales.isEmpty() && !InitialesLisibles(initiales))
+        return false;
+    return logon.isEmpty() || NomSur(logon);
+}
+}
+
+bool DesinstallationConfirmee()
+{
+    if (!Oui(Icone::Exclamation,
+             QStringLiteral("Attention !") + L2 +
+                 QStringLiteral("Vous êtes sur le point de désinstaller ce programme. Ceci en supprimera toute trace sur votre "
+                                "ordinateur.") +
+                 L2 + QStringLiteral("VOULEZ-VOUS VRAIMENT SUPPRIMER CE PROGRAMME ?")))
+        return false;
+    return Oui(Icone::Critique, QStringLiteral("Attention !") + L2 +
+                                    QStringLiteral("La désinstallation n'a pas de fonction \"Annnuler\" !") + L2 +
+                                    QStringLiteral("VOULEZ-VOUS VRAIMENT DÉTRUIRE TOUTE TRACE DU PROGRAMME KORVANI SUR VOTRE "
+                                                   "ORDINATEUR ?") +
+                                    L2 + QStringLiteral("(Ceci est la dernière demande de confirmation !)"));
+}
+
+void DesinstallationEffectue()
+{
+    const QString p = Session.DossierProgramme;
+    for (int n = 1;; ++n) {
+        QString entree = ParametreLit(QStringLiteral("Utilisateur ") + QString::number(n), QString(), true);
+        if (entree.isEmpty())
+            break;
+        QString initiales = ChampExtrait(entree);
+        const QString logon = ChampExtrait(entree);
+        // "-": a user who gave up the mailbox, with no folder of his own.
+        if (initiales == QLatin1String("-"))
+            initiales.clear();
+        if (!EntreeSure(initiales, logon))
+            continue;
+        if (!initiales.isEmpty() &&
+            Plateforme::Question(QStringLiteral("Désinstallation"), QStringLiteral("Destruction du dossier \"") + p + initiales +
+                                                                        QStringLiteral("\" ?")))
+            Plateforme::DossierDetruit(p + initiales);
+        if (!logon.isEmpty()) {
+            FichierEfface(p + logon + QStringLiteral(".agd"));
+            // The agenda's copy for other calendars, beside it.
+            FichierEfface(p + logon + QStringLiteral(".ics"));
+        }
+    }
+    FichierEfface(p + QStringLiteral("Utilisateurs.dat"));
+
+    const QString nom = Plateforme::NomProgramme();
+    RegistreDetruit(Racine::Machine, CleDemarrage, nom);
+    RegistreDetruit(Racine::Machine, QStringLiteral("Software\\TAV Soft"), nom);
+    RegistreDetruit(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft"), nom);
+
+    QString texte = QStringLiteral("La désinstallation de Korvani est terminée.") + L2 +
+                    QStringLiteral("Je vous laisse le soin de supprimer le dossier \"") + p + QStringLiteral("\".");
+    // An installed program is the system's package manager's to remove.
+    if (Plateforme::ProgrammeInstalle())
+        texte += L2 + QStringLiteral("Korvani lui-même a été installé par le gestionnaire de paquets du système : retirez-le "
+                                     "avec la commande « apt remove korvani ».");
+    Plateforme::Message(Icone::Information, QStringLiteral("Désinstallation terminée."), texte);
+}
+}

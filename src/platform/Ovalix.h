@@ -1,0 +1,11 @@
+// What the program and its updater Ovalix tell each other beside the command line. Ovalix includes this
+// header alone: it links none of the program's libraries.
+#pragma once
+
+namespace Plateforme {
+// The updater waits until the lock file named here is free: the copy that started it has ended.
+inline constexpr char kOvalixVerrou[] = "KORVANI_VERROU";
+// Why an update failed, set by the updater for the old program it starts again, which says it in a
+// box and starts without looking for an update this once.
+inline constexpr char kOvalixEchec[] = "KORVANI_MISE_A_JOUR_ECHEC";
+}

@@ -1,0 +1,345 @@
+// The agenda half of the main window: the calendar's clicks, the day list, "<", ">", "Aujourd'hui",
+// the five agenda buttons, and the alarm windows.
+#include "Agenda.h"
+#include "BoiteRiche.h"
+#include "Calendrier.h"
+#include "Edition.h"
+#include "Envoi.h"
+#include "F_Agenda.h"
+#include "F_Envoyer.h"
+#include "F_Main.h"
+#include "F_Show.h"
+#include "Formes.h"
+#include "Horloge.h"
+#include "Moteur.h"
+#include "Session.h"
+#include "Systeme.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+using namespace Utilitaires;
+
+namespace {
+const char *const kIndice = "indice";
+const char *const kTag = "tag";
+
+QDate Aujourdhui() { return Plateforme::Maintenant().date(); }
+
+// The calendar's labels are clicked like buttons; a click on the day-list line already selected
+// changes no selection but shows the line again.
+class ClicsAgenda final : public QObject
+{
+public:
+    ClicsAgenda(F_Main *f, QWidget *vue) : QObject(f), m_f(f), m_vue(vue) {}
+    bool SansChangement = false;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *e) override
+    {
+        if (objet == m_vue) {
+            if (e->type() == QEvent::MouseButtonPress)
+                SansChangement = true;
+            return false;
+        }
+        if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
+            return false;
+        auto *w = static_cast<QWidget *>(objet);
+        if (!w->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint()))
+            return false;
+        const int i = w->property(kIndice).toInt();
+        const QString nom = w->objectName();
+        if (nom.startsWith(QLatin1String("aJ_")))
+            m_f->aJ_Click(i);
+        else if (nom.startsWith(QLatin1String("aM_")))
+            m_f->aM_Click(i);
+        else if (nom.startsWith(QLatin1String("aA_")))
+            m_f->aA_Click(i);
+        return false;
+    }
+
+private:
+    F_Main *m_f;
+    QObject *m_vue; // the day list's, compared only: the filter also sees the window's last events
+};
+
+// Cyan for the label chosen, the button face for the others.
+void Couleur(QLabel *l, bool choisi, bool gras = false)
+{
+    const QColor fond = choisi ? QColor(Qt::cyan) : QGuiApplication::palette().color(QPalette::Button);
+    if (!l->autoFillBackground() || l->palette().color(QPalette::Window) != fond) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, fond);
+        l->setPalette(p);
+        l->setAutoFillBackground(true);
+    }
+    QFont f = l->font();
+    if (f.bold() != gras) {
+        f.setBold(gras);
+        l->setFont(f);
+    }
+}
+
+QListWidgetItem *LigneChoisie(const QListWidget *l)
+{
+    const QList<QListWidgetItem *> choisies = l->selectedItems();
+    return choisies.isEmpty() ? nullptr : choisies.constFirst();
+}
+
+// The appointment of a line; 0 when the line names none.
+int IndexDe(const QListWidgetItem *ligne)
+{
+    const int i = ligne ? ligne->data(Qt::UserRole).toInt() : 0;
+    return i >= 1 && i < Noyau::TableAgenda.size() ? i : 0;
+}
+
+// A move is pending while the tag of "Déplacer" holds the index of the appointment to move.
+int Deplacement(const F_Main *f) { return f->bAgenda(4)->property(kTag).toString().toInt(); }
+void DeplacementFixe(F_Main *f, int index)
+{
+    QPushButton *b = f->bAgenda(4);
+    b->setProperty(kTag, index > 0 ? QString::number(index) : QString());
+    b->setText(index > 0 ? QStringLiteral("Placer ici") : QStringLiteral("Déplacer"));
+}
+
+void BoutonsActive(F_Main *f, bool actif)
+{
+    for (int i = 1; i <= 3; ++i)
+        f->bAgenda(i)->setEnabled(actif);
+}
+
+QListWidgetItem *LigneAjoute(QListWidget *l, const QString &texte, int index)
+{
+    auto *ligne = new QListWidgetItem(texte);
+    ligne->setData(Qt::UserRole, index);
+    l->addItem(ligne);
+    return ligne;
+}
+}
+
+void F_Main::AgendaConnecte()
+{
+    auto *clics = new ClicsAgenda(this, lAgenda()->viewport());
+    for (const QVector<QLabel *> *labels : {&m_aJ, &m_aM, &m_aA})
+        for (int i = 0; i < labels->size(); ++i) {
+            labels->at(i)->setProperty(kIndice, i);
+            labels->at(i)->installEventFilter(clics);
+        }
+    QListWidget *l = lAgenda();
+    l->viewport()->installEventFilter(clics);
+    connect(l, &QListWidget::itemSelectionChanged, this, [this, clics] {
+        clics->SansChangement = false;
+        lAgenda_Click();
+    });
+    connect(l, &QListWidget::itemClicked, this, [this, clics] {
+        if (!clics->SansChangement)
+            return;
+        clics->SansChangement = false;
+        lAgenda_Click();
+    });
+    connect(l, &QListWidget::itemDoubleClicked, this, [this] { bAgenda(1)->click(); });
+    for (int i = 0; i < m_bAgenda.size(); ++i)
+        connect(m_bAgenda.at(i), &QPushButton::clicked, this, [this, i] { bAgenda_Click(i); });
+    bAgenda(4)->setProperty(kTag, QString());
+
+    // Each alarm the tick rings opens its window.
+    connect(&Noyau::moteur(), &Noyau::Moteur::AlarmeSonne, this,
+            [](int element) { Noyau::AlarmeAffiche(Noyau::TableAgenda.at(element)); });
+
+    connect(bAujourdHui(), &QPushButton::clicked, this, [this] { AgendaAfficher(Plateforme::Maintenant()); });
+    connect(bSuivant(), &QPushButton::clicked, this, [this] {
+        const std::optional<QDate> jour = Noyau::JourSuivant(Noyau::CurseurCalendrier.DateAffichee, Aujourdhui());
+        if (jour)
+            AgendaAfficher(QDateTime(*jour, QTime(0, 0)));
+        else
+            Plateforme::Bip();
+    });
+    connect(bPrécédent(), &QPushButton::clicked, this, [this] {
+        const std::optional<QDate> jour = Noyau::JourPrecedent(Noyau::CurseurCalendrier.DateAffichee);
+        if (jour)
+            AgendaAfficher(QDateTime(*jour, QTime(0, 0)));
+        else
+            Plateforme::Bip();
+    });
+}
+
+void F_Main::AgendaAfficher(const QDateTime &jour)
+{
+    const QDate aujourdhui = Aujourdhui();
+    const int annee = Noyau::CalendrierAffiche(jour.date(), aujourdhui);
+    m_aA[0]->setText(QString::number(aujourdhui.year()));
+    m_aA[1]->setText(QString::number(aujourdhui.year() + 1));
+    aA_Click(annee);
+}
+
+void F_Main::aA_Click(int index)
+{
+    if (index < 0 || index >= m_aA.size())
+        return;
+    const QDate aujourdhui = Aujourdhui();
+    Noyau::CalendrierAnneeChoisit(m_aA.at(index)->text().toInt(), aujourdhui);
+    for (int i = 0; i < m_aA.size(); ++i)
+        Couleur(m_aA.at(i), i == index, true);
+    for (int m = 0; m < m_aM.size(); ++m)
+        m_aM.at(m)->setVisible(Noyau::MoisVisible(m + 1, aujourdhui));
+    aM_Click(Noyau::CurseurCalendrier.Mois - 1);
+}
+
+void F_Main::aM_Click(int index)
+{
+    const QDate aujourdhui = Aujourdhui();
+    // A month gone by is never shown, so never chosen.
+    if (index < 0 || index >= m_aM.size() || !Noyau::MoisVisible(index + 1, aujourdhui))
+        return;
+    Noyau::CalendrierMoisChoisit(index + 1, aujourdhui);
+    for (int m = 0; m < m_aM.size(); ++m)
+        Couleur(m_aM.at(m), m == index);
+    const std::array<Noyau::CelluleJour, Noyau::kCellules> cellules = Noyau::CalendrierCellules(aujourdhui);
+    for (int k = 0; k < Noyau::kCellules; ++k) {
+        QLabel *cellule = m_aJ.at(k);
+        const Noyau::CelluleJour &c = cellules[k];
+        if (c.Jour > 0)
+            cellule->setText(QString::number(c.Jour));
+        Couleur(cellule, false);
+        cellule->setVisible(c.Jour > 0 && c.Visible);
+    }
+    aJ_Click(Noyau::CelluleDuJour(Noyau::CurseurCalendrier.Jour));
+}
+
+void F_Main::aJ_Click(int index)
+{
+    const QDate aujourdhui = Aujourdhui();
+    if (!Noyau::CalendrierJourChoisit(index, aujourdhui))
+        return;
+    const std::array<Noyau::CelluleJour, Noyau::kCellules> cellules = Noyau::CalendrierCellules(aujourdhui);
+    for (int k = 0; k < Noyau::kCellules; ++k)
+        if (m_aJ.at(k)->isVisibleTo(this))
+            Couleur(m_aJ.at(k), cellules[k].Choisie, cellules[k].Choisie);
+
+    QListWidget *l = lAgenda();
+    l->clear();
+    TexteEfface(tTexte());
+    tObjet()->clear();
+    BoutonsActive(this, false);
+    bAgenda(4)->setEnabled(Deplacement(this) > 0);
+    const QDate affichee = Noyau::CurseurCalendrier.DateAffichee;
+    bAujourdHui()->setVisible(affichee != aujourdhui);
+
+    const QVector<Noyau::LigneAgenda> lignes = Noyau::JourLignes(affichee, aujourdhui);
+    if (lignes.isEmpty())
+        return;
+    // The lines come in the list's order: no search for each one's place.
+    l->setUpdatesEnabled(false);
+    l->setSortingEnabled(false);
+    for (const Noyau::LigneAgenda &ligne : lignes)
+        LigneAjoute(l, ligne.Texte, ligne.Index);
+    l->setSortingEnabled(true);
+    l->setUpdatesEnabled(true);
+    l->setCurrentRow(0); // the first line in sorted order; runs the day-list click
+}
+
+void F_Main::lAgenda_Click()
+{
+    TexteEfface(tTexte());
+    tObjet()->clear();
+    const bool enAttente = Deplacement(this) > 0;
+    const int i = IndexDe(LigneChoisie(lAgenda()));
+    if (i == 0) {
+        BoutonsActive(this, false);
+        bAgenda(4)->setEnabled(enAttente);
+        return;
+    }
+    // The shared display goes from the message shown to the appointment.
+    lMessage()->clearSelection();
+    lMessage()->setCurrentRow(-1);
+    const Noyau::RendezVous &r = Noyau::TableAgenda.at(i);
+    tObjet()->setText(r.MotCle);
+    tTexte()->setText(r.Detail);
+    BoutonsActive(this, true);
+    bAgenda(4)->setEnabled(enAttente || r.Repetition == QLatin1String("-"));
+}
+
+void F_Main::bAgenda_Click(int index)
+{
+    QListWidget *l = lAgenda();
+    switch (index) {
+    case 0:
+        l->clearSelection();
+        Noyau::AgendaEditeurMontre();
+        return;
+    case 1:
+        Noyau::AgendaEditeurMontre();
+        return;
+    default:
+        break;
+    }
+    const Sablier sablier;
+    QListWidgetItem *ligne = LigneChoisie(l);
+    const int i = IndexDe(ligne);
+
+    if (index == 2) {
+        if (i == 0)
+            return;
+        const Noyau::RendezVous r = Noyau::TableAgenda.at(i);
+        F_Envoyer *e = Noyau::EnvoyerMontre();
+        const QTime heure = r.DateHeure.time();
+        const bool avecHeure = heure.msecsSinceStartOfDay() != 0;
+        QString objet = QStringLiteral("Agenda ") + r.DateHeure.date().toString(QStringLiteral("d.M.yy"));
+        if (avecHeure)
+            objet += QLatin1Char(' ') + heure.toString(QStringLiteral("H:mm"));
+        Noyau::RendezVousMessagePrepare(e, objet, r.DateHeure.date(), avecHeure ? &heure : nullptr, r.MotCle, r.Detail,
+                                        Noyau::Session.NomUtilisateur);
+        Noyau::RendezVousEnvoiPrend(i);
+    } else if (index == 3) {
+        if (i == 0 || !Noyau::RendezVousEfface(i))
+            return;
+        // A pending move follows its appointment; the deleted one's is cancelled.
+        DeplacementFixe(this, Noyau::DeplacementApresEffacement(Deplacement(this), i));
+        const int position = l->row(ligne);
+        {
+            // No line may be shown while the numbers are not yet those of the table.
+            const QSignalBlocker silence(l);
+            delete ligne;
+            l->clearSelection();
+            l->setCurrentRow(-1);
+            for (int k = 0; k < l->count(); ++k) {
+                QListWidgetItem *autre = l->item(k);
+                const int n = autre->data(Qt::UserRole).toInt();
+                if (n > i)
+                    autre->setData(Qt::UserRole, n - 1);
+            }
+        }
+        BoutonsActive(this, false);
+        bAgenda(4)->setEnabled(false);
+        TexteEfface(tTexte());
+        tObjet()->clear();
+        if (l->count() > 0)
+            l->setCurrentRow(std::min(position, l->count() - 1));
+        // The user clicks a line to act on it.
+        BoutonsActive(this, false);
+        bAgenda(4)->setEnabled(Deplacement(this) > 0);
+    } else if (index == 4) {
+        const int enAttente = Deplacement(this);
+        if (enAttente == 0) {
+            if (i > 0)
+                DeplacementFixe(this, i);
+            return;
+        }
+        if (enAttente < Noyau::TableAgenda.size()) {
+            const QDate jour = Noyau::CurseurCalendrier.DateAffichee;
+            const bool ailleurs = Noyau::TableAgenda.at(enAttente).DateHeure.date() != jour;
+            if (ailleurs && !Noyau::RendezVousDeplace(enAttente, jour))
+                return; // the box has said why; the move stays pending
+            if (ailleurs)
+                LigneAjoute(l, Noyau::LigneJour(Noyau::TableAgenda.at(enAttente)), enAttente);
+        }
+        DeplacementFixe(this, 0);
+        const int choisi = IndexDe(LigneChoisie(l));
+        bAgenda(4)->setEnabled(choisi > 0 && Noyau::TableAgenda.at(choisi).Repetition == QLatin1String("-"));
+    }
+}

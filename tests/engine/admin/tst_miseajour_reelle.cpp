@@ -1,0 +1,208 @@
+// The self-update with real processes: the program finds a newer copy in the update folder, starts the
+// real updater and ends; the updater replaces it and starts it again with the same arguments. A copy
+// that breaks on the way leaves the old program, which starts and says why.
+#include "Banc.h"
+#include "Reglages.h"
+#include "Registre.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <signal.h>
+
+using namespace Utilitaires;
+
+namespace {
+QByteArray Empreinte(const QString &chemin)
+{
+    QFile f(chemin);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        return QByteArray();
+    return h.result();
+}
+
+class Poste
+{
+public:
+    Poste()
+    {
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        ParametreEcrit(QStringLiteral("RépertoireMessagerie"), b.messagerie(), QStringLiteral("TAV Soft"), true);
+        ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), maj(), QStringLiteral("TAV Soft"), true);
+        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), programme());
+        for (const QString &d : {installe(), maj(), tmp(), b.racine() + QStringLiteral("/greffons/generic")})
+            QVERIFY(QDir().mkpath(d));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANI_BINAIRE), programme()));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANI_OVALIX), maj() + QStringLiteral("Ovalix")));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANI_PILOTE), b.racine() + QStringLiteral("/greffons/generic/") +
+                                                               QFileInfo(QStringLiteral(KORVANI_PILOTE)).fileName()));
+        m_avant = Empreinte(programme());
+    }
+    ~Poste()
+    {
+        // The copy the updater started is this test's to end.
+        if (const qint64 pid = EnMarche(); pid > 0) {
+            ::kill(pid_t(pid), SIGKILL);
+            QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
+        }
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+    Poste(const Poste &) = delete;
+    Poste &operator=(const Poste &) = delete;
+
+    QString installe() const { return b.racine() + QStringLiteral("/installe/"); }
+    QString programme() const { return installe() + QStringLiteral("Korvani"); }
+    QString maj() const { return b.racine() + QStringLiteral("/maj/"); }
+    QString tmp() const { return b.racine() + QStringLiteral("/tmp"); }
+    QString sortie() const { return b.racine() + QStringLiteral("/sortie.txt"); }
+    QString Sortie() const { return QString::fromUtf8(Banc::Lit(sortie())); }
+    bool Inchange() const { return Empreinte(programme()) == m_avant; }
+
+    // The update folder's copy: the program's bytes (cut to `taille` when given), plus `marque`, a minute later.
+    void Nouvelle(const QByteArray &marque, qint64 taille = -1)
+    {
+        QByteArray o = Banc::Lit(QStringLiteral(KORVANI_BINAIRE));
+        if (taille >= 0)
+            o.truncate(taille);
+        o += marque;
+        const QString c = maj() + QStringLiteral("Korvani");
+        Banc::Ecrit(c, o);
+        QVERIFY(QFile::setPermissions(c, QFileInfo(programme()).permissions()));
+        QFile f(c);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QFileInfo(programme()).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+        m_nouvelle = Empreinte(c);
+    }
+    bool Remplace() const { return Empreinte(programme()) == m_nouvelle; }
+
+    // Started as the user starts it, with two arguments; `avant` a shell command run first in its process.
+    void Lance(const QString &avant = QString())
+    {
+        QProcessEnvironment env = b.Environnement(tmp());
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), b.racine() + QStringLiteral("/greffons"));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("korvanipilote"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardOutputFile(sortie());
+        p.setWorkingDirectory(b.racine());
+        const QStringList arguments = {QStringLiteral("premier"), QStringLiteral("deux mots")};
+        if (avant.isEmpty())
+            p.start(programme(), arguments);
+        else
+            p.start(QStringLiteral("/bin/sh"),
+                    QStringList{QStringLiteral("-c"), avant + QStringLiteral("; exec \"$0\" \"$@\""), programme()} + arguments);
+        QVERIFY(p.waitForStarted());
+    }
+
+    // The copy of the program running now, by the single-instance lock it holds: its process id.
+    qint64 EnMarche() const
+    {
+        for (const QString &n : QDir(tmp()).entryList({QStringLiteral("Korvani-*.lock")}, QDir::Files | QDir::Hidden)) {
+            const qint64 pid = Banc::Lit(tmp() + QLatin1Char('/') + n).split('\n').value(0).toLongLong();
+            if (pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
+                return pid;
+        }
+        return 0;
+    }
+    static QList<QByteArray> LigneDeCommande(qint64 pid)
+    {
+        QList<QByteArray> r = Banc::Lit(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+        if (!r.isEmpty() && r.constLast().isEmpty())
+            r.removeLast();
+        return r;
+    }
+    // Its start-up is over once its copy of the inbox is made (the main window is loaded and shown then).
+    bool Demarre() const { return QFileInfo(b.programme() + QStringLiteral("AL")).isDir(); }
+    QString Journal() const { return QString::fromUtf8(Banc::Lit(installe() + QStringLiteral("Ovalix.log"))); }
+
+    Banc b;
+    QProcess p;
+
+private:
+    QByteArray m_avant, m_nouvelle;
+};
+}
+
+class TestMiseAJourReelle : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(QStringLiteral(KORVANI_BINAIRE)).isExecutable(), KORVANI_BINAIRE);
+        QVERIFY2(QFileInfo(QStringLiteral(KORVANI_OVALIX)).isExecutable(), KORVANI_OVALIX);
+    }
+
+    void miseAJour()
+    {
+        Poste x;
+        x.Nouvelle("\nversion suivante\n");
+        x.Lance();
+        // The program hands over to the updater and ends at once.
+        QVERIFY2(x.p.waitForFinished(60000), qPrintable(x.Sortie()));
+        QCOMPARE(x.p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x.p.exitCode(), 0);
+        QVERIFY(!x.Demarre());
+        QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie() + x.Journal()), 120000);
+        QVERIFY2(x.Remplace(), qPrintable(x.Journal()));
+        const qint64 pid = x.EnMarche();
+        QVERIFY(pid > 0);
+        QCOMPARE(Poste::LigneDeCommande(pid),
+                 QList<QByteArray>({QFile::encodeName(x.programme()), "premier", "deux mots"}));
+        QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(), x.programme());
+        // The second start found nothing newer: it runs, the updater was started once, no box came.
+        QTest::qWait(1000);
+        QCOMPARE(x.EnMarche(), pid);
+        QCOMPARE(x.Journal().count(QStringLiteral("remplacé par")), 1);
+        QVERIFY2(!x.Sortie().contains(QStringLiteral("pilote: boîte")), qPrintable(x.Sortie()));
+    }
+
+    // A copy that breaks on the way: cut short in the update folder, or stopped half-way by a full disk.
+    void copieInterrompue_data()
+    {
+        QTest::addColumn<bool>("tronquee");
+        QTest::newRow("copie tronquée dans le dossier de mise à jour") << true;
+        QTest::newRow("copie arrêtée en chemin") << false;
+    }
+    void copieInterrompue()
+    {
+        QFETCH(bool, tronquee);
+        Poste x;
+        const qint64 taille = QFileInfo(QStringLiteral(KORVANI_BINAIRE)).size();
+        QString avant;
+        if (tronquee)
+            x.Nouvelle("", taille / 2);
+        else {
+            x.Nouvelle("\nversion suivante\n");
+            // No file beyond half the program can be written from these processes on.
+            avant = QStringLiteral("trap '' XFSZ; ulimit -f %1").arg(taille / 2 / 512);
+        }
+        x.Lance(avant);
+        QVERIFY2(x.p.waitForFinished(60000), qPrintable(x.Sortie()));
+        QCOMPARE(x.p.exitCode(), 0);
+        // The old program starts again, says why in a box (answered by the plugin), and goes on.
+        QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie() + x.Journal()), 120000);
+        QVERIFY(x.Inchange());
+        const qint64 pid = x.EnMarche();
+        QVERIFY(pid > 0);
+        QCOMPARE(Poste::LigneDeCommande(pid).mid(1), QList<QByteArray>({"premier", "deux mots"}));
+        const QString sortie = x.Sortie();
+        const QString boite = QStringLiteral("pilote: boîte « TAV Soft - Avertissement » : Je n'ai pas pu mettre à jour le "
+                                             "programme \"Korvani\" :\r\n\r\n") +
+                              (tronquee ? QStringLiteral("la nouvelle version ne démarre pas (elle est sans doute incomplète).")
+                                        : QStringLiteral("la copie de la nouvelle version a échoué ("));
+        QVERIFY2(sortie.contains(boite), qPrintable(sortie));
+        QCOMPARE(sortie.count(QStringLiteral("pilote: boîte")), 1);
+        QVERIFY2(x.Journal().contains(QStringLiteral("n'a pas été mis à jour")), qPrintable(x.Journal()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMiseAJourReelle)
+#include "tst_miseajour_reelle.moc"

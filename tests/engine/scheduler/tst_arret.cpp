@@ -1,0 +1,99 @@
+// The shutdown actions of the real program: when the session ends (SIGTERM), each active one is
+// started and waited for in turn before the program ends; what cannot start is logged.
+#include "Banc.h"
+#include "Boites.h"
+#include "Registre.h"
+#include "Reglages.h"
+#include "Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTranslator>
+
+#include <cerrno>
+
+using namespace Utilitaires;
+
+namespace {
+QStringList Lignes(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList l = QString::fromLocal8Bit(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+    l.removeAll(QString());
+    return l;
+}
+}
+
+class TestArret : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void actionsAvantArret()
+    {
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        ParametreEcrit(QStringLiteral("RépertoireMessagerie"), b.messagerie(), QStringLiteral("TAV Soft"), true);
+        // Already started with the session: no question at start.
+        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani"));
+
+        // Each run writes when it begins and, a second later, when it ends.
+        const QString script = b.racine() + QStringLiteral("/etape.sh");
+        Banc::Ecrit(script, "#!/bin/sh\necho \"$2 début\" >> \"$1\"\nsleep 1\necho \"$2 fin\" >> \"$1\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString journal = b.racine() + QStringLiteral("/etapes.txt");
+        const QByteArray s = script.toUtf8(), j = journal.toUtf8();
+        const QByteArray jamais = "30.12.1899\t00:00\t00:00\r\n";
+        Banc::Ecrit(b.programme() + QStringLiteral("Automatismes.dat"),
+                    s + "\t" + j + " un\t1\tA\t-1\t30.12.1899\t00:00\t" + jamais +
+                    s + "\t" + j + " inactif\t1\tA\t0\t\t\t" + jamais +
+                    "/korvani/absent\t-x\t4\tA\t-1\t30.12.1899\t00:00\t" + jamais +
+                    s + "\t'" + j + "' 'deux mots'\t1\tA\t-1\t30.12.1899\t00:00\t" + jamais +
+                    s + "\t" + j + " jour\t1\tJ\t-1\t01.01.2099\t08:00\t" + jamais);
+
+        const QString tmp = b.racine() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        QProcess p;
+        p.setProcessEnvironment(b.Environnement(tmp));
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(KORVANI_BINAIRE), {});
+        QVERIFY(p.waitForStarted());
+        // Its inbox is copied once its main window is loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(b.programme() + QStringLiteral("AL")).isDir(), 30000);
+        QTest::qWait(500);
+        QVERIFY(Lignes(journal).isEmpty());
+        p.terminate();
+        QVERIFY2(p.waitForFinished(30000), "the program goes on after the end of the session");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        // Read the moment it has ended: each was waited for, the next one started after it.
+        QCOMPARE(Lignes(journal), (QStringList{"un début", "un fin", "deux mots début", "deux mots fin"}));
+
+        const QStringList log = Lignes(b.programme() + QStringLiteral("Korvani.log"));
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d ")).match(log.at(0)).hasMatch(),
+                 qPrintable(log.at(0)));
+        // The system's words as the program gives them, in French.
+        QTranslator francais;
+        QVERIFY(francais.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&francais);
+        QCOMPARE(log.at(0).mid(15), qt_error_string(ENOENT) + QStringLiteral(" : Shell (\"/korvani/absent -x\", 4)"));
+
+        // The last runs of those that ran are saved; the others keep "never".
+        const QStringList actions = Lignes(b.programme() + QStringLiteral("Automatismes.dat"));
+        QCOMPARE(actions.size(), 5);
+        for (int i : {0, 3})
+            QVERIFY2(!actions.at(i).endsWith(QLatin1String("\t30.12.1899\t00:00\t00:00")), qPrintable(actions.at(i)));
+        for (int i : {1, 2, 4})
+            QVERIFY2(actions.at(i).endsWith(QLatin1String("\t30.12.1899\t00:00\t00:00")), qPrintable(actions.at(i)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArret)
+#include "tst_arret.moc"

@@ -1,0 +1,199 @@
+// The updater Ovalix, the real program: it waits for the program to end, replaces it whole or not at
+// all, and starts it again; a failure leaves the old one, which it starts with the reason.
+#include "Banc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+const QDateTime kNouvelle(QDate(2020, 1, 6), QTime(10, 1));
+
+// A program as a script: it answers --version, and otherwise says how it was started.
+QByteArray Script(const QString &traces, const QByteArray &version, int codeVersion = 0, qint64 remplissage = 0)
+{
+    QByteArray s = "#!/bin/sh\n"
+                   "if [ \"$1\" = --version ]; then echo 'Korvani " + version + "'; exit " + QByteArray::number(codeVersion) + "; fi\n"
+                   "printf '%s\\n' \"$@\" > '" + traces.toUtf8() + "arguments'\n"
+                   "printf '%s' \"$KORVANI_MISE_A_JOUR_ECHEC\" > '" + traces.toUtf8() + "echec'\n"
+                   "printf '%s' \"${KORVANI_VERROU-absent}\" > '" + traces.toUtf8() + "verrou'\n"
+                   "echo " + version + " > '" + traces.toUtf8() + "version'\n";
+    if (remplissage > 0)
+        s += "# " + QByteArray(remplissage, 'x') + "\n";
+    return s;
+}
+
+class Poste
+{
+public:
+    Poste()
+    {
+        Banc::Ecrit(programme(), Script(traces(), "v1"));
+        QVERIFY(QFile::setPermissions(programme(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup));
+        QVERIFY(QDir().mkpath(maj()));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANI_OVALIX), maj() + QStringLiteral("Ovalix")));
+    }
+    QString installe() const { return b.racine() + QStringLiteral("/installe/"); }
+    QString programme() const { return installe() + QStringLiteral("Korvani"); }
+    QString maj() const { return b.racine() + QStringLiteral("/maj/"); }
+    QString traces() const { return b.racine() + QStringLiteral("/lance-"); }
+    QString verrou() const { return b.racine() + QStringLiteral("/Korvani-essai.lock"); }
+    QByteArray Trace(const QString &nom) const { return Banc::Lit(traces() + nom); }
+    void Nouvelle(const QByteArray &octets) const
+    {
+        const QString n = maj() + QStringLiteral("Korvani");
+        Banc::Ecrit(n, octets);
+        QVERIFY(QFile::setPermissions(n, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile f(n);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(kNouvelle, QFileDevice::FileModificationTime));
+    }
+    // Ovalix as the program starts it; `avant` a shell command run first in its process.
+    void Lance(QProcess &p, int attente = -1, const QString &avant = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVANI_VERROU"), verrou());
+        if (attente >= 0)
+            env.insert(QStringLiteral("OVALIX_ATTENTE"), QString::number(attente));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QStringList arguments = {programme(), QStringLiteral("premier"), QStringLiteral("deux mots")};
+        if (avant.isEmpty())
+            p.start(maj() + QStringLiteral("Ovalix"), arguments);
+        else
+            p.start(QStringLiteral("/bin/sh"),
+                    QStringList{QStringLiteral("-c"), avant + QStringLiteral("; exec \"$0\" \"$@\""), maj() + QStringLiteral("Ovalix")} +
+                        arguments);
+        QVERIFY(p.waitForStarted());
+    }
+    // Nothing left of a copy beside the program.
+    void VerifiePropre() const
+    {
+        QStringList restes = QDir(installe()).entryList(QDir::Files | QDir::Hidden);
+        restes.removeAll(QStringLiteral("Korvani"));
+        restes.removeAll(QStringLiteral("Ovalix.log"));
+        QCOMPARE(restes, QStringList());
+    }
+    QString Journal() const { return QString::fromUtf8(Banc::Lit(installe() + QStringLiteral("Ovalix.log"))); }
+
+    Banc b;
+};
+
+void Termine(QProcess &p, int code)
+{
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), code);
+}
+}
+
+class TestOvalix : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFileInfo(QStringLiteral(KORVANI_OVALIX)).isExecutable(), KORVANI_OVALIX); }
+
+    void remplaceEtRelance()
+    {
+        Poste x;
+        const QByteArray nouvelle = Script(x.traces(), "v2");
+        x.Nouvelle(nouvelle);
+        QProcess p;
+        x.Lance(p);
+        Termine(p, 0);
+        QCOMPARE(Banc::Lit(x.programme()), nouvelle);
+        QVERIFY(QFileInfo(x.programme()).isExecutable());
+        // The rights of the program it replaced, and the date of the new version.
+        QVERIFY(QFileInfo(x.programme()).permissions() & QFile::ReadGroup);
+        QCOMPARE(QFileInfo(x.programme()).lastModified(), kNouvelle);
+        QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v2\n"));
+        QTRY_COMPARE(x.Trace(QStringLiteral("verrou")), QByteArray("absent"));
+        QCOMPARE(x.Trace(QStringLiteral("arguments")), QByteArray("premier\ndeux mots\n"));
+        QCOMPARE(x.Trace(QStringLiteral("echec")), QByteArray());
+        QVERIFY2(x.Journal().contains(QStringLiteral("remplacé par")), qPrintable(x.Journal()));
+        x.VerifiePropre();
+    }
+
+    // The program has not ended yet: nothing is touched until its lock is free.
+    void attendLaFin()
+    {
+        Poste x;
+        const QByteArray nouvelle = Script(x.traces(), "v2");
+        x.Nouvelle(nouvelle);
+        QLockFile verrou(x.verrou());
+        QVERIFY(verrou.tryLock());
+        QProcess p;
+        x.Lance(p, 60);
+        QVERIFY(!p.waitForFinished(1500));
+        QCOMPARE(Banc::Lit(x.programme()), Script(x.traces(), "v1"));
+        verrou.unlock();
+        Termine(p, 0);
+        QCOMPARE(Banc::Lit(x.programme()), nouvelle);
+        QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v2\n"));
+    }
+
+    // It never ends: the updater says so and gives up, the program left as it is.
+    void delaiDepasse()
+    {
+        Poste x;
+        x.Nouvelle(Script(x.traces(), "v2"));
+        QLockFile verrou(x.verrou());
+        QVERIFY(verrou.tryLock());
+        QProcess p;
+        x.Lance(p, 1);
+        Termine(p, 1);
+        QCOMPARE(Banc::Lit(x.programme()), Script(x.traces(), "v1"));
+        QVERIFY2(x.Journal().contains(QStringLiteral("ne s'est pas terminé en 1 seconde : je renonce à le mettre à jour.")),
+                 qPrintable(x.Journal()));
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(x.traces() + QStringLiteral("version")));
+        x.VerifiePropre();
+    }
+
+    // Whatever goes wrong, the old program stays whole and starts, told why.
+    void echecs_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("ne démarre pas") << "refus" << "la nouvelle version ne démarre pas (elle est sans doute incomplète).";
+        QTest::newRow("programme tronqué") << "tronque" << "la nouvelle version ne démarre pas (elle est sans doute incomplète).";
+        QTest::newRow("copie interrompue") << "interrompue" << "la copie de la nouvelle version a échoué (";
+        QTest::newRow("nouvelle version absente") << "absente" << "je ne peux pas lire la nouvelle version \"";
+    }
+    void echecs()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, raison);
+        Poste x;
+        QString avant;
+        if (cas == QLatin1String("refus")) {
+            x.Nouvelle(Script(x.traces(), "v2", 3));
+        } else if (cas == QLatin1String("tronque")) {
+            // The real program cut short on its way to the update folder.
+            const QByteArray entier = Banc::Lit(QStringLiteral(KORVANI_BINAIRE));
+            x.Nouvelle(entier.left(entier.size() / 2));
+        } else if (cas == QLatin1String("interrompue")) {
+            // The copy stops half-way (a full disk, a limit): 1 MB of the 2 it needs.
+            x.Nouvelle(Script(x.traces(), "v2", 0, 2 * 1024 * 1024));
+            avant = QStringLiteral("trap '' XFSZ; ulimit -f 2048");
+        }
+        const QByteArray ancienne = Banc::Lit(x.programme());
+        QProcess p;
+        x.Lance(p, -1, avant);
+        Termine(p, 1);
+        QCOMPARE(Banc::Lit(x.programme()), ancienne);
+        QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v1\n"));
+        QTRY_VERIFY(!x.Trace(QStringLiteral("verrou")).isEmpty());
+        QCOMPARE(x.Trace(QStringLiteral("arguments")), QByteArray("premier\ndeux mots\n"));
+        const QString dit = QString::fromUtf8(x.Trace(QStringLiteral("echec")));
+        QVERIFY2(dit.startsWith(raison), qPrintable(dit));
+        QVERIFY2(x.Journal().contains(QStringLiteral("n'a pas été mis à jour : ") + dit), qPrintable(x.Journal()));
+        x.VerifiePropre();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOvalix)
+#include "tst_ovalix.moc"

@@ -1,0 +1,265 @@
+// Sounds of the scheduler played for real by the main window's player: a WAV and a MIDI file that
+// the test writes, to the null sink of a sound server of the test's own; the control goes from
+// playing to stopped and the tick closes it; without any audio output, its two log lines.
+#include "Automatismes.h"
+#include "Banc.h"
+#include "F_Main.h"
+#include "Horloge.h"
+#include "Multimedia.h"
+#include "Outils.h"
+#include "Session.h"
+#include "Texte.h"
+#include "Veille.h"
+
+#include <QAudioBuffer>
+#include <QAudioDecoder>
+#include <QAudioDevice>
+#include <QFile>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+#include <cmath>
+
+using namespace Noyau;
+
+namespace {
+const char *const kSansServeur = "KORVANI_ESSAI_SANS_SERVEUR_SON";
+// The server a test started, for the child processes of its guarded cases.
+const char *const kServeur = "KORVANI_ESSAI_SERVEUR_SON";
+const QString kPuits = QStringLiteral("korvani_essai");
+
+void Ajoute(QByteArray &o, quint32 v, int octets)
+{
+    for (int i = 0; i < octets; ++i)
+        o.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// 1.5 s of a 440 Hz tone, 16-bit mono at 8 kHz.
+QByteArray Wave()
+{
+    const int n = 12000;
+    QByteArray donnees;
+    for (int i = 0; i < n; ++i)
+        Ajoute(donnees, quint16(qint16(8000 * std::sin(2 * M_PI * 440 * i / 8000.0))), 2);
+    QByteArray o("RIFF");
+    Ajoute(o, quint32(36 + donnees.size()), 4);
+    o += "WAVEfmt ";
+    Ajoute(o, 16, 4);
+    Ajoute(o, 1, 2);        // PCM
+    Ajoute(o, 1, 2);        // mono
+    Ajoute(o, 8000, 4);     // rate
+    Ajoute(o, 16000, 4);    // bytes per second
+    Ajoute(o, 2, 2);        // block
+    Ajoute(o, 16, 2);       // bits
+    o += "data";
+    Ajoute(o, quint32(donnees.size()), 4);
+    return o + donnees;
+}
+
+// One piano note of a second: a standard MIDI file, one track, 96 ticks a quarter at 120 a minute.
+QByteArray Midi()
+{
+    const QByteArray piste("\x00\xC0\x00"          // piano
+                           "\x00\x90\x3C\x64"      // note on, middle C
+                           "\x81\x40\x80\x3C\x00"  // 192 ticks later, note off
+                           "\x00\xFF\x2F\x00",     // end of track
+                           16);
+    QByteArray o("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14);
+    o += "MTrk";
+    const quint32 n = qToBigEndian(quint32(piste.size()));
+    o += QByteArray(reinterpret_cast<const char *>(&n), 4);
+    return o + piste;
+}
+
+QStringList Journal()
+{
+    QStringList lignes;
+    Plateforme::LignesLit(JournalFichier(), lignes);
+    return lignes;
+}
+
+void ActionDue(const QString &fichier)
+{
+    Automatisme a;
+    a.Programme = fichier;
+    a.Repetition = QStringLiteral("U");
+    a.Actif = true;
+    a.Echeance = Plateforme::Maintenant();
+    TableAutomatismes.append(a);
+}
+
+ControleMultimedia *Lecteur() { return qobject_cast<ControleMultimedia *>(FMain()->Son()); }
+}
+
+class TestSon : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_serveur;
+    QProcess m_pulse;
+    QString m_pourquoi; // why nothing can be played here, when that is so
+
+    QString Socket() const { return m_serveur.path() + QStringLiteral("/native"); }
+
+private Q_SLOTS:
+    // A sound server of the test's own, with a null sink: a real audio path on a machine without a
+    // sound card, and no sound in the room on one that has it.
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsSet(kSansServeur) || qEnvironmentVariableIsSet(kServeur))
+            return;
+        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (pulseaudio.isEmpty()) {
+            m_pourquoi = QStringLiteral("no pulseaudio to give a null sink");
+            return;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_serveur.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_serveur.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_serveur.path());
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        m_pulse.setProcessEnvironment(env);
+        m_pulse.setProcessChannelMode(QProcess::MergedChannels);
+        m_pulse.start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
+                                   QStringLiteral("-L"),
+                                   QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + Socket(),
+                                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=") + kPuits});
+        if (!m_pulse.waitForStarted(10000)) {
+            m_pourquoi = QStringLiteral("pulseaudio does not start: ") + m_pulse.errorString();
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Socket()) || m_pulse.state() != QProcess::Running, 15000);
+        if (!QFileInfo::exists(Socket())) {
+            m_pourquoi = QStringLiteral("pulseaudio ended: ") + QString::fromLocal8Bit(m_pulse.readAll());
+            return;
+        }
+        // Before anything of the program asks for a sound device.
+        qputenv("PULSE_SERVER", ("unix:" + Socket()).toLocal8Bit());
+        qputenv(kServeur, Socket().toLocal8Bit());
+    }
+    void cleanupTestCase()
+    {
+        FMainDecharge();
+        if (m_pulse.state() != QProcess::NotRunning) {
+            m_pulse.terminate();
+            if (!m_pulse.waitForFinished(5000)) {
+                m_pulse.kill();
+                m_pulse.waitForFinished();
+            }
+        }
+    }
+    void cleanup() { FMainDecharge(); }
+
+    // Played to the null sink: playing after the pass, stopped at its end, closed by the next tick.
+    void joue_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::newRow("wave") << "Alarme.WAV" << Wave();
+        QTest::newRow("midi") << "air.mid" << Midi();
+    }
+    void joue()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, octets);
+        if (!m_pourquoi.isEmpty() && QMediaDevices::audioOutputs().isEmpty())
+            QSKIP(qPrintable(m_pourquoi));
+        Banc b;
+        const QString fichier = b.racine() + QLatin1Char('/') + nom;
+        Banc::Ecrit(fichier, octets);
+        ActionDue(fichier);
+        F_Main *f = FMain();
+        if (m_pourquoi.isEmpty())
+            QCOMPARE(QMediaDevices::defaultAudioOutput().id(), kPuits.toUtf8());
+        AutomatismesExecute();
+        ControleMultimedia *son = Lecteur();
+        QVERIFY(son);
+        QCOMPARE(son->Mode(), ControleMultimedia::ModeLecture);
+        QCOMPARE(son->Erreur(), 0);
+        // The sound reaches the server while it plays.
+        const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+        if (m_pourquoi.isEmpty() && !pactl.isEmpty()) {
+            auto flux = [&pactl] {
+                QProcess p;
+                p.start(pactl, {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+                p.waitForFinished(5000);
+                return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!flux().isEmpty(), 10000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(son->Mode(), ControleMultimedia::ModeArret, 20000);
+        QCOMPARE(son->Erreur(), 0);
+        QVERIFY2(Journal().isEmpty(), qPrintable(Journal().join('\n')));
+        CompteurVeille = 5;
+        f->Chrono_Timer();
+        f->Chrono()->stop();
+        QCOMPARE(son->Mode(), ControleMultimedia::ModeFerme);
+    }
+
+    // The synthesizer finds its General MIDI soundfont: the MIDI file decodes to a sound, not silence.
+    void midiSynthetise()
+    {
+        QTemporaryDir d;
+        const QString fichier = d.path() + "/air.mid";
+        Banc::Ecrit(fichier, Midi());
+        QAudioDecoder decodeur;
+        QAudioFormat format;
+        format.setSampleFormat(QAudioFormat::Int16);
+        format.setChannelCount(1);
+        format.setSampleRate(22050);
+        decodeur.setAudioFormat(format);
+        decodeur.setSource(QUrl::fromLocalFile(fichier));
+        int crete = 0;
+        qint64 echantillons = 0;
+        bool fini = false;
+        QString erreur;
+        connect(&decodeur, &QAudioDecoder::bufferReady, this, [&] {
+            const QAudioBuffer tampon = decodeur.read();
+            const qint16 *e = tampon.constData<qint16>();
+            for (int i = 0; i < tampon.sampleCount(); ++i)
+                crete = std::max(crete, std::abs(int(e[i])));
+            echantillons += tampon.sampleCount();
+        });
+        connect(&decodeur, &QAudioDecoder::finished, this, [&] { fini = true; });
+        connect(&decodeur, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [&](QAudioDecoder::Error) {
+            erreur = decodeur.errorString();
+            fini = true;
+        });
+        decodeur.start();
+        QTRY_VERIFY_WITH_TIMEOUT(fini, 30000);
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        QVERIFY(echantillons >= 22050 / 2); // at least the note's half second
+        QVERIFY2(crete > 200, qPrintable(QStringLiteral("crête %1 : aucune police de sons General MIDI").arg(crete)));
+    }
+
+    // No audio output at all: the sound cannot be played, which is logged; nothing else happens.
+    void sansSortie()
+    {
+        if (!qEnvironmentVariableIsSet(kSansServeur)) {
+            Variable sans(kSansServeur, QStringLiteral("1"));
+            Variable serveur("PULSE_SERVER", QStringLiteral("unix:/korvani/aucun/serveur"));
+            EnfantGarde(60);
+            return;
+        }
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("this machine has a sound card of its own");
+        Banc b;
+        const QString fichier = b.racine() + "/Alarme.wav";
+        Banc::Ecrit(fichier, Wave());
+        ActionDue(fichier);
+        FMain();
+        AutomatismesExecute();
+        const QString moment = QStringLiteral("24.12.97 14:05 ");
+        QCOMPARE(Journal(), (QStringList{moment + "Aucune sortie audio n'est disponible sur cet ordinateur.",
+                                         moment + "Le contrôle multimédia ne peut pas jouer le fichier \"" + fichier + "\"."}));
+        QCOMPARE(Lecteur()->Mode(), ControleMultimedia::ModeFerme);
+    }
+};
+
+QTEST_MAIN(TestSon)
+#include "tst_multimedia.moc"
