@@ -183,7 +183,9 @@ private Q_SLOTS:
         fichiers.sort();
         QStringList attendus = {QStringLiteral("./usr/bin/korvani -> ../lib/korvani/Korvani"),
                                 QStringLiteral("./usr/lib/korvani/Korvani"),
+                                QStringLiteral("./usr/lib/korvani/libkorvani_ical.so"),
                                 QStringLiteral("./usr/lib/korvani/libkorvani_impression.so"),
+                                QStringLiteral("./usr/lib/korvani/libkorvani_son.so"),
                                 QStringLiteral("./usr/lib/korvani/Ovalix"),
                                 QStringLiteral("./usr/share/applications/korvani.desktop"),
                                 QStringLiteral("./usr/share/icons/hicolor/scalable/apps/korvani.svg"),
@@ -196,8 +198,8 @@ private Q_SLOTS:
 
     // Installed under a root of its own, started twice as alice: the first start makes her data folder,
     // the second finds the mailbox, takes an appointment into her agenda and, on a machine without a
-    // print system, prints a message, which needs the printing module beside the installed program.
-    // The installed tree is never written.
+    // print system, prints a message: its calendar copy and the printing need the modules beside the
+    // installed program. The installed tree is never written.
     void programmeInstalle()
     {
         QVERIFY(QDir().mkpath(Racine()));
@@ -257,6 +259,9 @@ private Q_SLOTS:
             const QString journal = m_dir.path() + QStringLiteral("/second.txt");
             Lance(p, QString(), journal, imprimer);
             QTRY_VERIFY2_WITH_TIMEOUT(Lit(Donnees() + QStringLiteral("alice.agd")).contains("R\xe9veillon"),
+                                      qPrintable(QString::fromUtf8(Lit(journal))), 60000);
+            // Its calendar copy, written by the iCalendar module beside the installed program.
+            QTRY_VERIFY2_WITH_TIMEOUT(Lit(Donnees() + QStringLiteral("alice.ics")).contains("SUMMARY:R\xc3\xa9veillon"),
                                       qPrintable(QString::fromUtf8(Lit(journal))), 60000);
             if (imprimer)
                 QTRY_VERIFY2_WITH_TIMEOUT(QString::fromUtf8(Lit(journal)).contains(sansImprimante),

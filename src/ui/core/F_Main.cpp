@@ -24,10 +24,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMediaPlayer>
 #include <QSessionManager>
 #include <QTimer>
-#include <QUrl>
 
 using namespace Utilitaires;
 
@@ -102,7 +100,7 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
     Connecte();
     AidesAttache();
     // The scheduler plays its sounds on this window's control.
-    Noyau::SonFournisseur([this] { return static_cast<ControleMultimedia *>(Son()); });
+    Noyau::SonFournisseur([this] { return Son(); });
     Charge();
 }
 
@@ -266,13 +264,13 @@ QTimer *F_Main::Chrono() const { return m_chrono; }
 void F_Main::Chrono_Timer()
 {
     m_chrono->stop();
-    if (m_son && m_son->playbackState() == QMediaPlayer::StoppedState && !m_son->source().isEmpty())
-        m_son->setSource(QUrl());
+    if (m_son)
+        m_son->FermeSiFini();
     Noyau::ChronoTick();
     m_chrono->start();
 }
 
-QMediaPlayer *F_Main::Son()
+ControleMultimedia *F_Main::Son()
 {
     if (!m_son) {
         m_son = new ControleMultimedia(this);

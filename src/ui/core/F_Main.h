@@ -7,11 +7,11 @@
 #include <QVector>
 
 class BoiteRiche;
+class ControleMultimedia;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMediaPlayer;
 class QPushButton;
 class QTimer;
 namespace Ui {
@@ -51,7 +51,7 @@ public:
     Noyau::GenreMessage GenreAffiche() const { return m_genre; }
     void setGenreAffiche(Noyau::GenreMessage genre) { m_genre = genre; }
     // The sound player, made when first used.
-    QMediaPlayer *Son();
+    ControleMultimedia *Son();
     bool SonExiste() const;
 
     // Public procedures used by other windows.
@@ -83,7 +83,7 @@ private:
     QVector<QPushButton *> m_bMessage, m_bAgenda;
     QVector<QLabel *> m_aJ, m_aM, m_aA;
     QTimer *m_chrono = nullptr;
-    QMediaPlayer *m_son = nullptr;
+    ControleMultimedia *m_son = nullptr;
     Noyau::GenreMessage m_genre = Noyau::GenreMessage::Texte;
     bool m_finVoulue = false;
     // A click on the line already selected changes no selection but shows the line again.

@@ -5,6 +5,7 @@
 #include "F_Envoyer.h"
 #include "F_Help.h"
 #include "F_Main.h"
+#include "Multimedia.h"
 #include "Horloge.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -333,8 +334,12 @@ private slots:
         // The player is made when first used, not at start.
         QVERIFY(!f->SonExiste());
         QVERIFY(f->findChildren<QMediaPlayer *>().isEmpty());
-        QMediaPlayer *son = f->Son();
-        QVERIFY(son && son->audioOutput());
+        ControleMultimedia *son = f->Son();
+        QVERIFY(son);
+        // The sound module's player, with its output.
+        const QList<QMediaPlayer *> lecteurs = son->findChildren<QMediaPlayer *>();
+        QCOMPARE(lecteurs.size(), 1);
+        QVERIFY(lecteurs.at(0)->audioOutput());
         QVERIFY(f->SonExiste());
         QCOMPARE(f->Son(), son);
     }
