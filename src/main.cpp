@@ -3,6 +3,7 @@
 #include "Lancement.h"
 #include "LigneCommande.h"
 #include "MesureDemarrage.h"
+#include "Polices.h"
 #include "Systeme.h"
 
 #include <QApplication>
@@ -19,6 +20,12 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The fonts' configuration is read meanwhile; the first window waits for it (Noyau::Main).
+    Plateforme::PolicesPrepare();
+    struct Attente
+    {
+        ~Attente() { Plateforme::PolicesAttend(); }
+    } attente;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvani"));
     // The menu entry the desktop shows for the window.

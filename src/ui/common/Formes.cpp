@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -206,10 +207,29 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
     return -1;
 }
 
+namespace {
+QStringList Presentes(const QStringList &familles)
+{
+    const QStringList systeme = QFontDatabase::families();
+    QStringList r;
+    for (const QString &f : familles)
+        if (systeme.contains(f, Qt::CaseInsensitive))
+            r << f;
+    return r.isEmpty() ? familles : r;
+}
+}
+
+QStringList FamillesFenetre()
+{
+    return Presentes({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+}
+
+QStringList FamillesListe() { return Presentes({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}); }
+
 QFont PoliceListe()
 {
-    QFont f(QStringLiteral("Courier New"));
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    QFont f;
+    f.setFamilies(FamillesListe());
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPointSizeF(8.25);

@@ -35,8 +35,8 @@ Noyau::FenetreUnique<F_Main> g_fmain;
 // The window's font; the named families first, then what the system has that looks alike.
 QFont PoliceFenetre()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont f;
+    f.setFamilies(FamillesFenetre());
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(8.25);
     return f;
@@ -64,6 +64,8 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
 {
     // The load below calls handlers that reach the window through Noyau::FMain().
     g_fmain.Arrive(this);
+    // Before the controls are made, so that each is measured once, in the font it keeps.
+    setFont(PoliceFenetre());
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -71,7 +73,6 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(windowIcon());
 
-    setFont(PoliceFenetre());
     for (QWidget *w : std::initializer_list<QWidget *>{ui->Z_3, ui->Z_4, ui->bPrécédent, ui->bSuivant})
         TaillePoints(w, 9.75);
     ui->lAgenda->setFont(PoliceListe());
@@ -246,7 +247,16 @@ QListWidget *F_Main::lMessage() const { return ui->lMessage; }
 QListWidget *F_Main::lAgenda() const { return ui->lAgenda; }
 QLineEdit *F_Main::tObjet() const { return ui->tObjet; }
 BoiteRiche *F_Main::tTexte() const { return ui->tTexte; }
-BoiteRiche *F_Main::RTFPrint() const { return ui->RTFPrint; }
+BoiteRiche *F_Main::RTFPrint()
+{
+    if (!m_rtfPrint) {
+        m_rtfPrint = new BoiteRiche(ui->centralwidget);
+        m_rtfPrint->setObjectName(QStringLiteral("RTFPrint"));
+        m_rtfPrint->setGeometry(4080 / TwipsParPixel, 2400 / TwipsParPixel, 5295 / TwipsParPixel, 3555 / TwipsParPixel);
+        m_rtfPrint->hide();
+    }
+    return m_rtfPrint;
+}
 QPushButton *F_Main::bMessage(int i) const { return m_bMessage.value(i, nullptr); }
 QPushButton *F_Main::bAgenda(int i) const { return m_bAgenda.value(i, nullptr); }
 QPushButton *F_Main::bPrécédent() const { return ui->bPrécédent; }

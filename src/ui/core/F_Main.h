@@ -30,7 +30,8 @@ public:
     QListWidget *lAgenda() const;
     QLineEdit *tObjet() const;
     BoiteRiche *tTexte() const;
-    BoiteRiche *RTFPrint() const;
+    // The hidden box that stages a message for printing, made at the first print.
+    BoiteRiche *RTFPrint();
     QPushButton *bMessage(int i) const;
     QPushButton *bAgenda(int i) const;
     QPushButton *bPrécédent() const;
@@ -84,6 +85,7 @@ private:
     QVector<QLabel *> m_aJ, m_aM, m_aA;
     QTimer *m_chrono = nullptr;
     ControleMultimedia *m_son = nullptr;
+    BoiteRiche *m_rtfPrint = nullptr;
     Noyau::GenreMessage m_genre = Noyau::GenreMessage::Texte;
     bool m_finVoulue = false;
     // A click on the line already selected changes no selection but shows the line again.

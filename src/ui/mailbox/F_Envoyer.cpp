@@ -96,7 +96,7 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(8940 / Utilitaires::TwipsParPixel, 5925 / Utilitaires::TwipsParPixel);
     QFont police = ui->lDest->font();
-    police.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    police.setFamilies(Utilitaires::FamillesListe());
     police.setStyleHint(QFont::TypeWriter);
     police.setPointSizeF(8.25);
     ui->lDest->setFont(police);

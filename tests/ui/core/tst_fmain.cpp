@@ -189,7 +189,8 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(QRect, geometrie);
         F_Main *f = Fenetre();
-        QWidget *w = f->findChild<QWidget *>(nom);
+        // The hidden print box is made at the first print: asked for, it is as designed.
+        QWidget *w = nom == QLatin1String("RTFPrint") ? f->RTFPrint() : f->findChild<QWidget *>(nom);
         QVERIFY2(w, qPrintable(nom));
         QVERIFY2(w->inherits(qPrintable(classe)), w->metaObject()->className());
         QCOMPARE(w->parentWidget(), f->centralWidget());
@@ -342,6 +343,11 @@ private slots:
         QVERIFY(lecteurs.at(0)->audioOutput());
         QVERIFY(f->SonExiste());
         QCOMPARE(f->Son(), son);
+        // So is the print box.
+        QVERIFY(!f->findChild<BoiteRiche *>(QStringLiteral("RTFPrint")));
+        BoiteRiche *impression = f->RTFPrint();
+        QCOMPARE(f->findChild<BoiteRiche *>(QStringLiteral("RTFPrint")), impression);
+        QCOMPARE(f->RTFPrint(), impression);
     }
 
     // The timer's tick is the poll cycle's: it counts the countdown down.
