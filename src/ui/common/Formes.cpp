@@ -207,24 +207,26 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
     return -1;
 }
 
-namespace {
-QStringList Presentes(const QStringList &familles)
+QStringList FamillesPresentes(const QStringList &familles)
 {
-    const QStringList systeme = QFontDatabase::families();
+    // A family several foundries make is listed once for each, as "Family [Foundry]".
+    QStringList systeme = QFontDatabase::families();
+    for (QString &f : systeme)
+        if (const qsizetype i = f.indexOf(QStringLiteral(" [")); i > 0 && f.endsWith(QLatin1Char(']')))
+            f.truncate(i);
     QStringList r;
     for (const QString &f : familles)
         if (systeme.contains(f, Qt::CaseInsensitive))
             r << f;
     return r.isEmpty() ? familles : r;
 }
-}
 
 QStringList FamillesFenetre()
 {
-    return Presentes({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    return FamillesPresentes({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
 }
 
-QStringList FamillesListe() { return Presentes({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}); }
+QStringList FamillesListe() { return FamillesPresentes({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}); }
 
 QFont PoliceListe()
 {

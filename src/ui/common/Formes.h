@@ -30,6 +30,8 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
 // Liberation Sans or Arial, which look alike) and the lists' (Courier New, or Liberation Mono).
 QStringList FamillesFenetre();
 QStringList FamillesListe();
+// The families of the list that the system has, in order; all of them when it has none.
+QStringList FamillesPresentes(const QStringList &familles);
 // The fixed-width font of the program's lists (Courier New 8.25, Liberation Mono where it is missing).
 QFont PoliceListe();
 
