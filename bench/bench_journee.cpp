@@ -36,7 +36,7 @@ namespace {
 constexpr int kTics = 10000, kRepere = 1000;
 constexpr int kMessages = 500, kRendezVous = 1000, kActions = 100;
 constexpr qint64 kCroissanceMax = 1024 * 1024;
-// Every file found there is set to this date once the start is over: any write shows.
+// Every file of the program folder is set to this date once the start is over: any write shows.
 const QDateTime kDate(QDate(2000, 1, 1), QTime(12, 0));
 
 // Every file under these folders with its date and size.
@@ -168,8 +168,10 @@ void BenchJournee::cleanupTestCase()
 
 void BenchJournee::journee()
 {
+    // The program's own files are dated back; the mailbox's keep theirs, since a new date on the
+    // directory would be a change that the next poll rightly reads again.
     const QStringList dossiers{m_programme, m_messagerie};
-    for (const QString &l : Releve(dossiers))
+    for (const QString &l : Releve({m_programme}))
         QVERIFY(Date(l.section(QLatin1Char('\t'), 0, 0)));
     const QStringList avant = Releve(dossiers);
     // What the folders must still hold: the agenda, the actions, the directory's local copy and the
