@@ -20,13 +20,14 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // The fonts' configuration is read meanwhile; the first window waits for it (Noyau::Main).
+    // The fonts' configuration is read meanwhile; the first window waits for it (Noyau::Main), and
+    // so does the application's end, which gives the configuration up, on every way out.
     Plateforme::PolicesPrepare();
+    QApplication app(argc, argv);
     struct Attente
     {
         ~Attente() { Plateforme::PolicesAttend(); }
     } attente;
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvani"));
     // The menu entry the desktop shows for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
