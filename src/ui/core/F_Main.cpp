@@ -49,8 +49,8 @@ void TaillePoints(QWidget *w, double points)
     w->setFont(f);
 }
 
-// The program's icon, drawn at build time from the same picture as the one its package installs;
-// each size is read when first shown.
+// The program's icon, drawn at build time from the same picture as the one its package installs
+// (PNGs: no SVG module to load).
 QIcon IconeProgramme()
 {
     QIcon icone;
