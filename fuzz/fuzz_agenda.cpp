@@ -4,6 +4,7 @@
 #include "Agenda.h"
 #include "Horloge.h"
 #include "Ical.h"
+#include "Modules.h"
 #include "Texte.h"
 
 #include <cstdint>
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
 {
     static const bool pret = [] {
         Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(14, 5)));
+        Plateforme::ModulesDossierFixe(QStringLiteral(KORVANI_MODULES));
         return true;
     }();
     (void)pret;

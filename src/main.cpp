@@ -2,10 +2,11 @@
 #include "BoitesQt.h"
 #include "Lancement.h"
 #include "LigneCommande.h"
+#include "MesureDemarrage.h"
+#include "Polices.h"
 #include "Systeme.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -19,7 +20,14 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The fonts' configuration is read meanwhile; the first window waits for it (Noyau::Main), and
+    // so does the application's end, which gives the configuration up, on every way out.
+    Plateforme::PolicesPrepare();
     QApplication app(argc, argv);
+    struct Attente
+    {
+        ~Attente() { Plateforme::PolicesAttend(); }
+    } attente;
     QApplication::setApplicationName(QStringLiteral("Korvani"));
     // The menu entry the desktop shows for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
@@ -27,10 +35,9 @@ int main(int argc, char *argv[])
     Plateforme::BoitesInstalle(&Plateforme::BoitesQt());
     Plateforme::BipSonInstalle(&QApplication::beep);
     QApplication::setQuitOnLastWindowClosed(false);
+    MesureDemarrage mesure(QStringLiteral("F_Main"));
     if (!Noyau::Main())
         return 0;
-    // The start-up benchmark ends the program once the main window is shown.
-    if (qEnvironmentVariableIsSet("KORVANI_MESURE_DEMARRAGE"))
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); // quit() would ask the windows
+    mesure.BoucleDemarre();
     return QApplication::exec();
 }

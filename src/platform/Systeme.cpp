@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QUrl>
 
@@ -93,27 +91,7 @@ bool InstanceUnique::Premiere()
         m_verrou.reset();
         return false;
     }
-    QLocalServer::removeServer(m_nom);
-    m_serveur = new QLocalServer(this);
-    m_serveur->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_serveur, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *s = m_serveur->nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            s->disconnectFromServer();
-            Q_EMIT AuPremierPlan();
-        }
-    });
-    m_serveur->listen(m_nom);
-    return true;
-}
-
-bool InstanceUnique::DemandeAuPremier()
-{
-    QLocalSocket s;
-    s.connectToServer(m_nom);
-    if (!s.waitForConnected(2000))
-        return false;
-    s.waitForDisconnected(1000);
+    Ecoute();
     return true;
 }
 }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
 class QLockFile;
 
 namespace Plateforme {
@@ -57,8 +56,16 @@ Q_SIGNALS:
     void AuPremierPlan();
 
 private:
+    // The channel through which later copies ask: a local socket, one file per system.
+    struct Canal;
+    struct CanalFin
+    {
+        void operator()(Canal *c) const;
+    };
+    void Ecoute();
+
     QString m_nom;
     std::unique_ptr<QLockFile> m_verrou;
-    QLocalServer *m_serveur = nullptr;
+    std::unique_ptr<Canal, CanalFin> m_canal;
 };
 }

@@ -247,6 +247,18 @@ bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QSt
     return false;
 }
 
+bool FichierAccorde(const QString &chemin, const QByteArray &contenu, QString *erreur)
+{
+    // A link in the target's place is replaced itself, as by every rewrite.
+    const QFileInfo info(chemin);
+    if (info.isFile() && !info.isSymLink() && info.size() == contenu.size()) {
+        QFile f(chemin);
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == contenu)
+            return true;
+    }
+    return FichierRemplaceOctets(chemin, contenu, erreur);
+}
+
 bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur)
 {
     return FichierRemplaceOctets(chemin, Encode1252(contenu), erreur);

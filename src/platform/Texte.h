@@ -33,6 +33,9 @@ bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur = nul
 // any step fails.
 bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
 bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur = nullptr);
+// The file made to hold exactly these bytes: replaced as above only when it does not hold them
+// already, so that a copy kept up to date costs no write and keeps its date while nothing changes.
+bool FichierAccorde(const QString &chemin, const QByteArray &contenu, QString *erreur = nullptr);
 // Appends and puts the text on disk; on a failure the file is cut back to what it held.
 bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
 inline const QString CRLF = QStringLiteral("\r\n");

@@ -1,7 +1,7 @@
 // A Qt plugin that the package test loads into the installed program (QT_QPA_GENERIC_PLUGINS=korvanipilote):
 // it answers the question boxes from the script in KORVANI_PILOTE ("Oui;Non;..."; No once it is used up)
-// and takes the first received appointment into the agenda, by clicking as the user would. It says on
-// stderr what it saw and did.
+// and takes the first received appointment into the agenda, by clicking as the user would; with
+// KORVANI_PILOTE_IMPRIME set, it then prints the first text message. It says on stderr what it saw and did.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGenericPlugin>
@@ -42,7 +42,7 @@ private:
                 b->click();
             return;
         }
-        if (m_pris || QApplication::activeModalWidget())
+        if (m_imprime || QApplication::activeModalWidget())
             return;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() != QLatin1String("F_Main"))
@@ -51,12 +51,21 @@ private:
             auto *agender = w->findChild<QPushButton *>(QStringLiteral("bMessage_2"));
             if (!liste || !agender)
                 return;
+            // The same button takes an appointment and prints a text.
+            const QString voulu = m_pris ? QStringLiteral("Imprimer") : QStringLiteral("AGENDER");
             for (int i = 0; i < liste->count(); ++i) {
                 liste->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-                if (agender->isEnabled() && agender->text() == QLatin1String("AGENDER")) {
-                    Dit(QStringLiteral("rendez-vous « %1 » pris").arg(liste->item(i)->text()));
-                    m_pris = true;
-                    agender->click();
+                if (agender->isEnabled() && agender->text() == voulu) {
+                    if (m_pris) {
+                        Dit(QStringLiteral("message « %1 » imprimé").arg(liste->item(i)->text()));
+                        m_imprime = true;
+                    } else {
+                        Dit(QStringLiteral("rendez-vous « %1 » pris").arg(liste->item(i)->text()));
+                        m_pris = true;
+                        m_imprime = !qEnvironmentVariableIsSet("KORVANI_PILOTE_IMPRIME");
+                    }
+                    // Once this tick is over: a box that the click opens is answered by the next ones.
+                    QMetaObject::invokeMethod(agender, &QPushButton::click, Qt::QueuedConnection);
                     return;
                 }
             }
@@ -65,6 +74,7 @@ private:
 
     QStringList m_reponses;
     bool m_pris = false;
+    bool m_imprime = false;
 };
 
 class PiloteGreffon final : public QGenericPlugin

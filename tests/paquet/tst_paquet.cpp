@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <grp.h>
@@ -84,7 +85,7 @@ class TestPaquet : public QObject
     QString Boite() const { return Maison() + QStringLiteral("/boite/"); }
 
     // The installed program, as alice, on the offscreen platform, with the plugin that drives it.
-    void Lance(QProcess &p, const QString &reponses, const QString &journal)
+    void Lance(QProcess &p, const QString &reponses, const QString &journal, bool imprimer = false)
     {
         QProcessEnvironment env;
         env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
@@ -100,6 +101,8 @@ class TestPaquet : public QObject
         env.insert(QStringLiteral("QT_PLUGIN_PATH"), m_dir.path() + QStringLiteral("/greffons"));
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("korvanipilote"));
         env.insert(QStringLiteral("KORVANI_PILOTE"), reponses);
+        if (imprimer)
+            env.insert(QStringLiteral("KORVANI_PILOTE_IMPRIME"), QStringLiteral("1"));
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(Maison());
@@ -151,7 +154,8 @@ private Q_SLOTS:
         m_deb = paquets + QLatin1Char('/') + debs.at(0);
     }
 
-    // The fields apt reads: the libraries found by dpkg-shlibdeps and what the program loads at run time.
+    // The fields apt reads: the libraries found by dpkg-shlibdeps (the program's and its modules') and
+    // what the program loads at run time. Its pictures are drawn at build time: it needs no SVG library.
     void champs()
     {
         const Sortie s = Commande(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, QStringLiteral("Package"),
@@ -160,7 +164,7 @@ private Q_SLOTS:
         QVERIFY2(s.texte.contains(QStringLiteral("Package: korvani\n")), qPrintable(s.texte));
         QVERIFY2(s.texte.contains(QStringLiteral("Version: ") + Noyau::NumeroVersion() + QLatin1Char('\n')), qPrintable(s.texte));
         const QString depends = s.texte.mid(s.texte.indexOf(QStringLiteral("Depends:")));
-        for (const char *paquet : {"libqt6widgets6", "libqt6multimedia6", "libqt6svg6", "qt6-translations-l10n",
+        for (const char *paquet : {"libqt6widgets6", "libqt6printsupport6", "libqt6multimedia6", "qt6-translations-l10n",
                                    "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good", "fonts-liberation"})
             QVERIFY2(depends.contains(QLatin1String(paquet)), qPrintable(QLatin1String(paquet) + QStringLiteral(" manque : ") + depends));
     }
@@ -179,6 +183,9 @@ private Q_SLOTS:
         fichiers.sort();
         QStringList attendus = {QStringLiteral("./usr/bin/korvani -> ../lib/korvani/Korvani"),
                                 QStringLiteral("./usr/lib/korvani/Korvani"),
+                                QStringLiteral("./usr/lib/korvani/libkorvani_ical.so"),
+                                QStringLiteral("./usr/lib/korvani/libkorvani_impression.so"),
+                                QStringLiteral("./usr/lib/korvani/libkorvani_son.so"),
                                 QStringLiteral("./usr/lib/korvani/Ovalix"),
                                 QStringLiteral("./usr/share/applications/korvani.desktop"),
                                 QStringLiteral("./usr/share/icons/hicolor/scalable/apps/korvani.svg"),
@@ -190,8 +197,9 @@ private Q_SLOTS:
     }
 
     // Installed under a root of its own, started twice as alice: the first start makes her data folder,
-    // the second finds the mailbox and takes an appointment into her agenda. The installed tree is
-    // never written.
+    // the second finds the mailbox, takes an appointment into her agenda and, on a machine without a
+    // print system, prints a message: its calendar copy and the printing need the modules beside the
+    // installed program. The installed tree is never written.
     void programmeInstalle()
     {
         QVERIFY(QDir().mkpath(Racine()));
@@ -215,6 +223,7 @@ private Q_SLOTS:
                       "U=JD\tJean Dupont\t-1\t\r\n"));
         QVERIFY(Ecrit(Boite() + QStringLiteral("AL/ZJD.002"), QByteArray(36, ' ') + "24.12.97 14:05Budget\r\nRendez-vous\r\n"));
         QVERIFY(Ecrit(Boite() + QStringLiteral("AL/Agenda.002"), "24.12.1997 18:30\tR\xe9veillon\tS\tChez Jean\r\n"));
+        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/IJD.003"), QByteArray(36, ' ') + "24.12.97 14:10Menu\r\nHu\xeetres\r\n"));
         Donne(Maison());
 
         // The first start: no mailbox yet (No), started with the session (Yes).
@@ -243,14 +252,23 @@ private Q_SLOTS:
         }
         Donne(Donnees());
         {
+            // Without a print system, printing ends in the box that says there is no printer.
+            const bool imprimer = QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty();
+            const QString sansImprimante = QStringLiteral("boîte « Korvani - Erreur » : Aucune imprimante n'est installée");
             QProcess p;
             const QString journal = m_dir.path() + QStringLiteral("/second.txt");
-            Lance(p, QString(), journal);
+            Lance(p, QString(), journal, imprimer);
             QTRY_VERIFY2_WITH_TIMEOUT(Lit(Donnees() + QStringLiteral("alice.agd")).contains("R\xe9veillon"),
                                       qPrintable(QString::fromUtf8(Lit(journal))), 60000);
+            // Its calendar copy, written by the iCalendar module beside the installed program.
+            QTRY_VERIFY2_WITH_TIMEOUT(Lit(Donnees() + QStringLiteral("alice.ics")).contains("SUMMARY:R\xc3\xa9veillon"),
+                                      qPrintable(QString::fromUtf8(Lit(journal))), 60000);
+            if (imprimer)
+                QTRY_VERIFY2_WITH_TIMEOUT(QString::fromUtf8(Lit(journal)).contains(sansImprimante),
+                                          qPrintable(QString::fromUtf8(Lit(journal))), 60000);
             Termine(p);
             const QString sortie = QString::fromUtf8(Lit(journal));
-            QVERIFY2(!sortie.contains(QStringLiteral("boîte")), qPrintable(sortie));
+            QVERIFY2(sortie.count(QStringLiteral("boîte")) == (imprimer ? 1 : 0), qPrintable(sortie));
         }
         QCOMPARE(Lit(Donnees() + QStringLiteral("Utilisateurs.dat")), Lit(Boite() + QStringLiteral("Utilisateurs.dat")));
         QVERIFY(QFileInfo(Donnees() + QStringLiteral("AL")).isDir());

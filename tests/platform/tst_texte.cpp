@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QTest>
 
 
@@ -101,6 +102,43 @@ private slots:
         QString erreur;
         QVERIFY(!FichierRemplace(banc.programme() + QStringLiteral("absent/x.txt"), QStringLiteral("x"), &erreur));
         QVERIFY(!erreur.isEmpty());
+    }
+
+    void accorde_data()
+    {
+        QTest::addColumn<QByteArray>("avant"); // empty: no file
+        QTest::addColumn<bool>("lien");
+        QTest::addColumn<bool>("reecrit");
+        QTest::newRow("les mêmes octets") << QByteArray("copie\r\n") << false << false;
+        QTest::newRow("autant d'octets, d'autres") << QByteArray("cOpie\r\n") << false << true;
+        QTest::newRow("plus court") << QByteArray("copi\r\n") << false << true;
+        QTest::newRow("absent") << QByteArray() << false << true;
+        QTest::newRow("un lien vers les mêmes") << QByteArray("copie\r\n") << true << true;
+    }
+    // A copy kept up to date is written only when it differs: otherwise it keeps its date.
+    void accorde()
+    {
+        QFETCH(QByteArray, avant);
+        QFETCH(bool, lien);
+        QFETCH(bool, reecrit);
+        Banc banc;
+        const QString f = banc.programme() + QStringLiteral("copie.dat");
+        const QString ecrit = lien ? banc.racine() + QStringLiteral("/cible.dat") : f;
+        const QDateTime ancienne(QDate(2000, 1, 1), QTime(12, 0));
+        if (!avant.isEmpty()) {
+            Banc::Ecrit(ecrit, avant);
+            QFile g(ecrit);
+            QVERIFY(g.open(QIODevice::ReadWrite));
+            QVERIFY(g.setFileTime(ancienne, QFileDevice::FileModificationTime));
+        }
+        if (lien)
+            QVERIFY(QFile::link(ecrit, f));
+        QVERIFY(FichierAccorde(f, "copie\r\n"));
+        QCOMPARE(Banc::Lit(f), QByteArray("copie\r\n"));
+        QCOMPARE(QFileInfo(f).isSymLink(), false);
+        QCOMPARE(QFileInfo(f).lastModified() != ancienne, reecrit);
+        if (lien)
+            QCOMPARE(Banc::Lit(ecrit), avant);
     }
 
     void plein_data()

@@ -1,6 +1,7 @@
 #include "Banc.h"
 #include "Agenda.h"
 #include "Horloge.h"
+#include "Modules.h"
 #include "Reception.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -23,6 +24,7 @@ Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>())
     qputenv("XDG_CONFIG_HOME", config().toUtf8());
     qputenv("XDG_DATA_HOME", (m_dir->path() + QStringLiteral("/donnees")).toUtf8());
     Plateforme::DossierProgrammeFixe(programme());
+    Plateforme::ModulesDossierFixe(QStringLiteral(KORVANI_MODULES));
     Plateforme::NomLogonFixe(QStringLiteral("alice"));
     Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(14, 5)));
     Noyau::EtatReinitialise();

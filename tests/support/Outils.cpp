@@ -1,5 +1,6 @@
 #include "Outils.h"
 #include "Horloge.h"
+#include "Modules.h"
 #include "Session.h"
 #include "Systeme.h"
 
@@ -119,6 +120,7 @@ BancMesure::BancMesure()
     qputenv("XDG_CONFIG_HOME", (m_maison.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (m_maison.path() + QStringLiteral("/donnees")).toUtf8());
     Plateforme::DossierProgrammeFixe(m_maison.path() + QStringLiteral("/programme/"));
+    Plateforme::ModulesDossierFixe(QStringLiteral(KORVANI_MODULES));
     Plateforme::BoitesInstalle(&boites);
     Plateforme::MaintenantFixe(QDateTime(QDate(1999, 2, 3), QTime(9, 5)));
     Noyau::EtatReinitialise();

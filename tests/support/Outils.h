@@ -111,6 +111,8 @@ bool EnfantGarde(int secondes = 60);
 // The address space a child may still take: enough for any test, far below a read without end
 // (Linux only; nothing elsewhere).
 void MemoireBornee();
+// The memory the process holds now (its resident set), in bytes; -1 where the system does not say.
+qint64 MemoireResidente();
 
 // Boxes that are only counted: in a benchmark any box means the measured work failed, and none may wait for a click.
 class BoitesComptees final : public Plateforme::Boites

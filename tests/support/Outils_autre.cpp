@@ -14,3 +14,5 @@ AutreMontage::AutreMontage(const QString &dossier) : m_dossier(dossier) {}
 AutreMontage::~AutreMontage() = default;
 
 void MemoireBornee() {}
+
+qint64 MemoireResidente() { return -1; }

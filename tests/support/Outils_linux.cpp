@@ -1,4 +1,5 @@
-// The tests' means on Linux: rights dropped for root, full disks, other mounts, a bounded memory.
+// The tests' means on Linux: rights dropped for root, full disks, other mounts, a bounded memory,
+// the resident memory.
 #include "Outils.h"
 
 #include <QDir>
@@ -119,4 +120,16 @@ void MemoireBornee()
             const rlimit borne{(ko + 2 * 1024 * 1024) * 1024, (ko + 2 * 1024 * 1024) * 1024};
             setrlimit(RLIMIT_AS, &borne);
         }
+}
+
+qint64 MemoireResidente()
+{
+    // statm: the sizes in pages, the resident set second.
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> champs = f.readAll().split(' ');
+    bool ok = false;
+    const qint64 pages = champs.value(1).toLongLong(&ok);
+    return ok ? pages * ::sysconf(_SC_PAGESIZE) : -1;
 }

@@ -12,7 +12,8 @@ QString AgendaFichierIcal();
 // TableAgenda (elements 1 on) as an RFC 5545 calendar, its repeats running from `jour` on:
 // one component per appointment with a UID that stays while the appointment is not changed.
 // Times are floating (the wall-clock time of wherever the calendar is read), as the agenda's own.
-QByteArray AgendaIcal(const QDate &jour, const QDateTime &horodatage);
+// Empty, with the reason, when the iCalendar module cannot be loaded.
+QByteArray AgendaIcal(const QDate &jour, const QDateTime &horodatage, QString *erreur = nullptr);
 // Writes AgendaIcal of today in its file; false with the reason when it could not.
 bool AgendaExporte(QString *erreur = nullptr);
 }

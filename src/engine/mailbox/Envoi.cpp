@@ -259,8 +259,13 @@ void VieuxTemporairesRetire(const QString &dossier, const QString &debut, const 
 {
     if (dossier.isEmpty() || !DossierExiste(dossier))
         return;
-    const QStringList noms = QDir(dossier).entryList({debut + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-    for (const QString &nom : noms) {
+    // The beginning compared here rather than by a name filter, which Qt turns into a regular
+    // expression compiled at each call, at every start.
+    for (QDirIterator it(dossier, QDir::Files | QDir::Hidden); it.hasNext();) {
+        it.next();
+        const QString nom = it.fileName();
+        if (!nom.startsWith(debut, Qt::CaseInsensitive))
+            continue;
         const QFileInfo fi(dossier + nom);
         if (!fi.isSymLink() && fi.isFile() && RevendicationLit(nom).origine.isEmpty() && fi.lastModified() < avant)
             QFile::remove(fi.filePath());

@@ -184,8 +184,9 @@ void UtilisateursCharge(QIODevice *fichier)
         octets = UtilisateursOctets(dossier);
     if (dossier == Session.DossierMessagerie) {
         EtatMessagerie.DateUtilisateurs = QFileInfo(chemin).lastModified();
-        // The local copy stands in for the directory while the mailbox is away.
-        Plateforme::FichierRemplaceOctets(Session.DossierProgramme + kFichier, octets);
+        // The local copy stands in for the directory while the mailbox is away; written only when
+        // the directory has changed since.
+        Plateforme::FichierAccorde(Session.DossierProgramme + kFichier, octets);
     } else {
         EtatMessagerie.DateUtilisateurs = QDateTime();
     }

@@ -29,7 +29,7 @@ F_Show::F_Show(QWidget *parent) : QDialog(parent), ui(new Ui::F_Show)
     setAutoFillBackground(true);
 
     QFont police = ui->E->font();
-    police.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    police.setFamilies(Utilitaires::FamillesFenetre());
     police.setStyleHint(QFont::SansSerif);
     police.setPointSizeF(9.75);
     police.setBold(true);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -234,10 +235,31 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
     return -1;
 }
 
+QStringList FamillesPresentes(const QStringList &familles)
+{
+    // A family several foundries make is listed once for each, as "Family [Foundry]".
+    QStringList systeme = QFontDatabase::families();
+    for (QString &f : systeme)
+        if (const qsizetype i = f.indexOf(QStringLiteral(" [")); i > 0 && f.endsWith(QLatin1Char(']')))
+            f.truncate(i);
+    QStringList r;
+    for (const QString &f : familles)
+        if (systeme.contains(f, Qt::CaseInsensitive))
+            r << f;
+    return r.isEmpty() ? familles : r;
+}
+
+QStringList FamillesFenetre()
+{
+    return FamillesPresentes({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+}
+
+QStringList FamillesListe() { return FamillesPresentes({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}); }
+
 QFont PoliceListe()
 {
-    QFont f(QStringLiteral("Courier New"));
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    QFont f;
+    f.setFamilies(FamillesListe());
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPointSizeF(8.25);

@@ -26,6 +26,13 @@ void TexteEfface(BoiteRiche *boite);
 // texts (a final "*" compares their beginning), a number with their item data (Qt::UserRole).
 int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateur = QStringLiteral("="));
 
+// The families of the program's fonts, those the system lacks left out (all of them when it has
+// none), so that no missing family is looked for at each use: the windows' (MS Sans Serif, or
+// Liberation Sans or Arial, which look alike) and the lists' (Courier New, or Liberation Mono).
+QStringList FamillesFenetre();
+QStringList FamillesListe();
+// The families of the list that the system has, in order; all of them when it has none.
+QStringList FamillesPresentes(const QStringList &familles);
 // The fixed-width font of the program's lists (Courier New 8.25, Liberation Mono where it is missing).
 QFont PoliceListe();
 

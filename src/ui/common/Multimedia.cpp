@@ -1,53 +1,64 @@
-// The scheduler's sounds played by Qt Multimedia on the system's default audio output of the moment.
+// The scheduler's sounds played by the sound module on the system's default audio output of the moment.
 #include "Multimedia.h"
+#include "LecteurSon.h"
+#include "Modules.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QUrl>
-
-ControleMultimedia::ControleMultimedia(QObject *parent) : QMediaPlayer(parent)
+ControleMultimedia::ControleMultimedia(QObject *parent) : QObject(parent)
 {
-    setAudioOutput(new QAudioOutput(this));
-    connect(this, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString &texte) {
-        if (e == QMediaPlayer::NoError || !m_joue)
+    if (auto entree = reinterpret_cast<const Noyau::LecteurSon *(*)()>(
+            Plateforme::ModuleFonction(QStringLiteral("korvani_son"), "korvani_lecteur_son", &m_sansModule)))
+        m_module = entree();
+    if (!m_module)
+        return;
+    m_lecteur = m_module->Cree(this, [this](const QString &raison) {
+        if (!m_joue)
             return;
         m_joue = false;
-        LectureEchoue(texte);
+        LectureEchoue(raison);
     });
 }
 
 int ControleMultimedia::Mode() const
 {
-    if (source().isEmpty())
+    if (!Chargee())
         return ModeFerme;
-    switch (playbackState()) {
-    case QMediaPlayer::PlayingState: return ModeLecture;
-    case QMediaPlayer::PausedState: return ModePause;
+    switch (m_module->Etat(m_lecteur)) {
+    case Noyau::EtatLecteur::Lecture: return ModeLecture;
+    case Noyau::EtatLecteur::Pause: return ModePause;
     default: return ModeArret;
     }
+}
+
+void ControleMultimedia::FermeSiFini()
+{
+    if (Mode() == ModeArret)
+        Decharge();
 }
 
 void ControleMultimedia::Decharge()
 {
     m_joue = false;
-    stop();
-    setSource(QUrl());
+    if (m_lecteur)
+        m_module->Charge(m_lecteur, QString());
 }
 
-void ControleMultimedia::Charge(const QString &chemin) { setSource(QUrl::fromLocalFile(chemin)); }
+void ControleMultimedia::Charge(const QString &chemin)
+{
+    if (!m_lecteur) {
+        Echec(LectureImpossible, QStringLiteral("Le module qui joue les sons ne peut pas être chargé (%1).").arg(m_sansModule));
+        return;
+    }
+    m_module->Charge(m_lecteur, chemin);
+}
 
-bool ControleMultimedia::Chargee() const { return !source().isEmpty(); }
+bool ControleMultimedia::Chargee() const { return m_lecteur && m_module->Chargee(m_lecteur); }
 
 void ControleMultimedia::Lance()
 {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        Echec(SortieAbsente, QStringLiteral("Aucune sortie audio n'est disponible sur cet ordinateur."));
-        setSource(QUrl());
-        return;
-    }
-    // The device of the moment: one may have come or gone since the control was made.
-    audioOutput()->setDevice(QMediaDevices::defaultAudioOutput());
     m_joue = true;
-    play();
+    if (m_module->Joue(m_lecteur))
+        return;
+    m_joue = false;
+    Echec(SortieAbsente, QStringLiteral("Aucune sortie audio n'est disponible sur cet ordinateur."));
+    m_module->Charge(m_lecteur, QString());
 }

@@ -1,4 +1,5 @@
 #include "F_Init.h"
+#include "Formes.h"
 #include "Session.h"
 #include "ui_F_Init.h"
 
@@ -13,6 +14,8 @@ F_Init::F_Init(QWidget *parent) : QWidget(parent), ui(new Ui::F_Init)
     setFixedSize(6015 / 15, 600 / 15);
     ui->Z->setGeometry(rect());
     QFont f = ui->Z->font();
+    // The decorative font of the design, under its name of today where the system has only that.
+    f.setFamilies(Utilitaires::FamillesPresentes({QStringLiteral("URW Chancery L"), QStringLiteral("Z003")}));
     f.setPointSizeF(21.75);
     ui->Z->setFont(f);
     const QString titre = Noyau::TitreVersion();

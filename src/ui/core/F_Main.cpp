@@ -25,17 +25,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMediaPlayer>
-#include <QPainter>
 #include <QSessionManager>
-#include <QSvgRenderer>
 #include <QTimer>
-#include <QUrl>
 
 using namespace Utilitaires;
-
-// The icon lives in this static library's resources: it must be pulled in by name.
-static void ImagesCharge() { Q_INIT_RESOURCE(core); }
 
 namespace {
 Noyau::FenetreUnique<F_Main> g_fmain;
@@ -43,8 +36,8 @@ Noyau::FenetreUnique<F_Main> g_fmain;
 // The window's font; the named families first, then what the system has that looks alike.
 QFont PoliceFenetre()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont f;
+    f.setFamilies(FamillesFenetre());
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(8.25);
     return f;
@@ -57,28 +50,23 @@ void TaillePoints(QWidget *w, double points)
     w->setFont(f);
 }
 
-// The program's icon, drawn from the same picture as the one its package installs.
+// The program's icon, drawn at build time from the same picture as the one its package installs
+// (PNGs: no SVG module to load).
 QIcon IconeProgramme()
 {
-    QSvgRenderer dessin(QStringLiteral(":/core/korvani.svg"));
     QIcon icone;
-    for (int cote : {16, 24, 32, 48, 64}) {
-        QPixmap p(cote, cote);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        dessin.render(&g);
-        icone.addPixmap(p);
-    }
+    for (int cote : {16, 24, 32, 48, 64})
+        icone.addFile(QStringLiteral(":/core/%1x%1/apps/korvani.png").arg(cote), QSize(cote, cote));
     return icone;
 }
 }
 
 F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
 {
-    static const bool images = (ImagesCharge(), true);
-    Q_UNUSED(images);
     // The load below calls handlers that reach the window through Noyau::FMain().
     g_fmain.Arrive(this);
+    // Before the controls are made, so that each is measured once, in the font it keeps.
+    setFont(PoliceFenetre());
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -86,7 +74,6 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(windowIcon());
 
-    setFont(PoliceFenetre());
     for (QWidget *w : std::initializer_list<QWidget *>{ui->Z_3, ui->Z_4, ui->bPrécédent, ui->bSuivant})
         TaillePoints(w, 9.75);
     ui->lAgenda->setFont(PoliceListe());
@@ -115,7 +102,7 @@ F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
     Connecte();
     AidesAttache();
     // The scheduler plays its sounds on this window's control.
-    Noyau::SonFournisseur([this] { return static_cast<ControleMultimedia *>(Son()); });
+    Noyau::SonFournisseur([this] { return Son(); });
     Charge();
 }
 
@@ -263,7 +250,16 @@ QListWidget *F_Main::lMessage() const { return ui->lMessage; }
 QListWidget *F_Main::lAgenda() const { return ui->lAgenda; }
 QLineEdit *F_Main::tObjet() const { return ui->tObjet; }
 BoiteRiche *F_Main::tTexte() const { return ui->tTexte; }
-BoiteRiche *F_Main::RTFPrint() const { return ui->RTFPrint; }
+BoiteRiche *F_Main::RTFPrint()
+{
+    if (!m_rtfPrint) {
+        m_rtfPrint = new BoiteRiche(ui->centralwidget);
+        m_rtfPrint->setObjectName(QStringLiteral("RTFPrint"));
+        m_rtfPrint->setGeometry(4080 / TwipsParPixel, 2400 / TwipsParPixel, 5295 / TwipsParPixel, 3555 / TwipsParPixel);
+        m_rtfPrint->hide();
+    }
+    return m_rtfPrint;
+}
 QPushButton *F_Main::bMessage(int i) const { return m_bMessage.value(i, nullptr); }
 QPushButton *F_Main::bAgenda(int i) const { return m_bAgenda.value(i, nullptr); }
 QPushButton *F_Main::bPrécédent() const { return ui->bPrécédent; }
@@ -281,13 +277,13 @@ QTimer *F_Main::Chrono() const { return m_chrono; }
 void F_Main::Chrono_Timer()
 {
     m_chrono->stop();
-    if (m_son && m_son->playbackState() == QMediaPlayer::StoppedState && !m_son->source().isEmpty())
-        m_son->setSource(QUrl());
+    if (m_son)
+        m_son->FermeSiFini();
     Noyau::ChronoTick();
     m_chrono->start();
 }
 
-QMediaPlayer *F_Main::Son()
+ControleMultimedia *F_Main::Son()
 {
     if (!m_son) {
         m_son = new ControleMultimedia(this);

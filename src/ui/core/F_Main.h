@@ -7,11 +7,11 @@
 #include <QVector>
 
 class BoiteRiche;
+class ControleMultimedia;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMediaPlayer;
 class QPushButton;
 class QTimer;
 namespace Ui {
@@ -30,7 +30,8 @@ public:
     QListWidget *lAgenda() const;
     QLineEdit *tObjet() const;
     BoiteRiche *tTexte() const;
-    BoiteRiche *RTFPrint() const;
+    // The hidden box that stages a message for printing, made at the first print.
+    BoiteRiche *RTFPrint();
     QPushButton *bMessage(int i) const;
     QPushButton *bAgenda(int i) const;
     QPushButton *bPrécédent() const;
@@ -51,7 +52,7 @@ public:
     Noyau::GenreMessage GenreAffiche() const { return m_genre; }
     void setGenreAffiche(Noyau::GenreMessage genre) { m_genre = genre; }
     // The sound player, made when first used.
-    QMediaPlayer *Son();
+    ControleMultimedia *Son();
     bool SonExiste() const;
 
     // Public procedures used by other windows.
@@ -83,7 +84,8 @@ private:
     QVector<QPushButton *> m_bMessage, m_bAgenda;
     QVector<QLabel *> m_aJ, m_aM, m_aA;
     QTimer *m_chrono = nullptr;
-    QMediaPlayer *m_son = nullptr;
+    ControleMultimedia *m_son = nullptr;
+    BoiteRiche *m_rtfPrint = nullptr;
     Noyau::GenreMessage m_genre = Noyau::GenreMessage::Texte;
     bool m_finVoulue = false;
     // A click on the line already selected changes no selection but shows the line again.

@@ -10,6 +10,7 @@
 #include "MiseAJour.h"
 #include "Session.h"
 #include "Systeme.h"
+#include "Polices.h"
 #include "Veille.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ bool Main()
     FinDeSessionEcoute();
     if (!InstanceUnique(false))
         return false;
+    // Before the first box or window.
+    Plateforme::PolicesAttend();
     if (!MiseAJourVerifie(g_garde->Verrou()))
         return false;
     auto splash = std::make_unique<F_Init>();

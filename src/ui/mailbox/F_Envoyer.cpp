@@ -23,14 +23,10 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
-
-// The toolbar's pictures live in this static library's resources: they must be pulled in by name.
-static void IconesCharge() { Q_INIT_RESOURCE(mailbox); }
 
 namespace {
 Noyau::FenetreUnique<F_Envoyer> g_envoyer;
@@ -60,18 +56,19 @@ static_assert(std::size(kOutils) == F_Envoyer::kNombreOutils);
 
 const QColor kRouge(208, 0, 0), kVert(0, 208, 0), kBleu(0, 0, 208);
 
-// A picture of the toolbar; the undetermined variant is the same picture faded over a grey weave.
-QPixmap Image(QSvgRenderer &dessin, int cote, bool mixte)
+// A picture of the toolbar (drawn at build time); the undetermined variant is the same picture
+// faded over a grey weave.
+QPixmap Image(const char *nom, int cote, bool mixte)
 {
+    const QImage dessin(QStringLiteral(":/mailbox/%1x%1/apps/%2.png").arg(cote).arg(QLatin1String(nom)));
+    if (!mixte)
+        return QPixmap::fromImage(dessin);
     QImage image(cote, cote, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (mixte) {
-        p.fillRect(image.rect(), QBrush(QColor(128, 128, 128), Qt::Dense5Pattern));
-        p.setOpacity(0.45);
-    }
-    dessin.render(&p);
+    p.fillRect(image.rect(), QBrush(QColor(128, 128, 128), Qt::Dense5Pattern));
+    p.setOpacity(0.45);
+    p.drawImage(0, 0, dessin);
     p.end();
     return QPixmap::fromImage(image);
 }
@@ -93,15 +90,13 @@ QString InitialesDe(int rangee)
 
 F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
 {
-    static const bool icones = (IconesCharge(), true);
-    Q_UNUSED(icones);
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // A tool window without minimize, maximize or close button, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(8940 / Utilitaires::TwipsParPixel, 5925 / Utilitaires::TwipsParPixel);
     QFont police = ui->lDest->font();
-    police.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    police.setFamilies(Utilitaires::FamillesListe());
     police.setStyleHint(QFont::TypeWriter);
     police.setPointSizeF(8.25);
     ui->lDest->setFont(police);
@@ -188,10 +183,9 @@ void F_Envoyer::OutilsCree()
     for (int i = 0; i < kNombreOutils; ++i) {
         const Description &o = kOutils[i];
         const QString cle = QString::fromUtf8(o.cle);
-        QSvgRenderer dessin(QStringLiteral(":/mailbox/icones/") + QLatin1String(o.image) + QStringLiteral(".svg"));
         for (int cote : {16, 32}) {
-            m_icones[i].addPixmap(Image(dessin, cote, false));
-            m_iconesMixtes[i].addPixmap(Image(dessin, cote, true));
+            m_icones[i].addPixmap(Image(o.image, cote, false));
+            m_iconesMixtes[i].addPixmap(Image(o.image, cote, true));
         }
         auto *a = new QAction(m_icones[i], QString::fromUtf8(o.description), this);
         a->setObjectName(cle);

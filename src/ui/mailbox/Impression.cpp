@@ -2,22 +2,21 @@
 #include "Impression.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Erreur.h"
 #include "F_Main.h"
 #include "Formes.h"
+#include "Imprimante.h"
+#include "Modules.h"
 #include "Session.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace Noyau {
@@ -34,33 +33,17 @@ double TailleDe(const QTextCharFormat &format, const QFont &base)
     return base.pointSizeF() > 0 ? base.pointSizeF() : 10.0;
 }
 
-// Laid out on the printer itself, so that a point is a point on paper; page after page, without
-// the page numbers the document's own printing adds.
-void Imprime(QTextDocument &page, QPrinter &imprimante)
+// The printing module, loaded at the first print; a box says why when it cannot be.
+const Imprimante *ModuleImprimante()
 {
-    QPainter p(&imprimante);
-    if (!p.isActive())
-        return;
-    page.documentLayout()->setPaintDevice(&imprimante);
-    // Two centimetres around the text, counted at the screen's 96 dots per inch as the layout does.
-    QTextFrameFormat cadre = page.rootFrame()->frameFormat();
-    cadre.setMargin(2 / 2.54 * 96);
-    page.rootFrame()->setFrameFormat(cadre);
-    const QRect zone = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-    const QSizeF taille(zone.width(), zone.height());
-    page.setPageSize(taille);
-    const int pages = page.pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            imprimante.newPage();
-        p.save();
-        p.translate(0, -i * taille.height());
-        QAbstractTextDocumentLayout::PaintContext contexte;
-        contexte.clip = QRectF(QPointF(0, i * taille.height()), taille);
-        page.documentLayout()->draw(&p, contexte);
-        p.restore();
-    }
-    p.end();
+    QString raison;
+    const Imprimante *module = nullptr;
+    if (auto entree = reinterpret_cast<const Imprimante *(*)()>(
+            Plateforme::ModuleFonction(QStringLiteral("korvani_impression"), "korvani_imprimante", &raison)))
+        module = entree();
+    if (!module)
+        Utilitaires::ErreurMontre({QStringLiteral("Je ne peux pas imprimer ce message"), raison, {}});
+    return module;
 }
 
 QTextCharFormat FormatSimple(const BoiteRiche *boite)
@@ -115,8 +98,11 @@ void TailleAgrandit(BoiteRiche *boite, int facteur)
     c.endEditBlock();
 }
 
-void MessageImprimeVers(QPrinter &imprimante, BoiteRiche *boiteImpression, BoiteRiche *message,
-                        const QString &ligneListe, const QString &ligneEntete)
+namespace {
+// The print job: the message enlarged by the print factor under the three lines, staged in
+// `boiteImpression` (a box of its own when null), then handed to `imprime`.
+void Imprime(BoiteRiche *boiteImpression, BoiteRiche *message, const QString &ligneListe, const QString &ligneEntete,
+             const std::function<void(QTextDocument &)> &imprime)
 {
     std::unique_ptr<BoiteRiche> propre;
     if (!boiteImpression) {
@@ -149,9 +135,18 @@ void MessageImprimeVers(QPrinter &imprimante, BoiteRiche *boiteImpression, Boite
         l.setBlockCharFormat(simple);
         l.insertText(lignes.at(i), simple);
     }
-    Imprime(*page, imprimante);
+    imprime(*page);
 
     Utilitaires::TexteEfface(boiteImpression);
+}
+}
+
+void MessageImprimeVers(QPrinter &imprimante, BoiteRiche *boiteImpression, BoiteRiche *message,
+                        const QString &ligneListe, const QString &ligneEntete)
+{
+    if (const Imprimante *module = ModuleImprimante())
+        Imprime(boiteImpression, message, ligneListe, ligneEntete,
+                [module, &imprimante](QTextDocument &page) { module->Imprime(page, imprimante); });
 }
 
 void ImprimanteEssai(QPrinter *imprimante) { g_essai = imprimante; }
@@ -163,13 +158,10 @@ void MessageImprime(BoiteRiche *message, const QString &ligneListe, const QStrin
         MessageImprimeVers(*g_essai, boiteImpression, message, ligneListe, ligneEntete);
         return;
     }
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        const QList<QPrinterInfo> toutes = QPrinterInfo::availablePrinters();
-        if (!toutes.isEmpty())
-            info = toutes.constFirst();
-    }
-    if (info.isNull()) {
+    const Imprimante *module = ModuleImprimante();
+    if (!module)
+        return;
+    if (!module->Existe()) {
         // The caller's hourglass would stand over the box.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         Plateforme::Message(Plateforme::Icone::Exclamation, QStringLiteral("Korvani - Erreur"),
@@ -177,7 +169,6 @@ void MessageImprime(BoiteRiche *message, const QString &ligneListe, const QStrin
         QApplication::restoreOverrideCursor();
         return;
     }
-    QPrinter imprimante(info, QPrinter::HighResolution);
-    MessageImprimeVers(imprimante, boiteImpression, message, ligneListe, ligneEntete);
+    Imprime(boiteImpression, message, ligneListe, ligneEntete, [module](QTextDocument &page) { module->ImprimeDefaut(page); });
 }
 }

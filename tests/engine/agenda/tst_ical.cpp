@@ -2,6 +2,7 @@
 // years against the occurrence rule, its alarms, texts and names, and a copy that cannot be written.
 #include "Agenda.h"
 #include "Banc.h"
+#include "Modules.h"
 #include "Calendrier.h"
 #include "Horloge.h"
 #include "Ical.h"
@@ -280,6 +281,23 @@ private slots:
         QVERIFY(!AgendaExporte(&raison));
         QVERIFY(!raison.isEmpty());
         QVERIFY(b.boites.vues.isEmpty());
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // libical is the iCalendar module's, loaded at the first save: missing, the copy stays as it was.
+    void sansModule()
+    {
+        Banc b;
+        Plateforme::ModulesDossierFixe(b.racine());
+        Banc::Ecrit(AgendaFichierIcal(), "ancienne copie");
+        TableAgenda.append(Rdv(QDateTime(QDate(1997, 12, 25), QTime(10, 0)), "-", "Premier"));
+        QVERIFY(AgendaSauve());
+        QString raison;
+        QVERIFY(!AgendaExporte(&raison));
+        Plateforme::ModulesDossierFixe(QString());
+        QVERIFY2(raison.startsWith(QStringLiteral("le module qui écrit l'iCalendar ne peut pas être chargé : ")), qPrintable(raison));
+        QVERIFY(Banc::Lit(AgendaFichier()).contains("Premier"));
+        QCOMPARE(Banc::Lit(AgendaFichierIcal()), QByteArray("ancienne copie"));
         BANC_BOITES_VERIFIE(b);
     }
 };

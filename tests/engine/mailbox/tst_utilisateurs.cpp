@@ -9,6 +9,7 @@
 #include "Veille.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
@@ -102,6 +103,31 @@ private slots:
         UtilisateursSauve();
         QCOMPARE(Banc::Lit(annuaire).count(gardee), 1);
         QCOMPARE(TableUtilisateurs.size(), 3);
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // Each load refreshes the local copy, but writes it only when the directory has changed: at
+    // every start and every poll that reloads it, an unchanged copy keeps its date.
+    void copieLocaleAJour()
+    {
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=BO\tbob\t-1\t")});
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        const QString copie = b.programme() + QStringLiteral("Utilisateurs.dat");
+        UtilisateursCharge();
+        QCOMPARE(Banc::Lit(copie), Banc::Lit(annuaire));
+        const QDateTime ancienne(QDate(2000, 1, 1), QTime(12, 0));
+        auto date = [&copie](const QDateTime &d) {
+            QFile f(copie);
+            return f.open(QIODevice::ReadWrite) && f.setFileTime(d, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(date(ancienne));
+        UtilisateursCharge();
+        QCOMPARE(QFileInfo(copie).lastModified(), ancienne);
+        Banc::Ecrit(annuaire, Banc::Lit(annuaire) + "U=CD\tcarole\t-1\t\r\n");
+        UtilisateursCharge();
+        QCOMPARE(Banc::Lit(copie), Banc::Lit(annuaire));
+        QVERIFY(QFileInfo(copie).lastModified() != ancienne);
         BANC_BOITES_VERIFIE(b);
     }
 

@@ -6,6 +6,7 @@
 #include "Reglages.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,6 +264,25 @@ private slots:
                  QStringLiteral("Je ne peux pas faire de recherches dans une liste de répertoires !\r\n\r\n"
                                 "Utilisez la fonction ListeRépertoiresCherche."));
         BANC_BOITES_VERIFIE(banc);
+    }
+
+    // Only the families the system has are asked for, so that no missing one is looked for at each
+    // use; with none of them, the list stays as it is for Qt's own fallbacks.
+    void famillesPresentes()
+    {
+        const QString absente = QStringLiteral("Korvani Famille Absente");
+        QCOMPARE(FamillesPresentes({absente, QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono")}),
+                 (QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono")}));
+        QCOMPARE(FamillesPresentes({absente, absente + QLatin1Char('2')}), (QStringList{absente, absente + QLatin1Char('2')}));
+        QVERIFY(FamillesFenetre().contains(QStringLiteral("Liberation Sans")) || FamillesFenetre().contains(QStringLiteral("MS Sans Serif")));
+        // A family that several foundries make is known by its name alone.
+        for (const QString &f : QFontDatabase::families()) {
+            const qsizetype i = f.indexOf(QStringLiteral(" ["));
+            if (i > 0 && f.endsWith(QLatin1Char(']'))) {
+                QCOMPARE(FamillesPresentes({absente, f.left(i)}), QStringList{f.left(i)});
+                return;
+            }
+        }
     }
 };
 

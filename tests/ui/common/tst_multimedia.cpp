@@ -1,10 +1,12 @@
 // Sounds of the scheduler played for real by the main window's player: a WAV and a MIDI file that
 // the test writes, to the null sink of a sound server of the test's own; the control goes from
-// playing to stopped and the tick closes it; without any audio output, its two log lines.
+// playing to stopped and the tick closes it; without any audio output, or without the sound module,
+// its two log lines.
 #include "Automatismes.h"
 #include "Banc.h"
 #include "F_Main.h"
 #include "Horloge.h"
+#include "Modules.h"
 #include "Multimedia.h"
 #include "Outils.h"
 #include "Session.h"
@@ -92,7 +94,7 @@ void ActionDue(const QString &fichier)
     TableAutomatismes.append(a);
 }
 
-ControleMultimedia *Lecteur() { return qobject_cast<ControleMultimedia *>(FMain()->Son()); }
+ControleMultimedia *Lecteur() { return FMain()->Son(); }
 }
 
 class TestSon : public QObject
@@ -238,6 +240,7 @@ private Q_SLOTS:
     }
 
     // No audio output at all: the sound cannot be played, which is logged; nothing else happens.
+    void sansModule();
     void sansSortie()
     {
         if (!qEnvironmentVariableIsSet(kSansServeur)) {
@@ -260,6 +263,27 @@ private Q_SLOTS:
         QCOMPARE(Lecteur()->Mode(), ControleMultimedia::ModeFerme);
     }
 };
+
+void TestSon::sansModule()
+{
+    // The player is the sound module's, loaded with the first control: missing, the sound is not
+    // played, which is logged with the reason.
+    Banc b;
+    Plateforme::ModulesDossierFixe(b.racine());
+    const QString fichier = b.racine() + "/Alarme.wav";
+    Banc::Ecrit(fichier, Wave());
+    ActionDue(fichier);
+    FMain();
+    AutomatismesExecute();
+    Plateforme::ModulesDossierFixe(QString());
+    const QStringList journal = Journal();
+    QCOMPARE(journal.size(), 2);
+    QVERIFY2(journal.at(0).startsWith(QStringLiteral("24.12.97 14:05 Le module qui joue les sons ne peut pas être chargé (")),
+             qPrintable(journal.at(0)));
+    QCOMPARE(journal.at(1), "24.12.97 14:05 Le contrôle multimédia ne peut pas ouvrir le fichier \"" + fichier + "\".");
+    QCOMPARE(Lecteur()->Mode(), ControleMultimedia::ModeFerme);
+    QVERIFY(Lecteur()->children().isEmpty());
+}
 
 QTEST_MAIN(TestSon)
 #include "tst_multimedia.moc"

@@ -5,6 +5,7 @@
 #include "F_Envoyer.h"
 #include "F_Help.h"
 #include "F_Main.h"
+#include "Multimedia.h"
 #include "Horloge.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -188,7 +189,8 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(QRect, geometrie);
         F_Main *f = Fenetre();
-        QWidget *w = f->findChild<QWidget *>(nom);
+        // The hidden print box is made at the first print: asked for, it is as designed.
+        QWidget *w = nom == QLatin1String("RTFPrint") ? f->RTFPrint() : f->findChild<QWidget *>(nom);
         QVERIFY2(w, qPrintable(nom));
         QVERIFY2(w->inherits(qPrintable(classe)), w->metaObject()->className());
         QCOMPARE(w->parentWidget(), f->centralWidget());
@@ -333,10 +335,19 @@ private slots:
         // The player is made when first used, not at start.
         QVERIFY(!f->SonExiste());
         QVERIFY(f->findChildren<QMediaPlayer *>().isEmpty());
-        QMediaPlayer *son = f->Son();
-        QVERIFY(son && son->audioOutput());
+        ControleMultimedia *son = f->Son();
+        QVERIFY(son);
+        // The sound module's player, with its output.
+        const QList<QMediaPlayer *> lecteurs = son->findChildren<QMediaPlayer *>();
+        QCOMPARE(lecteurs.size(), 1);
+        QVERIFY(lecteurs.at(0)->audioOutput());
         QVERIFY(f->SonExiste());
         QCOMPARE(f->Son(), son);
+        // So is the print box.
+        QVERIFY(!f->findChild<BoiteRiche *>(QStringLiteral("RTFPrint")));
+        BoiteRiche *impression = f->RTFPrint();
+        QCOMPARE(f->findChild<BoiteRiche *>(QStringLiteral("RTFPrint")), impression);
+        QCOMPARE(f->RTFPrint(), impression);
     }
 
     // The timer's tick is the poll cycle's: it counts the countdown down.

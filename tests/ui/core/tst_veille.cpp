@@ -3,6 +3,7 @@
 #include "Horloge.h"
 #include "BoiteRiche.h"
 #include "F_Main.h"
+#include "Multimedia.h"
 #include "Fenetres.h"
 #include "Outils.h"
 #include "Reception.h"
@@ -389,7 +390,7 @@ private Q_SLOTS:
     void sonArreteFerme()
     {
         Session.DelaiVeille = 60;
-        QMediaPlayer *son = f()->Son();
+        QMediaPlayer *son = f()->Son()->findChild<QMediaPlayer *>();
         QVERIFY(son);
         son->setSource(QUrl::fromLocalFile(b->racine() + "/absent.wav"));
         QTRY_COMPARE(son->playbackState(), QMediaPlayer::StoppedState);

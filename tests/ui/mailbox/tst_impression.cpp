@@ -4,6 +4,7 @@
 #include "BoiteRiche.h"
 #include "F_Main.h"
 #include "Impression.h"
+#include "Modules.h"
 #include "Reception.h"
 #include "Session.h"
 #include "Texte.h"
@@ -111,12 +112,14 @@ private Q_SLOTS:
     void boutonImprimerDeLaFenetre_data();
     void boutonImprimerDeLaFenetre();
     void sansImprimanteUneBoiteEtRienDAutre();
+    void sansModuleUneBoiteEtRienDAutre();
 };
 
 void TestImpression::init()
 {
     if (Outil(QStringLiteral("pdftotext")).isEmpty() && QString::fromLatin1(QTest::currentTestFunction()) != QLatin1String("agranditChaqueCaractere") &&
-        QString::fromLatin1(QTest::currentTestFunction()) != QLatin1String("sansImprimanteUneBoiteEtRienDAutre"))
+        QString::fromLatin1(QTest::currentTestFunction()) != QLatin1String("sansImprimanteUneBoiteEtRienDAutre") &&
+        QString::fromLatin1(QTest::currentTestFunction()) != QLatin1String("sansModuleUneBoiteEtRienDAutre"))
         QSKIP("pdftotext (poppler-utils) manque");
 }
 
@@ -291,6 +294,33 @@ void TestImpression::sansImprimanteUneBoiteEtRienDAutre()
     QVERIFY(QDir(b.racine()).entryList({QStringLiteral("*.pdf")}).isEmpty());
     FMainDecharge();
     BANC_BOITES_VERIFIE(b);
+}
+
+void TestImpression::sansModuleUneBoiteEtRienDAutre()
+{
+    // The printing module is loaded at the first print: missing, it is a failure the box explains.
+    Banc b;
+    Plateforme::ModulesDossierFixe(b.racine());
+    F_Main *f = FMain();
+    BoiteRiche message;
+    message.setText(QStringLiteral("Bonjour"));
+    f->RTFPrint()->setText(QStringLiteral("témoin"));
+    QPrinter p(QPrinter::HighResolution);
+    PdfPrepare(p, b.racine() + QStringLiteral("/message.pdf"));
+    ImprimanteEssai(&p);
+    b.boites.Repond(Plateforme::Reponse::Ok);
+    MessageImprime(&message, kLigne, kEntete);
+    ImprimanteEssai(nullptr);
+    b.boites.Repond(Plateforme::Reponse::Ok);
+    MessageImprime(&message, kLigne, kEntete);
+    Plateforme::ModulesDossierFixe(QString());
+    QCOMPARE(b.boites.vues.size(), 2);
+    QCOMPARE(b.boites.vues.at(1).texte, b.boites.vues.at(0).texte);
+    b.boites.vues.removeLast();
+    BANC_ERREUR_VERIFIE(b, QStringLiteral("Je ne peux pas imprimer ce message !"));
+    QCOMPARE(f->RTFPrint()->Text(), QStringLiteral("témoin"));
+    QVERIFY(QDir(b.racine()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+    FMainDecharge();
 }
 
 QTEST_MAIN(TestImpression)

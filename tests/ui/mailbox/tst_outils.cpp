@@ -253,6 +253,24 @@ private Q_SLOTS:
         QCOMPARE(Etats(f), boutons);
     }
 
+    // Each of the ten buttons has its picture, drawn at build time, at both sizes.
+    void images()
+    {
+        const QList<QAction *> actions = f->bOutils()->actions();
+        QCOMPARE(actions.size(), int(F_Envoyer::kNombreOutils));
+        for (QAction *a : actions) {
+            for (int cote : {16, 32}) {
+                const QImage image = a->icon().pixmap(cote).toImage().convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(image.size(), QSize(cote, cote));
+                int encre = 0;
+                for (int y = 0; y < cote; ++y)
+                    for (int x = 0; x < cote; ++x)
+                        encre += qAlpha(image.pixel(x, y)) > 128;
+                QVERIFY2(encre > cote, qPrintable(a->objectName()));
+            }
+        }
+    }
+
     // A mixed button looks undetermined and comes back to its plain look with a uniform selection.
     void mixteDessine()
     {

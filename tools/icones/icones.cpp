@@ -1,4 +1,5 @@
-// Renders the program's SVG icon into the PNG sizes of the hicolor theme: <folder>/<n>x<n>/apps/<name>.png.
+// Renders an SVG picture into PNG sizes, at build time: <folder>/<n>x<n>/apps/<name>.png (the hicolor
+// theme's layout). The program's pictures are drawn so, and the program never loads Qt's SVG module.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
