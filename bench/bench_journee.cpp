@@ -231,17 +231,23 @@ void BenchJournee::cleanupTestCase()
     m_banc.reset();
 }
 
-// The files a quiet tick must leave alone: the agenda, the actions, the log (never made), the
-// directory's local copy, and the inbox's local copy (the folder and every file in it).
+// Every file and folder a quiet tick must leave alone: the program folder's (the agenda, the actions,
+// the directory's local copy, the inbox's local copy...), the settings' and data folders', and the
+// mailbox's; and the log, which is not made.
 std::map<QString, Empreinte> BenchJournee::Fichiers() const
 {
     std::map<QString, Empreinte> r;
-    for (const QString &c : {AgendaFichier(), AutomatismesFichier(), JournalFichier(),
-                             Session.DossierProgramme + QStringLiteral("Utilisateurs.dat"),
-                             Session.DossierProgramme + QStringLiteral("AL")})
-        r[c] = EmpreinteDe(c);
-    for (QDirIterator it(Session.DossierProgramme + QStringLiteral("AL"), QDir::Files | QDir::Hidden); it.hasNext();)
-        r[it.next()] = EmpreinteDe(it.filePath());
+    for (const QString &racine : {Session.DossierProgramme, QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")),
+                                  QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")), Session.DossierMessagerie}) {
+        r[QDir::cleanPath(racine)] = EmpreinteDe(racine);
+        for (QDirIterator it(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString chemin = it.next();
+            r[QDir::cleanPath(chemin)] = EmpreinteDe(chemin);
+        }
+    }
+    r.emplace(QDir::cleanPath(JournalFichier()), EmpreinteDe(JournalFichier()));
     return r;
 }
 
@@ -290,23 +296,30 @@ void BenchJournee::journee()
     qInfo("CPU time of one quiet tick (median of %lld blocks of %d): %.1f us (wall %.1f us)", qsizetype(cpu.size()),
           kBloc, Mediane(cpu) / 1e3, Mediane(mur) / 1e3);
 
+    // The files named, before and after; then any other that changed.
+    const QStringList nommes = {AgendaFichier(), AutomatismesFichier(), JournalFichier(),
+                                Session.DossierProgramme + QStringLiteral("Utilisateurs.dat"),
+                                Session.DossierProgramme + QStringLiteral("AL")};
+    const auto texte = [](const Empreinte &e) { return e.existe ? Date(e.mtime) : QStringLiteral("absent"); };
     int reecrits = 0;
-    for (const auto &[chemin, e] : avant) {
-        const auto a = apres.find(chemin);
-        const Empreinte ea = a == apres.end() ? Empreinte{} : a->second;
-        const bool garde = ea == e;
-        reecrits += garde ? 0 : 1;
-        if (!garde || !chemin.startsWith(Session.DossierProgramme + QStringLiteral("AL/")))
-            qInfo("%-9s %s: %s -> %s", garde ? "untouched" : "REWRITTEN",
-                  qPrintable(QDir(Session.DossierProgramme).relativeFilePath(chemin)),
-                  e.existe ? qPrintable(Date(e.mtime)) : "absent", ea.existe ? qPrintable(Date(ea.mtime)) : "absent");
+    for (const QString &n : nommes) {
+        const QString c = QDir::cleanPath(n);
+        const Empreinte e = avant.at(c), ea = apres.count(c) ? apres.at(c) : Empreinte{};
+        qInfo("%-9s %-17s %s -> %s", e == ea ? "untouched" : "REWRITTEN", qPrintable(QFileInfo(c).fileName()),
+              qPrintable(texte(e)), qPrintable(texte(ea)));
     }
-    for (const auto &[chemin, e] : apres)
-        if (!avant.count(chemin)) {
-            ++reecrits;
-            qInfo("MADE      %s", qPrintable(QDir(Session.DossierProgramme).relativeFilePath(chemin)));
-        }
-    qInfo("the inbox's local copy: %d files, %s", kMessages, reecrits == 0 ? "none rewritten" : "see above");
+    std::map<QString, Empreinte> tous = avant;
+    tous.insert(apres.begin(), apres.end());
+    for (const auto &[c, _] : tous) {
+        const Empreinte e = avant.count(c) ? avant.at(c) : Empreinte{}, ea = apres.count(c) ? apres.at(c) : Empreinte{};
+        if (e == ea)
+            continue;
+        ++reecrits;
+        if (!nommes.contains(c))
+            qInfo("REWRITTEN %s: %s -> %s", qPrintable(c), qPrintable(texte(e)), qPrintable(texte(ea)));
+    }
+    qInfo("%d files and folders watched (%d in the inbox's local copy), %d rewritten", int(tous.size()), kMessages,
+          reecrits);
 
     QStringList dits;
     for (const auto &s : avis)
