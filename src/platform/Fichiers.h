@@ -1,6 +1,7 @@
 // File operations whose system calls differ from one system to another: on disk, renames, names.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QFile;
@@ -17,6 +18,11 @@ enum class Renommage { Fait, Pris, Echec };
 // other). QFile::rename is not enough: when its own rename fails it falls back to a copy that
 // replaces the target.
 Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreur);
+
+// The names of the plain files of a folder, in the system's order: no folder, no link, no hidden
+// file, nothing else the system lists (devices, pipes). Empty when the folder cannot be read.
+// Each poll lists the inbox so: on Unix one read of the folder, each name's kind from that read.
+QStringList FichiersDuDossier(const QString &dossier);
 
 // How the file system compares names: without case on Windows, as they stand elsewhere.
 Qt::CaseSensitivity CasseDesNoms();

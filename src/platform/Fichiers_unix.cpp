@@ -1,4 +1,4 @@
-// File operations on Unix: fsync, rename(2), renameat2 or a hard link for an exclusive rename.
+// File operations on Unix: fsync, rename(2), renameat2 or a hard link for an exclusive rename, readdir.
 #include "Fichiers.h"
 
 #include <QFile>
@@ -6,10 +6,34 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Plateforme {
+
+QStringList FichiersDuDossier(const QString &dossier)
+{
+    QStringList noms;
+    DIR *d = ::opendir(QFile::encodeName(dossier).constData());
+    if (!d)
+        return noms;
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool fichier = e->d_type == DT_REG;
+        // Some file systems do not say the kind in the listing: asked of the name itself, not followed.
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat s{};
+            fichier = ::fstatat(::dirfd(d), e->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(s.st_mode);
+        }
+        if (fichier)
+            noms << QFile::decodeName(e->d_name);
+    }
+    ::closedir(d);
+    return noms;
+}
 
 bool FichierSynchronise(QFile &f)
 {

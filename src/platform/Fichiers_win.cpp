@@ -2,6 +2,7 @@
 #include "Fichiers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
@@ -9,6 +10,16 @@
 #include <windows.h>
 
 namespace Plateforme {
+
+QStringList FichiersDuDossier(const QString &dossier)
+{
+    QStringList noms;
+    for (QDirIterator it(dossier, QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks); it.hasNext();) {
+        it.next();
+        noms << it.fileName();
+    }
+    return noms;
+}
 
 bool FichierSynchronise(QFile &f)
 {

@@ -1,5 +1,6 @@
 #include "Reception.h"
 #include "Envoi.h"
+#include "Fichiers.h"
 #include "Messages.h"
 #include "Moteur.h"
 #include "Partage.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -27,7 +27,6 @@ QVector<MessageRecu> TableMessages(1);
 namespace {
 // Files only, neither hidden nor special (fifos, sockets, devices), nor links: anyone can put a
 // link in an inbox, to a file of the user's or to a pipe.
-constexpr QDir::Filters kFiltre = QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks;
 // A header line longer than this is cut: a file without line breaks is never read whole.
 constexpr qint64 kLigneMax = 64 * 1024;
 // Where a copy is made before it replaces its target; hidden, so no listing sees it.
@@ -70,12 +69,9 @@ QStringList Fichiers(const QString &dossier)
 {
     if (dossier.isEmpty())
         return {};
-    // Through the iterator: QDir::entryList spends more on each name the larger the folder.
-    QStringList noms;
-    for (QDirIterator it(dossier, kFiltre); it.hasNext();) {
-        it.next();
-        noms << it.fileName();
-    }
+    // One read of the folder: this runs at every tick, and QDir's listings make a file record of
+    // each name (QDir::entryList even more per name the larger the folder).
+    QStringList noms = Plateforme::FichiersDuDossier(dossier);
     std::sort(noms.begin(), noms.end(),
               [](const QString &a, const QString &b) {
                   const int c = a.compare(b, Qt::CaseInsensitive);
