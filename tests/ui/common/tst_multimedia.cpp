@@ -192,7 +192,10 @@ private Q_SLOTS:
                 p.waitForFinished(5000);
                 return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
             };
-            QTRY_VERIFY_WITH_TIMEOUT(!flux().isEmpty(), 10000);
+            // Once seen it stays seen: the retry macro evaluates its condition again after the wait,
+            // and the short tone may have ended in between.
+            bool vu = false;
+            QTRY_VERIFY_WITH_TIMEOUT(vu = vu || !flux().isEmpty(), 10000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(son->Mode(), ControleMultimedia::ModeArret, 20000);
         QCOMPARE(son->Erreur(), 0);
