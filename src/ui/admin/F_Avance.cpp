@@ -441,9 +441,7 @@ void F_Avance::Ferme()
     if (m_ferme)
         return;
     m_ferme = true;
-    FormPositionSauve(this);
-    Noyau::FormOuverte(this, false);
-    g_avance.Part(this);
+    g_avance.Ferme(this);
     hide();
     deleteLater();
 }

@@ -266,9 +266,7 @@ void F_Agenda::keyPressEvent(QKeyEvent *e)
 
 void F_Agenda::closeEvent(QCloseEvent *e)
 {
-    FormPositionSauve(this);
-    Noyau::FormOuverte(this, false);
-    g_agenda.Part(this);
+    g_agenda.Ferme(this);
     e->accept();
 }
 

@@ -59,6 +59,10 @@ public:
 }
 
 namespace Noyau {
+// The names of the modeless windows that are open.
+extern Utilitaires::Table2D FormsOuvertes;
+void FormOuverte(QWidget *form, bool ouverte);
+
 // The one window of its kind (the main window, the compose window, the archives, the About box):
 // made at its first use, forgotten from the moment it is closed or deleted.
 template <class F>
@@ -92,16 +96,19 @@ public:
         if (m_fenetre == f)
             m_fenetre = nullptr;
     }
+    // A window being closed: its place remembered, no longer among the open ones, forgotten here.
+    void Ferme(F *f)
+    {
+        Utilitaires::FormPositionSauve(f);
+        FormOuverte(f, false);
+        Part(f);
+    }
 
 private:
     QPointer<F> m_fenetre;
 };
 // Shows the window in front of the others, and active.
 void FenetreDevant(QWidget *f);
-
-// The names of the modeless windows that are open.
-extern Utilitaires::Table2D FormsOuvertes;
-void FormOuverte(QWidget *form, bool ouverte);
 // The window in its normal state: neither minimized, maximized nor full screen.
 void FenetreNormale(QWidget *f);
 // Puts the window on top of every other one (raised and active), or lets it go back among them.

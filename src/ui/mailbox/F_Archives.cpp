@@ -215,9 +215,7 @@ void F_Archives::bOk_Click()
     if (m_ferme)
         return;
     m_ferme = true;
-    FormPositionSauve(this);
-    Noyau::FormOuverte(this, false);
-    g_archives.Part(this);
+    g_archives.Ferme(this);
     hide();
     deleteLater();
 }

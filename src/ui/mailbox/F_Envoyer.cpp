@@ -602,9 +602,7 @@ void F_Envoyer::tTexte_SelChange()
 void F_Envoyer::closeEvent(QCloseEvent *e)
 {
     Noyau::RendezVousEnvoiAbandonne();
-    Utilitaires::FormPositionSauve(this);
-    Noyau::FormOuverte(this, false);
-    g_envoyer.Part(this);
+    g_envoyer.Ferme(this);
     e->accept();
 }
 

@@ -203,9 +203,7 @@ void F_Auto::Ferme()
     if (m_ferme)
         return;
     m_ferme = true;
-    FormPositionSauve(this);
-    Noyau::FormOuverte(this, false);
-    g_auto.Part(this);
+    g_auto.Ferme(this);
     hide();
     deleteLater();
 }
