@@ -194,13 +194,7 @@ void F_Messagerie::DisqueSynchronise()
         ui->dMessagerie->setCurrentIndex(-1);
         return;
     }
-    const QString r = RacineDe(m_dossier);
-    int i = ui->dMessagerie->findData(r);
-    if (i < 0) {
-        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(r, QStorageInfo(r).name()), r);
-        i = ui->dMessagerie->count() - 1;
-    }
-    ui->dMessagerie->setCurrentIndex(i);
+    DisqueChoisit(RacineDe(m_dossier));
 }
 
 void F_Messagerie::dMessagerie_Change(int index)
