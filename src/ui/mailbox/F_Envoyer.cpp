@@ -493,32 +493,20 @@ void F_Envoyer::bEnvoi_Click()
 
 // Each formatting action applies to the selection (or what is typed next) and gives the text the
 // keyboard back; the buttons then show what the selection holds.
-void F_Envoyer::Gras()
+void F_Envoyer::Bascule(Outil outil, void (BoiteRiche::*fixe)(bool), std::optional<bool> (BoiteRiche::*lit)() const)
 {
     BoiteRiche *t = ui->tTexte;
-    const bool presse = Bouton(Outil::Gras)->isChecked();
-    t->setSelBold(presse);
-    ValeurFixe(Outil::Gras, t->SelBold().value_or(presse));
+    const bool presse = Bouton(outil)->isChecked();
+    (t->*fixe)(presse);
+    ValeurFixe(outil, (t->*lit)().value_or(presse));
     t->setFocus();
 }
 
-void F_Envoyer::Italique()
-{
-    BoiteRiche *t = ui->tTexte;
-    const bool presse = Bouton(Outil::Italique)->isChecked();
-    t->setSelItalic(presse);
-    ValeurFixe(Outil::Italique, t->SelItalic().value_or(presse));
-    t->setFocus();
-}
+void F_Envoyer::Gras() { Bascule(Outil::Gras, &BoiteRiche::setSelBold, &BoiteRiche::SelBold); }
 
-void F_Envoyer::Souligne()
-{
-    BoiteRiche *t = ui->tTexte;
-    const bool presse = Bouton(Outil::Souligne)->isChecked();
-    t->setSelUnderline(presse);
-    ValeurFixe(Outil::Souligne, t->SelUnderline().value_or(presse));
-    t->setFocus();
-}
+void F_Envoyer::Italique() { Bascule(Outil::Italique, &BoiteRiche::setSelItalic, &BoiteRiche::SelItalic); }
+
+void F_Envoyer::Souligne() { Bascule(Outil::Souligne, &BoiteRiche::setSelUnderline, &BoiteRiche::SelUnderline); }
 
 void F_Envoyer::PlusGrand()
 {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class BoiteRiche;
 class QColor;
@@ -81,6 +82,8 @@ private:
     void cArchiver_Click();
     void bEnvoi_Click();
     // The toolbar's actions.
+    // A bold, italic or underline button: the selection takes its state, the button then shows the selection's.
+    void Bascule(Outil outil, void (BoiteRiche::*fixe)(bool), std::optional<bool> (BoiteRiche::*lit)() const);
     void Gras();
     void Italique();
     void Souligne();
