@@ -24,12 +24,6 @@
 using namespace Noyau;
 
 namespace {
-qint64 Mediane(QVector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 // A body of `taille` characters: one unbroken word, or words of six letters.
 QByteArray Corps(qsizetype taille, bool mots, bool riche)
 {

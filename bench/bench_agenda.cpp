@@ -58,12 +58,6 @@ qint64 BoucleSimple()
     return s;
 }
 
-qint64 Mediane(QVector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 // Median times of the three, measured in turns so that they see the same machine load.
 struct Mesure
 {

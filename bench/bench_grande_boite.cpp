@@ -25,12 +25,6 @@ constexpr int kTours = 5;
 // The cost at 10,000 may be at most this many times the cost at 1,000.
 constexpr double kBudget = 12;
 
-qint64 Mediane(QVector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 struct Boite
 {
     int messages = 0;

@@ -19,12 +19,6 @@ namespace {
 constexpr int kActions = 1000;
 constexpr double kBudget = 5.0;
 
-qint64 Mediane(QVector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 // What a plain loop does: read every due time and compare it with now.
 int Dues(const QDateTime &maintenant)
 {

@@ -18,12 +18,6 @@ namespace {
 constexpr int kMessages = 1000;
 
 QStringList Listage(const QString &dossier) { return QDir(dossier).entryList(QDir::Files | QDir::NoDotAndDotDot); }
-
-qint64 Mediane(QVector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 }
 
 class BenchReception : public QObject

@@ -4,11 +4,12 @@
 #include "Session.h"
 #include "Systeme.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <ctime>
 
 Fuseau::Fuseau(const QByteArray &tz) : m_change(!tz.isEmpty()), m_ancien(qgetenv("TZ"))
@@ -130,4 +131,10 @@ BancMesure::~BancMesure()
 {
     Plateforme::BoitesInstalle(nullptr);
     Plateforme::MaintenantLibre();
+}
+
+qint64 Mediane(QList<qint64> mesures)
+{
+    std::sort(mesures.begin(), mesures.end());
+    return mesures.at(mesures.size() / 2);
 }

@@ -140,3 +140,6 @@ public:
 private:
     QTemporaryDir m_maison;
 };
+
+// The middle of a benchmark's measures, which one slow round does not move.
+qint64 Mediane(QList<qint64> mesures);

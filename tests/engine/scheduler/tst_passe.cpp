@@ -1,5 +1,6 @@
 // The engine's pass, driven by the test clock: which actions are due, run or skipped, how they move
 // on, what is written and logged; and real programs, reminders and messages of the scheduler.
+#include "ActionsBanc.h"
 #include "Automatismes.h"
 #include "AutomatismesFichiers.h"
 #include "Banc.h"
@@ -30,23 +31,7 @@ const QString kAbsent = QStringLiteral("/korvani/absent/programme");
 int Ajoute(const QString &programme, const QString &code, const QDateTime &echeance, const QTime &max = QTime(0, 0),
            bool actif = true, const QString &parametres = QString(), qint16 fenetre = 1)
 {
-    Automatisme a;
-    a.Programme = programme;
-    a.Parametres = parametres;
-    a.Fenetre = fenetre;
-    a.Repetition = code;
-    a.Actif = actif;
-    a.Echeance = echeance;
-    a.DelaiMaximum = max;
-    TableAutomatismes.append(a);
-    return int(TableAutomatismes.size()) - 1;
-}
-
-QStringList Journal()
-{
-    QStringList lignes;
-    Plateforme::LignesLit(JournalFichier(), lignes);
-    return lignes;
+    return ActionAjoute(Action(programme, code, actif, echeance, QDateTime(), max, fenetre, parametres));
 }
 
 QString Script(const QString &dossier, const QString &nom)

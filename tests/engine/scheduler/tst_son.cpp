@@ -1,5 +1,6 @@
 // The scheduler's sounds as the engine plays them, with a player that only records what it is
 // asked: which files reach it, and the two log lines of every sound that cannot be opened or played.
+#include "ActionsBanc.h"
 #include "Automatismes.h"
 #include "Banc.h"
 #include "Horloge.h"
@@ -64,23 +65,6 @@ public:
     Fourni(const Fourni &) = delete;
     Fourni &operator=(const Fourni &) = delete;
 };
-
-QStringList Journal()
-{
-    QStringList lignes;
-    Plateforme::LignesLit(JournalFichier(), lignes);
-    return lignes;
-}
-
-void ActionDue(const QString &fichier)
-{
-    Automatisme a;
-    a.Programme = fichier;
-    a.Repetition = QStringLiteral("U");
-    a.Actif = true;
-    a.Echeance = Plateforme::Maintenant();
-    TableAutomatismes.append(a);
-}
 
 const QString kMoment = QStringLiteral("24.12.97 14:05 ");
 }

@@ -1,5 +1,6 @@
 // The two "Automatismes.dat" files: what a round trip keeps and loses, how lines of other hands are
 // read, the bytes written, the mailbox's file read safely, and the line of the scheduler's list.
+#include "ActionsBanc.h"
 #include "Automatismes.h"
 #include "AutomatismesFichiers.h"
 #include "Banc.h"
@@ -23,22 +24,6 @@ namespace {
 QDateTime M(int a, int mo, int j, int h, int mi, int s = 0) { return QDateTime(QDate(a, mo, j), QTime(h, mi, s)); }
 // A delay after the start, as the record holds it.
 QDateTime D(int h, int mi, int s) { return QDateTime(Utilitaires::JourZero(), QTime(h, mi, s)); }
-
-Automatisme A(const QString &programme, const QString &code, bool actif, const QDateTime &echeance,
-              const QDateTime &fait = QDateTime(), const QTime &max = QTime(0, 0), qint16 fenetre = 1,
-              const QString &parametres = QString())
-{
-    Automatisme a;
-    a.Programme = programme;
-    a.Parametres = parametres;
-    a.Fenetre = fenetre;
-    a.Repetition = code;
-    a.Actif = actif;
-    a.Echeance = echeance;
-    a.DerniereExecution = fait;
-    a.DelaiMaximum = max;
-    return a;
-}
 
 // Every field, moments on the wall clock (0 however written), for comparisons that say what differs.
 QString Texte(const Automatisme &a)
@@ -89,36 +74,42 @@ private Q_SLOTS:
     {
         QTest::addColumn<Automatisme>("ecrit");
         QTest::addColumn<Automatisme>("lu");
-        const Automatisme calc = A(kCalc, "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30), QTime(0, 15));
+        const Automatisme calc = Action(kCalc, "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30), QTime(0, 15));
         QTest::newRow("l'exemple") << calc << calc;
-        QTest::newRow("secondes perdues")
-            << A(kCalc, "J", true, M(1996, 10, 1, 8, 30, 45), M(1996, 9, 30, 8, 30, 59), QTime(0, 15, 30))
-            << calc;
+        QTest::newRow("secondes perdues") << Action(kCalc, "J", true, M(1996, 10, 1, 8, 30, 45), M(1996, 9, 30, 8, 30, 59),
+                                                    QTime(0, 15, 30))
+                                          << calc;
         QTest::newRow("« l » revient « L », le délai garde ses secondes")
-            << A("/usr/bin/courrier", "l", true, D(0, 5, 7), M(1997, 12, 24, 14, 0)) << A("/usr/bin/courrier", "L", true, D(0, 5, 7), M(1997, 12, 24, 14, 0));
-        QTest::newRow("délai de démarrage nul") << A("/usr/bin/x", "L", true, D(0, 0, 0)) << A("/usr/bin/x", "L", true, QDateTime());
+            << Action("/usr/bin/courrier", "l", true, D(0, 5, 7), M(1997, 12, 24, 14, 0))
+            << Action("/usr/bin/courrier", "L", true, D(0, 5, 7), M(1997, 12, 24, 14, 0));
+        QTest::newRow("délai de démarrage nul")
+            << Action("/usr/bin/x", "L", true, D(0, 0, 0)) << Action("/usr/bin/x", "L", true, QDateTime());
         QTest::newRow("inactif : ni échéance, délai maximum gardé")
-            << A(kCalc, "S", false, M(1997, 1, 2, 3, 4), M(1996, 9, 30, 8, 30), QTime(0, 30))
-            << A(kCalc, "S", false, QDateTime(), M(1996, 9, 30, 8, 30), QTime(0, 30));
-        QTest::newRow("avant arrêt") << A("/usr/bin/sauve", "A", true, QDateTime(), QDateTime(), QTime(0, 0), 6, "--tout -v")
-                                     << A("/usr/bin/sauve", "A", true, QDateTime(), QDateTime(), QTime(0, 0), 6, "--tout -v");
-        QTest::newRow("rappel entre guillemets") << A("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0))
-                                                 << A("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0));
-        QTest::newRow("guillemets au-dedans") << A("\"Il a dit \"\"oui\"\"\"", "O", true, M(1998, 1, 5, 7, 0))
-                                              << A("\"Il a dit \"\"oui\"\"\"", "O", true, M(1998, 1, 5, 7, 0));
-        QTest::newRow("deux guillemets seuls") << A("\"\"", "U", true, M(1998, 1, 5, 7, 0)) << A("\"\"", "U", true, M(1998, 1, 5, 7, 0));
-        QTest::newRow("rappel sans guillemet final") << A("\"Penser", "U", true, M(1998, 1, 5, 7, 0))
-                                                     << A("\"Penser", "U", true, M(1998, 1, 5, 7, 0));
-        QTest::newRow("paramètre entre guillemets")
-            << A("/usr/bin/lire", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 3, "\"/home/al/mon fichier.txt\"")
-            << A("/usr/bin/lire", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 3, "\"/home/al/mon fichier.txt\"");
-        QTest::newRow("accents de la page de code") << A("/home/élodie/café ôté.sh", "J", true, M(1998, 1, 5, 7, 0))
-                                                    << A("/home/élodie/café ôté.sh", "J", true, M(1998, 1, 5, 7, 0));
+            << Action(kCalc, "S", false, M(1997, 1, 2, 3, 4), M(1996, 9, 30, 8, 30), QTime(0, 30))
+            << Action(kCalc, "S", false, QDateTime(), M(1996, 9, 30, 8, 30), QTime(0, 30));
+        QTest::newRow("avant arrêt") << Action("/usr/bin/sauve", "A", true, QDateTime(), QDateTime(), QTime(0, 0), 6, "--tout -v")
+                                     << Action("/usr/bin/sauve", "A", true, QDateTime(), QDateTime(), QTime(0, 0), 6,
+                                               "--tout -v");
+        QTest::newRow("rappel entre guillemets") << Action("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0))
+                                                 << Action("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0));
+        QTest::newRow("guillemets au-dedans") << Action("\"Il a dit \"\"oui\"\"\"", "O", true, M(1998, 1, 5, 7, 0))
+                                              << Action("\"Il a dit \"\"oui\"\"\"", "O", true, M(1998, 1, 5, 7, 0));
+        QTest::newRow("deux guillemets seuls")
+            << Action("\"\"", "U", true, M(1998, 1, 5, 7, 0)) << Action("\"\"", "U", true, M(1998, 1, 5, 7, 0));
+        QTest::newRow("rappel sans guillemet final")
+            << Action("\"Penser", "U", true, M(1998, 1, 5, 7, 0)) << Action("\"Penser", "U", true, M(1998, 1, 5, 7, 0));
+        QTest::newRow("paramètre entre guillemets") << Action("/usr/bin/lire", "J", true, M(1998, 1, 5, 7, 0), QDateTime(),
+                                                              QTime(0, 0), 3, "\"/home/al/mon fichier.txt\"")
+                                                    << Action("/usr/bin/lire", "J", true, M(1998, 1, 5, 7, 0), QDateTime(),
+                                                              QTime(0, 0), 3, "\"/home/al/mon fichier.txt\"");
+        QTest::newRow("accents de la page de code") << Action("/home/élodie/café ôté.sh", "J", true, M(1998, 1, 5, 7, 0))
+                                                    << Action("/home/élodie/café ôté.sh", "J", true, M(1998, 1, 5, 7, 0));
         QTest::newRow("tabulation et saut de ligne")
-            << A("/usr/bin/a\tb", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 1, "x\r\ny")
-            << A("/usr/bin/a b", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 1, "x  y");
-        QTest::newRow("fenêtre hors des cinq styles") << A("/usr/bin/x", "U", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), -3)
-                                                       << A("/usr/bin/x", "U", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), -3);
+            << Action("/usr/bin/a\tb", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 1, "x\r\ny")
+            << Action("/usr/bin/a b", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 1, "x  y");
+        QTest::newRow("fenêtre hors des cinq styles")
+            << Action("/usr/bin/x", "U", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), -3)
+            << Action("/usr/bin/x", "U", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), -3);
     }
     void allerRetour()
     {
@@ -138,16 +129,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<Automatisme>("action");
         QTest::addColumn<QByteArray>("ligne");
-        QTest::newRow("l'exemple") << A(kCalc, "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30), QTime(0, 15))
-                                   << QByteArray("C:\\WINDOWS\\CALC.EXE\t\t1\tJ\t-1\t01.10.1996\t08:30\t30.09.1996\t08:30\t00:15\r\n");
-        QTest::newRow("avant arrêt actif") << A("/usr/bin/sauve", "A", true, QDateTime())
-                                           << QByteArray("/usr/bin/sauve\t\t1\tA\t-1\t30.12.1899\t00:00\t30.12.1899\t00:00\t00:00\r\n");
-        QTest::newRow("inactif") << A(kCalc, "J", false, M(1996, 10, 1, 8, 30))
+        QTest::newRow("l'exemple") << Action(kCalc, "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30), QTime(0, 15))
+                                   << QByteArray(
+                                          "C:\\WINDOWS\\CALC.EXE\t\t1\tJ\t-1\t01.10.1996\t08:30\t30.09.1996\t08:30\t00:15\r\n");
+        QTest::newRow("avant arrêt actif") << Action("/usr/bin/sauve", "A", true, QDateTime())
+                                           << QByteArray(
+                                                  "/usr/bin/sauve\t\t1\tA\t-1\t30.12.1899\t00:00\t30.12.1899\t00:00\t00:00\r\n");
+        QTest::newRow("inactif") << Action(kCalc, "J", false, M(1996, 10, 1, 8, 30))
                                  << QByteArray("C:\\WINDOWS\\CALC.EXE\t\t1\tJ\t0\t\t\t30.12.1899\t00:00\t00:00\r\n");
-        QTest::newRow("au lancement") << A("/usr/bin/courrier", "l", true, D(0, 5, 0), QDateTime(), QTime(0, 0), 2)
+        QTest::newRow("au lancement") << Action("/usr/bin/courrier", "l", true, D(0, 5, 0), QDateTime(), QTime(0, 0), 2)
                                       << QByteArray("/usr/bin/courrier\t\t2\tL\t-1\t\t00:05:00\t30.12.1899\t00:00\t00:00\r\n");
-        QTest::newRow("rappel") << A("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0))
-                                << QByteArray("\"\"\"Penser au caf\xe9\"\"\"\t\t1\tU\t-1\t25.12.2030\t09:00\t30.12.1899\t00:00\t00:00\r\n");
+        QTest::newRow("rappel")
+            << Action("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0))
+            << QByteArray("\"\"\"Penser au caf\xe9\"\"\"\t\t1\tU\t-1\t25.12.2030\t09:00\t30.12.1899\t00:00\t00:00\r\n");
     }
     void octets()
     {
@@ -156,8 +150,8 @@ private Q_SLOTS:
         Banc b;
         TableAutomatismes.append(action);
         // Blank targets are rows on their way out: never written.
-        TableAutomatismes.append(A(QString(), "J", true, M(1996, 10, 1, 8, 30)));
-        TableAutomatismes.append(A("   ", "U", true, M(1996, 10, 1, 8, 30)));
+        TableAutomatismes.append(Action(QString(), "J", true, M(1996, 10, 1, 8, 30)));
+        TableAutomatismes.append(Action("   ", "U", true, M(1996, 10, 1, 8, 30)));
         QVERIFY(AutomatismesSauve());
         QCOMPARE(Banc::Lit(b.programme() + "Automatismes.dat"), ligne);
     }
@@ -168,32 +162,36 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ligne");
         QTest::addColumn<Automatisme>("lu");
         QTest::newRow("champ 10 absent") << QByteArray("/x\t\t1\tJ\t-1\t01.10.1996\t08:30\t30.09.1996\t08:30")
-                                         << A("/x", "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30));
+                                         << Action("/x", "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30));
         QTest::newRow("champ 10 blanc") << QByteArray("/x\t\t1\tJ\t-1\t01.10.1996\t08:30\t30.09.1996\t08:30\t   ")
-                                        << A("/x", "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30));
-        QTest::newRow("inactif, champs 6 et 7 quelconques") << QByteArray("/x\t\t1\tJ\t0\t01.10.1996\t08:30\t30.09.1996\t08:30\t00:15")
-                                                             << A("/x", "J", false, QDateTime(), M(1996, 9, 30, 8, 30), QTime(0, 15));
-        QTest::newRow("date illisible : inactif, le reste gardé") << QByteArray("/x\tp\t2\tJ\t-1\t31.02.1996\t08:30\t30.09.1996\t08:30\t00:15")
-                                                                   << A("/x", "J", false, QDateTime(), M(1996, 9, 30, 8, 30), QTime(0, 15), 2, "p");
-        QTest::newRow("heure illisible : inactif") << QByteArray("/x\t\t1\tU\t-1\t01.10.1996\t8h30\t\t\t")
-                                                    << A("/x", "U", false, QDateTime());
-        QTest::newRow("délai de démarrage illisible : inactif") << QByteArray("/x\t\t1\tL\t-1\t\tcinq\t30.12.1899\t00:00\t00:00")
-                                                                 << A("/x", "L", false, QDateTime());
-        QTest::newRow("avant arrêt sans échéance : actif") << QByteArray("/x\t\t1\tA\t-1\t\t\t30.12.1899\t00:00\t00:00")
-                                                            << A("/x", "A", true, QDateTime());
-        QTest::newRow("code en minuscule, année courte") << QByteArray("/x\t\t1\to\t1\t5.1.98\t7:00\t1.1.98\t7:00\t0:30")
-                                                          << A("/x", "O", true, M(1998, 1, 5, 7, 0), M(1998, 1, 1, 7, 0), QTime(0, 30));
+                                        << Action("/x", "J", true, M(1996, 10, 1, 8, 30), M(1996, 9, 30, 8, 30));
+        QTest::newRow("inactif, champs 6 et 7 quelconques")
+            << QByteArray("/x\t\t1\tJ\t0\t01.10.1996\t08:30\t30.09.1996\t08:30\t00:15")
+            << Action("/x", "J", false, QDateTime(), M(1996, 9, 30, 8, 30), QTime(0, 15));
+        QTest::newRow("date illisible : inactif, le reste gardé")
+            << QByteArray("/x\tp\t2\tJ\t-1\t31.02.1996\t08:30\t30.09.1996\t08:30\t00:15")
+            << Action("/x", "J", false, QDateTime(), M(1996, 9, 30, 8, 30), QTime(0, 15), 2, "p");
+        QTest::newRow("heure illisible : inactif")
+            << QByteArray("/x\t\t1\tU\t-1\t01.10.1996\t8h30\t\t\t") << Action("/x", "U", false, QDateTime());
+        QTest::newRow("délai de démarrage illisible : inactif")
+            << QByteArray("/x\t\t1\tL\t-1\t\tcinq\t30.12.1899\t00:00\t00:00") << Action("/x", "L", false, QDateTime());
+        QTest::newRow("avant arrêt sans échéance : actif")
+            << QByteArray("/x\t\t1\tA\t-1\t\t\t30.12.1899\t00:00\t00:00") << Action("/x", "A", true, QDateTime());
+        QTest::newRow("code en minuscule, année courte")
+            << QByteArray("/x\t\t1\to\t1\t5.1.98\t7:00\t1.1.98\t7:00\t0:30")
+            << Action("/x", "O", true, M(1998, 1, 5, 7, 0), M(1998, 1, 1, 7, 0), QTime(0, 30));
         QTest::newRow("nombres de tête") << QByteArray("/x\t\t2.6 fois\tU\t-1 oui\t01.10.1996\t08:30\t\t\t")
-                                         << A("/x", "U", true, M(1996, 10, 1, 8, 30), QDateTime(), QTime(0, 0), 3);
+                                         << Action("/x", "U", true, M(1996, 10, 1, 8, 30), QDateTime(), QTime(0, 0), 3);
         QTest::newRow("ni nombre ni activité") << QByteArray("/x\t\tabc\tJ\tnon\t01.10.1996\t08:30")
-                                               << A("/x", "J", false, QDateTime(), QDateTime(), QTime(0, 0), 0);
-        QTest::newRow("dernière exécution illisible") << QByteArray("/x\t\t1\tS\t-1\t01.10.1996\t08:30\thier\t\t")
-                                                      << A("/x", "S", true, M(1996, 10, 1, 8, 30));
+                                               << Action("/x", "J", false, QDateTime(), QDateTime(), QTime(0, 0), 0);
+        QTest::newRow("dernière exécution illisible")
+            << QByteArray("/x\t\t1\tS\t-1\t01.10.1996\t08:30\thier\t\t") << Action("/x", "S", true, M(1996, 10, 1, 8, 30));
         // The older writer did not quote: such a reminder was lost then and stays a program now.
-        QTest::newRow("ancien rappel entre guillemets") << QByteArray("\"Penser au caf\xe9\"\t\t1\tU\t-1\t25.12.2030\t09:00\t30.12.1899\t00:00\t00:00")
-                                                         << A("Penser au café", "U", true, M(2030, 12, 25, 9, 0));
+        QTest::newRow("ancien rappel entre guillemets")
+            << QByteArray("\"Penser au caf\xe9\"\t\t1\tU\t-1\t25.12.2030\t09:00\t30.12.1899\t00:00\t00:00")
+            << Action("Penser au café", "U", true, M(2030, 12, 25, 9, 0));
         QTest::newRow("en UTF-8") << QByteArray("/home/élodie/x\t\t1\tU\t-1\t25.12.2030\t09:00\t30.12.1899\t00:00\t00:00")
-                                  << A("/home/élodie/x", "U", true, M(2030, 12, 25, 9, 0));
+                                  << Action("/home/élodie/x", "U", true, M(2030, 12, 25, 9, 0));
     }
     void lecture()
     {
@@ -211,7 +209,7 @@ private Q_SLOTS:
     void sansFichier()
     {
         Banc b;
-        TableAutomatismes.append(A("/x", "J", true, M(1996, 10, 1, 8, 30)));
+        TableAutomatismes.append(Action("/x", "J", true, M(1996, 10, 1, 8, 30)));
         AutomatismesCharge();
         QCOMPARE(TableAutomatismes.size(), 1);
         Session.DossierMessagerie = QStringLiteral("-");
@@ -347,23 +345,24 @@ private Q_SLOTS:
         QTest::addColumn<Automatisme>("action");
         QTest::addColumn<QString>("ligne");
         const QDateTime fait = M(1996, 9, 30, 8, 30);
-        QTest::newRow("l'exemple") << A(kCalc, "J", true, M(1996, 10, 1, 8, 30), fait, QTime(0, 15))
+        QTest::newRow("l'exemple") << Action(kCalc, "J", true, M(1996, 10, 1, 8, 30), fait, QTime(0, 15))
                                    << "01.10.96 08:30 C:\\WINDOWS\\CALC.EXE (30.9.96 8:30)";
-        QTest::newRow("désactivé : cinq espaces") << A(kCalc, "J", false, QDateTime(), fait)
-                                                  << "(inactivé)     C:\\WINDOWS\\CALC.EXE (30.9.96 8:30)";
-        QTest::newRow("avant arrêt") << A("/usr/bin/sauve", "A", true, QDateTime(), QDateTime(), QTime(0, 0), 1, "--tout")
+        QTest::newRow("désactivé : cinq espaces")
+            << Action(kCalc, "J", false, QDateTime(), fait) << "(inactivé)     C:\\WINDOWS\\CALC.EXE (30.9.96 8:30)";
+        QTest::newRow("avant arrêt") << Action("/usr/bin/sauve", "A", true, QDateTime(), QDateTime(), QTime(0, 0), 1, "--tout")
                                      << "(avant arrêt)  /usr/bin/sauve";
-        QTest::newRow("désactivé l'emporte sur avant arrêt") << A("/usr/bin/sauve", "A", false, QDateTime())
-                                                             << "(inactivé)     /usr/bin/sauve";
-        QTest::newRow("au lancement") << A("/usr/bin/courrier", "L", true, D(0, 5, 0)) << "Déb.+00:05:00 /usr/bin/courrier";
-        QTest::newRow("déjà lancé") << A("/usr/bin/courrier", "l", true, D(1, 2, 3), M(1997, 12, 24, 9, 5))
+        QTest::newRow("désactivé l'emporte sur avant arrêt")
+            << Action("/usr/bin/sauve", "A", false, QDateTime()) << "(inactivé)     /usr/bin/sauve";
+        QTest::newRow("au lancement") << Action("/usr/bin/courrier", "L", true, D(0, 5, 0)) << "Déb.+00:05:00 /usr/bin/courrier";
+        QTest::newRow("déjà lancé") << Action("/usr/bin/courrier", "l", true, D(1, 2, 3), M(1997, 12, 24, 9, 5))
                                     << "Déb.+01:02:03 /usr/bin/courrier (24.12.97 9:05)";
-        QTest::newRow("rappel") << A("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0)) << "25.12.30 09:00 \"Penser au café\"";
-        QTest::newRow("jamais : 0") << A("/x", "S", true, M(1998, 1, 5, 7, 0), QDateTime()) << "05.01.98 07:00 /x";
-        QTest::newRow("jamais : 30.12.1999 00:00") << A("/x", "S", true, M(1998, 1, 5, 7, 0), M(1999, 12, 30, 0, 0))
-                                                   << "05.01.98 07:00 /x";
-        QTest::newRow("30.12.1999 00:01 se montre") << A("/x", "S", true, M(1998, 1, 5, 7, 0), M(1999, 12, 30, 0, 1))
-                                                    << "05.01.98 07:00 /x (30.12.99 0:01)";
+        QTest::newRow("rappel") << Action("\"Penser au café\"", "U", true, M(2030, 12, 25, 9, 0))
+                                << "25.12.30 09:00 \"Penser au café\"";
+        QTest::newRow("jamais : 0") << Action("/x", "S", true, M(1998, 1, 5, 7, 0), QDateTime()) << "05.01.98 07:00 /x";
+        QTest::newRow("jamais : 30.12.1999 00:00")
+            << Action("/x", "S", true, M(1998, 1, 5, 7, 0), M(1999, 12, 30, 0, 0)) << "05.01.98 07:00 /x";
+        QTest::newRow("30.12.1999 00:01 se montre")
+            << Action("/x", "S", true, M(1998, 1, 5, 7, 0), M(1999, 12, 30, 0, 1)) << "05.01.98 07:00 /x (30.12.99 0:01)";
     }
     void decrit()
     {

@@ -2,6 +2,7 @@
 // the test writes, to the null sink of a sound server of the test's own; the control goes from
 // playing to stopped and the tick closes it; without any audio output, or without the sound module,
 // its two log lines.
+#include "ActionsBanc.h"
 #include "Automatismes.h"
 #include "Banc.h"
 #include "F_Main.h"
@@ -75,23 +76,6 @@ QByteArray Midi()
     const quint32 n = qToBigEndian(quint32(piste.size()));
     o += QByteArray(reinterpret_cast<const char *>(&n), 4);
     return o + piste;
-}
-
-QStringList Journal()
-{
-    QStringList lignes;
-    Plateforme::LignesLit(JournalFichier(), lignes);
-    return lignes;
-}
-
-void ActionDue(const QString &fichier)
-{
-    Automatisme a;
-    a.Programme = fichier;
-    a.Repetition = QStringLiteral("U");
-    a.Actif = true;
-    a.Echeance = Plateforme::Maintenant();
-    TableAutomatismes.append(a);
 }
 
 ControleMultimedia *Lecteur() { return FMain()->Son(); }

@@ -1,5 +1,6 @@
 // The scheduler window driven as a user drives it: both panels, the checks of an entry, the
 // suggestions, saving and deleting, and the list kept in step by the engine's passes.
+#include "ActionsBanc.h"
 #include "Automatismes.h"
 #include "AutomatismesFichiers.h"
 #include "Banc.h"
@@ -37,16 +38,7 @@ QDateTime M(int a, int mo, int j, int h, int mi, int s = 0) { return QDateTime(Q
 int Ajoute(const QString &programme, const QString &code, const QDateTime &echeance, bool actif = true, qint16 fenetre = 1,
            const QTime &max = QTime(0, 0), const QString &parametres = QString())
 {
-    Automatisme a;
-    a.Programme = programme;
-    a.Parametres = parametres;
-    a.Fenetre = fenetre;
-    a.Repetition = code;
-    a.Actif = actif;
-    a.Echeance = echeance;
-    a.DelaiMaximum = max;
-    TableAutomatismes.append(a);
-    return int(TableAutomatismes.size()) - 1;
+    return ActionAjoute(Action(programme, code, actif, echeance, QDateTime(), max, fenetre, parametres));
 }
 
 Suggestion S(const QString &description, const QString &programme, const QString &code, qint16 fenetre,
