@@ -25,7 +25,8 @@ void VersOperationnelle(StatutMessagerie ancien)
 {
     EtatMessagerie.DossierUtilise = Session.DossierMessagerie;
     // Another user rewrote the directory.
-    if (QFileInfo(Session.DossierMessagerie + kAnnuaire).lastModified() != EtatMessagerie.DateUtilisateurs)
+    const bool relu = QFileInfo(Session.DossierMessagerie + kAnnuaire).lastModified() != EtatMessagerie.DateUtilisateurs;
+    if (relu)
         UtilisateursCharge();
     if (ancien == StatutMessagerie::Operationnelle)
         return;
@@ -45,7 +46,9 @@ void VersOperationnelle(StatutMessagerie ancien)
         DestructionsTraite();
         EnvoisVide();
         MessagesRecoit();
-        UtilisateursCharge();
+        // Back from local mode the directory is read again, once: not when it was just read above.
+        if (!relu)
+            UtilisateursCharge();
         Plateforme::Bip();
         break;
     case StatutMessagerie::Operationnelle:
