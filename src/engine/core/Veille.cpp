@@ -8,7 +8,6 @@
 #include "Session.h"
 #include "Systeme.h"
 #include "Utilisateurs.h"
-#include "Utilitaires.h"
 
 #include <QFileInfo>
 
@@ -21,11 +20,12 @@ const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
 
 void VersAucune() { EtatMessagerie.DossierUtilise = kAucun; }
 
-void VersOperationnelle(StatutMessagerie ancien)
+// `annuaire`: the mailbox's directory file, looked at once for the whole change.
+void VersOperationnelle(StatutMessagerie ancien, const QFileInfo &annuaire)
 {
     EtatMessagerie.DossierUtilise = Session.DossierMessagerie;
     // Another user rewrote the directory.
-    const bool relu = QFileInfo(Session.DossierMessagerie + kAnnuaire).lastModified() != EtatMessagerie.DateUtilisateurs;
+    const bool relu = annuaire.lastModified() != EtatMessagerie.DateUtilisateurs;
     if (relu)
         UtilisateursCharge();
     if (ancien == StatutMessagerie::Operationnelle)
@@ -64,19 +64,8 @@ void VersLocale(StatutMessagerie ancien)
     Q_EMIT moteur().StatutQuitte(ancien, StatutMessagerie::Locale);
     MessagesCharge();
 }
-}
 
-void MessagerieVerifie()
-{
-    if (SansMessagerie())
-        MessagerieStatut(StatutMessagerie::Desactivee);
-    else if (Utilitaires::FichierExiste(Session.DossierMessagerie + kAnnuaire))
-        MessagerieStatut(StatutMessagerie::Operationnelle);
-    else
-        MessagerieStatut(StatutMessagerie::Locale);
-}
-
-void MessagerieStatut(StatutMessagerie nouveau)
+void Passe(StatutMessagerie nouveau, const QFileInfo &annuaire)
 {
     const StatutMessagerie ancien = EtatMessagerie.Statut;
     switch (nouveau) {
@@ -86,7 +75,7 @@ void MessagerieStatut(StatutMessagerie nouveau)
         if (ancien != StatutMessagerie::Desactivee)
             Q_EMIT moteur().StatutQuitte(ancien, nouveau);
         break;
-    case StatutMessagerie::Operationnelle: VersOperationnelle(ancien); break;
+    case StatutMessagerie::Operationnelle: VersOperationnelle(ancien, annuaire); break;
     case StatutMessagerie::Locale: VersLocale(ancien); break;
     }
     EtatMessagerie.Statut = nouveau;
@@ -97,6 +86,20 @@ void MessagerieStatut(StatutMessagerie nouveau)
             Plateforme::Bip();
     }
 }
+}
+
+void MessagerieVerifie()
+{
+    if (SansMessagerie()) {
+        Passe(StatutMessagerie::Desactivee, QFileInfo());
+        return;
+    }
+    // One look at the directory says both whether it is there and whether it was rewritten.
+    const QFileInfo annuaire(Session.DossierMessagerie + kAnnuaire);
+    Passe(annuaire.exists() && !annuaire.isDir() ? StatutMessagerie::Operationnelle : StatutMessagerie::Locale, annuaire);
+}
+
+void MessagerieStatut(StatutMessagerie nouveau) { Passe(nouveau, QFileInfo(Session.DossierMessagerie + kAnnuaire)); }
 
 StatutMessagerie MessagerieEtat()
 {
