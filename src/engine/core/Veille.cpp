@@ -99,8 +99,6 @@ void MessagerieVerifie()
     Passe(annuaire.exists() && !annuaire.isDir() ? StatutMessagerie::Operationnelle : StatutMessagerie::Locale, annuaire);
 }
 
-void MessagerieStatut(StatutMessagerie nouveau) { Passe(nouveau, QFileInfo(Session.DossierMessagerie + kAnnuaire)); }
-
 StatutMessagerie MessagerieEtat()
 {
     MessagerieVerifie();
