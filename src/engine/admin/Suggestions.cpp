@@ -1,20 +1,10 @@
 // The suggested functions' entry: its checks, the suggestion it makes and back, the rows of the table.
 #include "Suggestions.h"
+#include "Dates.h"
 #include "Utilitaires.h"
-
-#include <algorithm>
 
 namespace Noyau {
 namespace {
-// One or two digits, nothing else; -1 otherwise.
-int Nombre2(const QString &t)
-{
-    const bool chiffres = !t.isEmpty() && t.size() <= 2 && std::all_of(t.cbegin(), t.cend(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    return chiffres ? t.toInt() : -1;
-}
-
 QTime Temps(const QString &texte)
 {
     QTime t(0, 0);
@@ -24,17 +14,7 @@ QTime Temps(const QString &texte)
 QString SansZero(const QTime &t, const QString &format) { return t == QTime(0, 0) ? QString() : t.toString(format); }
 }
 
-bool TempsLit(const QString &texte, QTime &temps)
-{
-    const QStringList p = texte.trimmed().split(QLatin1Char(':'));
-    if (p.size() < 2 || p.size() > 3)
-        return false;
-    const int h = Nombre2(p.at(0)), m = Nombre2(p.at(1)), s = p.size() == 3 ? Nombre2(p.at(2)) : 0;
-    if (h < 0 || m < 0 || s < 0 || !QTime::isValid(h, m, s))
-        return false;
-    temps = QTime(h, m, s);
-    return true;
-}
+bool TempsLit(const QString &texte, QTime &temps) { return Utilitaires::HeureLit(texte, temps); }
 
 QString SuggestionRaisons(const TSaisieSuggestion &s)
 {

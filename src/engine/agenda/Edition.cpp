@@ -1,5 +1,6 @@
 // The appointment editor's rules: field checks, the appointment made from them, and the table's changes.
 #include "Edition.h"
+#include "Dates.h"
 #include "Reglages.h"
 
 #include <QStringView>
@@ -7,15 +8,6 @@
 
 namespace Noyau {
 namespace {
-// The value of one or two ASCII digits (exactly two with `deux`); -1 otherwise.
-int Nombre(QStringView t, bool deux)
-{
-    const bool chiffres = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!chiffres || t.isEmpty() || t.size() > 2 || (deux && t.size() != 2))
-        return -1;
-    return t.toInt();
-}
-
 QTime HeureOuMinuit(const QString &texte)
 {
     QTime h(0, 0);
@@ -31,8 +23,8 @@ bool HeureSaisieLit(const QString &texte, QTime &heure)
     const qsizetype deuxPoints = t.indexOf(QLatin1Char(':'));
     const QStringView heures = deuxPoints < 0 ? QStringView(t) : QStringView(t).left(deuxPoints);
     const QStringView minutes = deuxPoints < 0 ? QStringView() : QStringView(t).mid(deuxPoints + 1);
-    const int h = Nombre(heures, false);
-    const int m = minutes.isEmpty() ? 0 : Nombre(minutes, true);
+    const int h = Utilitaires::Chiffres(heures, 1, 2);
+    const int m = minutes.isEmpty() ? 0 : Utilitaires::Chiffres(minutes, 2, 2);
     if (h < 0 || h > 23 || m < 0 || m > 59)
         return false;
     heure = QTime(h, m);

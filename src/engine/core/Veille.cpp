@@ -8,7 +8,6 @@
 #include "Session.h"
 #include "Systeme.h"
 #include "Utilisateurs.h"
-#include "Utilitaires.h"
 
 #include <QFileInfo>
 
@@ -21,11 +20,13 @@ const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
 
 void VersAucune() { EtatMessagerie.DossierUtilise = kAucun; }
 
-void VersOperationnelle(StatutMessagerie ancien)
+// `annuaire`: the mailbox's directory file, looked at once for the whole change.
+void VersOperationnelle(StatutMessagerie ancien, const QFileInfo &annuaire)
 {
     EtatMessagerie.DossierUtilise = Session.DossierMessagerie;
     // Another user rewrote the directory.
-    if (QFileInfo(Session.DossierMessagerie + kAnnuaire).lastModified() != EtatMessagerie.DateUtilisateurs)
+    const bool relu = annuaire.lastModified() != EtatMessagerie.DateUtilisateurs;
+    if (relu)
         UtilisateursCharge();
     if (ancien == StatutMessagerie::Operationnelle)
         return;
@@ -45,7 +46,9 @@ void VersOperationnelle(StatutMessagerie ancien)
         DestructionsTraite();
         EnvoisVide();
         MessagesRecoit();
-        UtilisateursCharge();
+        // Back from local mode the directory is read again, once: not when it was just read above.
+        if (!relu)
+            UtilisateursCharge();
         Plateforme::Bip();
         break;
     case StatutMessagerie::Operationnelle:
@@ -61,19 +64,8 @@ void VersLocale(StatutMessagerie ancien)
     Q_EMIT moteur().StatutQuitte(ancien, StatutMessagerie::Locale);
     MessagesCharge();
 }
-}
 
-void MessagerieVerifie()
-{
-    if (SansMessagerie())
-        MessagerieStatut(StatutMessagerie::Desactivee);
-    else if (Utilitaires::FichierExiste(Session.DossierMessagerie + kAnnuaire))
-        MessagerieStatut(StatutMessagerie::Operationnelle);
-    else
-        MessagerieStatut(StatutMessagerie::Locale);
-}
-
-void MessagerieStatut(StatutMessagerie nouveau)
+void Passe(StatutMessagerie nouveau, const QFileInfo &annuaire)
 {
     const StatutMessagerie ancien = EtatMessagerie.Statut;
     switch (nouveau) {
@@ -83,7 +75,7 @@ void MessagerieStatut(StatutMessagerie nouveau)
         if (ancien != StatutMessagerie::Desactivee)
             Q_EMIT moteur().StatutQuitte(ancien, nouveau);
         break;
-    case StatutMessagerie::Operationnelle: VersOperationnelle(ancien); break;
+    case StatutMessagerie::Operationnelle: VersOperationnelle(ancien, annuaire); break;
     case StatutMessagerie::Locale: VersLocale(ancien); break;
     }
     EtatMessagerie.Statut = nouveau;
@@ -93,6 +85,18 @@ void MessagerieStatut(StatutMessagerie nouveau)
         if (ancien == StatutMessagerie::Operationnelle && nouveau == StatutMessagerie::Locale)
             Plateforme::Bip();
     }
+}
+}
+
+void MessagerieVerifie()
+{
+    if (SansMessagerie()) {
+        Passe(StatutMessagerie::Desactivee, QFileInfo());
+        return;
+    }
+    // One look at the directory says both whether it is there and whether it was rewritten.
+    const QFileInfo annuaire(Session.DossierMessagerie + kAnnuaire);
+    Passe(annuaire.exists() && !annuaire.isDir() ? StatutMessagerie::Operationnelle : StatutMessagerie::Locale, annuaire);
 }
 
 StatutMessagerie MessagerieEtat()

@@ -21,7 +21,6 @@ extern int CompteurVeille;
 
 // Checks whether the mailbox can be reached and goes to the status found (Moteur tells the windows).
 void MessagerieVerifie();
-void MessagerieStatut(StatutMessagerie nouveau);
 StatutMessagerie MessagerieEtat();
 QString MessagerieDossier();
 // The engine's part of one tick of Chrono (every 10 s): alarms, scheduled actions, and the poll

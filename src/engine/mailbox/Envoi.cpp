@@ -279,9 +279,6 @@ bool MemeChemin(const QString &a, const QString &b) { return a.compare(b, Platef
 
 int ListagesCompte() { return g_listages; }
 
-
-
-
 int NumeroLibre(const QStringList &noms, const QString &souche, int depuis)
 {
     return NumeroLibreDans(NomsMajuscules(noms), souche, depuis);

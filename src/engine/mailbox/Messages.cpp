@@ -2,6 +2,7 @@
 // beside the way it is written.
 #include "Messages.h"
 #include "Agenda.h"
+#include "Dates.h"
 #include "Texte.h"
 #include "Utilitaires.h"
 
@@ -9,31 +10,17 @@
 
 namespace Noyau {
 namespace {
-const QDate kDateZero(1899, 12, 30);
-
 bool Chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// A run of ASCII digits of min to max characters; -1 otherwise.
-int Nombre(QStringView t, int min, int max)
-{
-    if (t.size() < min || t.size() > max)
-        return -1;
-    int v = 0;
-    for (QChar c : t) {
-        if (!Chiffre(c))
-            return -1;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
-}
+using Utilitaires::Chiffres;
 
 QDate DateLue(const QString &t)
 {
     const QStringList p = t.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (p.size() != 3)
         return QDate();
-    const int j = Nombre(p[0], 1, 2), m = Nombre(p[1], 1, 2);
-    int a = p[2].size() == 4 ? Nombre(p[2], 4, 4) : Nombre(p[2], 1, 2);
+    const int j = Chiffres(p[0], 1, 2), m = Chiffres(p[1], 1, 2);
+    int a = p[2].size() == 4 ? Chiffres(p[2], 4, 4) : Chiffres(p[2], 1, 2);
     if (j < 0 || m < 0 || a < 0)
         return QDate();
     if (p[2].size() <= 2)
@@ -46,7 +33,7 @@ QTime HeureLue(const QString &t)
     const QStringList p = t.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (p.size() != 2)
         return QTime();
-    const int h = Nombre(p[0], 1, 2), m = Nombre(p[1], 1, 2);
+    const int h = Chiffres(p[0], 1, 2), m = Chiffres(p[1], 1, 2);
     if (h < 0 || m < 0)
         return QTime();
     return QTime(h, m); // invalid beyond 23:59
@@ -171,7 +158,7 @@ EnteteMessage EnteteLit(const QString &ligne)
     QDate jour = DateLue(t.mid(36, 8));
     QTime heure = HeureLue(t.mid(45, 5));
     if (!jour.isValid())
-        jour = kDateZero;
+        jour = Utilitaires::JourZero();
     if (!heure.isValid())
         heure = QTime(0, 0);
     EnteteMessage e;

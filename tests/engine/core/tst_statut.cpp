@@ -5,6 +5,8 @@
 #include "Reception.h"
 #include "Session.h"
 #include "Systeme.h"
+#include "Utilisateurs.h"
+#include "Utilitaires.h"
 #include "Veille.h"
 
 #include <QDir>
@@ -95,6 +97,43 @@ private Q_SLOTS:
         QCOMPARE(e.journal.mid(6), (QStringList{"quitte opérationnelle→désactivée envoi:vide messages:1",
                                                 "change opérationnelle→désactivée envoi:vide messages:1"}));
         QCOMPARE(Plateforme::BipsEntendus() - bips, 2);
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // Back from local mode the directory is read again: the one another user rewrote meanwhile, and
+    // the one left as it was, when the table held in memory is no longer what it says.
+    void retour_annuaire_data()
+    {
+        QTest::addColumn<bool>("reecrit");
+        QTest::newRow("réécrit pendant l'absence") << true;
+        QTest::newRow("inchangé") << false;
+    }
+    void retour_annuaire()
+    {
+        QFETCH(bool, reecrit);
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=BO\tbob\t-1\t")});
+        Session.Initiales = QStringLiteral("AL");
+        MessagerieVerifie();
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
+        QVERIFY(QDir().rename(b.messagerie(), ailleurs(b)));
+        MessagerieVerifie();
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
+        const QString annuaire = ailleurs(b) + QStringLiteral("/Utilisateurs.dat");
+        if (reecrit) {
+            QFile f(annuaire);
+            QVERIFY(f.open(QIODevice::Append));
+            QVERIFY(f.write("U=CH\tcharles\t-1\t\r\n") > 0);
+            // Written later than the directory that was read, whatever the clock's grain.
+            QVERIFY(f.setFileTime(QFileInfo(annuaire).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+        } else {
+            Utilitaires::TableRetire(TableUtilisateurs, QStringLiteral("BO"));
+        }
+        QVERIFY(QDir().rename(ailleurs(b), b.messagerie()));
+        MessagerieVerifie();
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
+        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
+        QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("CH"), false) > 0, reecrit);
         BANC_BOITES_VERIFIE(b);
     }
 
