@@ -169,7 +169,8 @@ private Q_SLOTS:
             QVERIFY2(depends.contains(QLatin1String(paquet)), qPrintable(QLatin1String(paquet) + QStringLiteral(" manque : ") + depends));
     }
 
-    // The package holds the program, its command, its menu entry, icons and metadata, and nothing of the build.
+    // The package holds the program, its command, its menu entry, icons and metadata, its changelog,
+    // copyright file and manual pages, and nothing of the build.
     void contenu()
     {
         const Sortie s = Commande(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), m_deb});
@@ -188,6 +189,10 @@ private Q_SLOTS:
                                 QStringLiteral("./usr/lib/korvani/libkorvani_son.so"),
                                 QStringLiteral("./usr/lib/korvani/Ovalix"),
                                 QStringLiteral("./usr/share/applications/korvani.desktop"),
+                                QStringLiteral("./usr/share/doc/korvani/changelog.gz"),
+                                QStringLiteral("./usr/share/doc/korvani/copyright"),
+                                QStringLiteral("./usr/share/man/en/man1/korvani.1.gz"),
+                                QStringLiteral("./usr/share/man/man1/korvani.1.gz"),
                                 QStringLiteral("./usr/share/icons/hicolor/scalable/apps/korvani.svg"),
                                 QStringLiteral("./usr/share/metainfo/fr.tavsoft.korvani.metainfo.xml")};
         for (int cote : {16, 22, 24, 32, 48, 64, 128, 256})
