@@ -143,14 +143,10 @@ QByteArray AnnuaireOctets(const QVector<Abonne> &table, const QList<QByteArray> 
              QLatin1Char('\t') + a.Nom + QLatin1Char('\t') + QString::number(a.Riche) + QLatin1Char('\t') + a.Email +
              Plateforme::CRLF;
     }
-    QByteArray o;
     // Each line in the code page, unless it would not read back the same (a character the page
     // lacks, from a UTF-8 directory, or bytes that would pass for UTF-8): then in UTF-8, which the
     // reader takes line by line. Either way its user keeps his initials.
-    for (const QString &l : Plateforme::LignesDecoupe(t)) {
-        const QByteArray page = Plateforme::Encode1252(l);
-        o += (Plateforme::DecodeFichier(page) == l ? page : l.toUtf8()) + "\r\n";
-    }
+    QByteArray o = Plateforme::EncodeLignes(t);
     for (const QByteArray &l : illisibles)
         o += l + "\r\n";
     return o;
