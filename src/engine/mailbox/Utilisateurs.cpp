@@ -181,8 +181,11 @@ void UtilisateursCharge(QIODevice *fichier)
     if (dossier == Session.DossierMessagerie) {
         EtatMessagerie.DateUtilisateurs = QFileInfo(chemin).lastModified();
         // The local copy stands in for the directory while the mailbox is away; written only when
-        // the directory has changed since.
-        Plateforme::FichierAccorde(Session.DossierProgramme + kFichier, octets);
+        // the directory has changed since. Nothing waits on it: a failure is only logged.
+        QString erreur;
+        if (!Plateforme::FichierAccorde(Session.DossierProgramme + kFichier, octets, &erreur))
+            qWarning("Korvani: the local copy of the directory %s could not be written (%s)",
+                     qPrintable(Session.DossierProgramme + kFichier), qPrintable(erreur));
     } else {
         EtatMessagerie.DateUtilisateurs = QDateTime();
     }
