@@ -286,6 +286,8 @@ void TestEnvoi::rendezVous_data()
         << "S" << "Salle 2\nPrévoir café" << "05.03.1999 14:30\tRéunion\tS\tSalle 2\r\nPrévoir café\r\n" << jour
         << heure << QByteArray();
     QTest::newRow("sans détail") << "-" << "" << "05.03.1999 14:30\tRéunion\t-\t\r\n" << jour << heure << QByteArray();
+    QTest::newRow("détail hors de la page de code")
+        << "S" << "łódź ✓\nВстреча" << "05.03.1999 14:30\tRéunion\tS\tłódź ✓\r\nВстреча\r\n" << jour << heure << QByteArray();
     QTest::newRow("détail déjà en CR LF") << "M" << "a\r\nb\r\nc" << "05.03.1999 14:30\tRéunion\tM\ta\r\nb\r\nc\r\n" << jour
                                           << heure << QByteArray();
     QTest::newRow("code de répétition vide") << "" << "x" << "05.03.1999 14:30\tRéunion\t-\tx\r\n" << jour << heure
@@ -317,7 +319,8 @@ void TestEnvoi::rendezVous()
 
     const QString boite = b.messagerie() + QStringLiteral("AB/");
     QCOMPARE(Noms(boite), (QStringList{"Agenda.000", "ZCD.000"}));
-    QCOMPARE(Banc::Lit(boite + QStringLiteral("Agenda.000")), Plateforme::Encode1252(attendu));
+    // In the code page, each line it cannot hold in UTF-8.
+    QCOMPARE(Banc::Lit(boite + QStringLiteral("Agenda.000")), Plateforme::EncodeLignes(attendu));
     QCOMPARE(Banc::Lit(boite + QStringLiteral("ZCD.000")), Message(Noel(), QStringLiteral("Rendez-vous"), QStringLiteral("Venez")));
     BANC_BOITES_VERIFIE(b);
 }
