@@ -413,10 +413,9 @@ QStringList OrdreDeVidage(const QStringList &fichiers, const QString &proprietai
 // renamed to a "$" name that is no claim (gone with the day-old files), or else remembered.
 void RemiseRetire(const QString &revendication, const QString &origine, Vidage &v)
 {
-    QFile f(revendication);
-    if (f.remove())
+    QString raison;
+    if (Utilitaires::FichierEfface(revendication, &raison))
         return;
-    const QString raison = f.errorString();
     const QFileInfo fi(revendication);
     QString e;
     if (RenommeExclusif(revendication, fi.path() + QStringLiteral("/$") + fi.fileName() + QStringLiteral("~remis"), &e) != Renommage::Fait)
