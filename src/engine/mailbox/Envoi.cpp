@@ -392,8 +392,8 @@ struct Vidage
     }
 };
 
-// Claims delivered whose file could be neither removed nor set aside: never taken up again while
-// the program runs.
+// Claims delivered whose file could be neither removed, nor set aside, nor emptied: never taken up
+// again while the program runs.
 QSet<QString> g_remises;
 
 // Our own claims first (a run that stopped half-way), then the messages in the order listed.
@@ -410,7 +410,8 @@ QStringList OrdreDeVidage(const QStringList &fichiers, const QString &proprietai
 }
 
 // A delivered message leaves the outbox, so that no flush sends it again: its claim removed, or else
-// renamed to a "$" name that is no claim (gone with the day-old files), or else remembered.
+// renamed to a "$" name that is no claim (gone with the day-old files), or else emptied (a message
+// is never empty: the next flushes, after a restart too, only remove it), or else remembered.
 void RemiseRetire(const QString &revendication, const QString &origine, Vidage &v)
 {
     QString raison;
@@ -418,7 +419,8 @@ void RemiseRetire(const QString &revendication, const QString &origine, Vidage &
         return;
     const QFileInfo fi(revendication);
     QString e;
-    if (RenommeExclusif(revendication, fi.path() + QStringLiteral("/$") + fi.fileName() + QStringLiteral("~remis"), &e) != Renommage::Fait)
+    if (RenommeExclusif(revendication, fi.path() + QStringLiteral("/$") + fi.fileName() + QStringLiteral("~remis"), &e) != Renommage::Fait &&
+        !QFile::resize(revendication, 0))
         g_remises.insert(revendication);
     if (v.restees.isEmpty())
         v.raisonRestee = raison;
@@ -433,6 +435,11 @@ void MessageVide(const QString &source, const QString &cible, const QString &boi
     QString origine = Revendique(f, v.proprietaire);
     QString revendique = f;
     QString erreur;
+    if (!origine.isEmpty() && QFileInfo(source + f).size() == 0) {
+        // Delivered already, by a flush that could not remove it.
+        QFile::remove(source + f);
+        return;
+    }
     if (origine.isEmpty()) {
         origine = f;
         revendique = QLatin1Char('$') + f + QLatin1Char('~') + v.proprietaire + QLatin1Char('~') + Aleatoire();

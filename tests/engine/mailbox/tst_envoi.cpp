@@ -138,6 +138,7 @@ private Q_SLOTS:
     void destinataireRefuse();
     void localPuisVidage();
     void vidageReprendSesEnvois();
+    void remiseUneFois_data();
     void remiseUneFois();
     void vidageImpossible_data();
     void vidageImpossible();
@@ -490,21 +491,32 @@ void TestEnvoi::vidageReprendSesEnvois()
     BANC_BOITES_VERIFIE(b);
 }
 
+void TestEnvoi::remiseUneFois_data()
+{
+    QTest::addColumn<bool>("inscriptible"); // the claim can be emptied: a restart does not send it either
+    QTest::newRow("revendication inscriptible") << true;
+    QTest::newRow("revendication en lecture seule") << false;
+}
+
 void TestEnvoi::remiseUneFois()
 {
     // Delivered, but the outbox will not let the claim go (its folder became read-only): the next
     // flush must not deliver it again, and the user is told.
+    QFETCH(bool, inscriptible);
     Banc b;
     Retour(b);
     Session.Initiales = QStringLiteral("CD");
     const QString envoi = b.programme() + QStringLiteral("Envoyer/");
     const QString ab = envoi + QStringLiteral("AB/");
     const QByteArray mien = Message(Noel(), QStringLiteral("Une fois"), QStringLiteral("Texte"));
-    Banc::Ecrit(ab + QStringLiteral("$ICD.000~alice~00000000000000aa"), mien);
+    const QString revendication = ab + QStringLiteral("$ICD.000~alice~00000000000000aa");
+    Banc::Ecrit(revendication, mien);
     const QString boite = b.messagerie() + QStringLiteral("AB/");
     QDir().mkpath(boite);
     for (const QString &d : {b.racine(), b.programme(), envoi, b.messagerie(), boite})
         Ouvre(d);
+    if (inscriptible)
+        Ouvre(revendication);
     QFile::setPermissions(ab, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     b.boites.Repond(Plateforme::Reponse::Ok);
@@ -524,6 +536,14 @@ void TestEnvoi::remiseUneFois()
     QVERIFY2(texte.startsWith(QStringLiteral("Je ne peux pas ôter de la boîte d'envoi ce qui a été remis (ICD.000) !\r\n\r\n(")),
              qPrintable(texte));
     QVERIFY2(texte.endsWith(QStringLiteral(")\r\n\r\nIl ne partira pas une seconde fois.")), qPrintable(texte));
+    // Emptied, it stays there until the folder lets it go; no later flush, after a restart
+    // either, delivers it again.
+    QCOMPARE(QFileInfo(revendication).size(), inscriptible ? 0 : mien.size());
+    if (inscriptible) {
+        EnvoisVide();
+        QCOMPARE(Noms(boite), QStringList{"ICD.000"});
+        QVERIFY(!QFileInfo::exists(revendication));
+    }
     BANC_BOITES_VERIFIE(b);
 }
 
