@@ -11,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    Plateforme::LimiteTailleSansSignal();
     // --version and --help answer on the console before any window, setting or guard exists.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -9,6 +9,11 @@ class QFile;
 namespace Plateforme {
 // Puts what was written to the file on disk; false when the system refuses.
 bool FichierSynchronise(QFile &f);
+// Puts the folder's entries on disk (a name just made or renamed there); false when the system refuses.
+bool DossierSynchronise(const QString &dossier);
+// Writes all the bytes in one call to the system, at the end of a file opened for appending: what
+// a crash leaves is the whole of them or none. False with the reason, a short write included.
+bool EcritEnUneFois(QFile &f, const QByteArray &octets, QString *erreur);
 // Renames over the target: the name itself is replaced, a link there included; the new name is on
 // disk when it returns. False with the system's reason.
 bool RenommeSur(const QString &de, const QString &vers, QString *erreur);

@@ -42,6 +42,29 @@ bool FichierSynchronise(QFile &f)
     return ::fsync(f.handle()) == 0;
 }
 
+bool DossierSynchronise(const QString &dossier)
+{
+    const int d = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0)
+        return false;
+    const bool fait = ::fsync(d) == 0;
+    ::close(d);
+    return fait;
+}
+
+bool EcritEnUneFois(QFile &f, const QByteArray &octets, QString *erreur)
+{
+    ssize_t n;
+    do
+        n = ::write(f.handle(), octets.constData(), size_t(octets.size()));
+    while (n < 0 && errno == EINTR);
+    if (n == ssize_t(octets.size()))
+        return true;
+    // A short write is a full disk or the file-size limit; the next call would say which.
+    *erreur = qt_error_string(n < 0 ? errno : ENOSPC);
+    return false;
+}
+
 bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
 {
     if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0) {
@@ -49,11 +72,7 @@ bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
         return false;
     }
     // The new name on disk too (a failure here loses nothing: both names held whole files).
-    const int d = ::open(QFile::encodeName(QFileInfo(vers).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
+    DossierSynchronise(QFileInfo(vers).absolutePath());
     return true;
 }
 

@@ -28,6 +28,19 @@ bool FichierSynchronise(QFile &f)
     return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(f.handle())));
 }
 
+// NTFS keeps its directory entries in its journal; MOVEFILE_WRITE_THROUGH waits for a rename.
+bool DossierSynchronise(const QString &) { return true; }
+
+bool EcritEnUneFois(QFile &f, const QByteArray &octets, QString *erreur)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(f.handle()));
+    DWORD ecrits = 0;
+    if (WriteFile(h, octets.constData(), DWORD(octets.size()), &ecrits, nullptr) && ecrits == DWORD(octets.size()))
+        return true;
+    *erreur = qt_error_string(int(GetLastError()));
+    return false;
+}
+
 bool RenommeSur(const QString &de, const QString &vers, QString *erreur)
 {
     const QString source = QDir::toNativeSeparators(de), cible = QDir::toNativeSeparators(vers);

@@ -108,7 +108,7 @@ bool LignesLitPartage(const QString &chemin, const QString &racine, QStringList 
     QByteArray octets;
     if (!FichierLit(chemin, octets, racine, erreur))
         return false;
-    lignes = LignesDecoupeCR(DecodeFichier(octets));
+    lignes = LignesDecoupeCR(DecodeLignes(octets));
     return true;
 }
 

@@ -8,9 +8,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 namespace Plateforme {
@@ -140,9 +144,49 @@ void Dit(int fd, char genre, int valeur)
     while (n < 0 && errno == EINTR);
 }
 
+// In the child: every descriptor past standard error closes at exec, whoever opened it and however
+// (a launcher's pipe, a library's file opened without O_CLOEXEC). The parent's pipe stays open
+// until the exec that closes it. Only calls that are safe after fork.
+void DescripteursFermes()
+{
+#if defined(SYS_close_range) && defined(CLOSE_RANGE_CLOEXEC)
+    if (::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+#endif
+#ifdef SYS_getdents64
+    // The open descriptors as the kernel lists them, read without the C library's allocations.
+    const int dossier = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dossier >= 0) {
+        alignas(8) char tampon[4096];
+        long n;
+        while ((n = ::syscall(SYS_getdents64, dossier, tampon, sizeof tampon)) > 0) {
+            for (long i = 0; i < n;) {
+                const auto *e = reinterpret_cast<const dirent64 *>(tampon + i);
+                int fd = 0;
+                const char *c = e->d_name;
+                for (; *c >= '0' && *c <= '9'; ++c)
+                    fd = fd * 10 + (*c - '0');
+                if (*c == '\0' && c != e->d_name && fd > 2 && fd != dossier)
+                    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+                i += e->d_reclen;
+            }
+        }
+        ::close(dossier);
+        if (n == 0)
+            return;
+    }
+#endif
+    rlimit limite{};
+    const rlim_t fin = ::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
+        ? std::min<rlim_t>(limite.rlim_cur, 1 << 20) : 1 << 16;
+    for (int fd = 3; rlim_t(fd) < fin; ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
 // In the child, before exec: only calls that are safe after fork in a program with threads.
 [[noreturn]] void Execute(const Preparation &p, int tube)
 {
+    DescripteursFermes();
     sigset_t vide;
     sigemptyset(&vide);
     ::sigprocmask(SIG_SETMASK, &vide, nullptr);

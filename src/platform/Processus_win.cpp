@@ -27,7 +27,8 @@ Lancement Lance(const QString &commande, qint16 fenetre, bool attendre)
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = Style(fenetre);
     PROCESS_INFORMATION pi = {};
-    // CreateProcessW may write into the command line it is given.
+    // CreateProcessW may write into the command line it is given. No handle of ours is inherited
+    // (bInheritHandles FALSE): the program gets its standard handles and nothing else.
     std::wstring ligne = commande.toStdWString();
     if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         r.Erreur = qt_error_string(int(GetLastError()));

@@ -5,7 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <map>
+#include <optional>
 
 namespace {
 using Plateforme::EstCleDemarrage;
@@ -34,6 +42,104 @@ QString ExecDecode(QString v)
         return r;
     }
     return v;
+}
+
+// How long a settings write waits for another copy's lock, and the age past which a lock whose
+// owner cannot be told is taken for one left by a crash.
+constexpr int kAttenteVerrou = 3000;
+constexpr int kVerrouPerime = 30000;
+
+// A lock left by a process that is gone (Qt takes such a lock over, unless it cannot make its own
+// file beside it, as on a full disk, and then it would wait for ever).
+bool VerrouAbandonne(const QLockFile &verrou, const QString &chemin)
+{
+    qint64 pid = 0;
+    QString machine, programme;
+    if (verrou.getLockInfo(&pid, &machine, &programme) && machine == QSysInfo::machineHostName() && pid > 0)
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    const QFileInfo f(chemin);
+    return f.exists() && f.lastModified().msecsTo(QDateTime::currentDateTimeUtc()) > kVerrouPerime;
+}
+
+using Valeurs = std::map<QString, QVariant>;
+Valeurs ValeursDe(const QString &fichier)
+{
+    Valeurs v;
+    if (!QFileInfo::exists(fichier))
+        return v;
+    QSettings s(fichier, QSettings::IniFormat);
+    for (const QString &k : s.allKeys())
+        v[k] = s.value(k);
+    return v;
+}
+
+bool Refus(QString *erreur, const QString &raison)
+{
+    *erreur = raison;
+    return false;
+}
+
+// One value of a settings file set (or removed, with no text) as every whole file is written: under
+// Qt's lock, waited for a bounded time; written by Qt into a "$" copy, read back, put on disk and
+// renamed over the file, so that a full disk or a file-size limit leaves the old file whole (Qt's
+// own save reports success when its last write fails) and the change survives a crash.
+bool IniChange(const QString &fichier, const QString &nom, const std::optional<QString> &texte, QString *erreur)
+{
+    const QFileInfo info(fichier);
+    QDir().mkpath(info.absolutePath());
+    QLockFile verrou(fichier + QStringLiteral(".lock"));
+    verrou.setStaleLockTime(kVerrouPerime);
+    if (!verrou.tryLock(kAttenteVerrou)) {
+        if (verrou.error() != QLockFile::LockFailedError || !VerrouAbandonne(verrou, fichier + QStringLiteral(".lock")) ||
+            !verrou.removeStaleLockFile() || !verrou.tryLock(0))
+            return Refus(erreur, QStringLiteral("le fichier des réglages est verrouillé (%1.lock)").arg(fichier));
+    }
+    Valeurs attendu = ValeursDe(fichier);
+    if (texte)
+        attendu[nom] = *texte;
+    else
+        attendu.erase(nom);
+
+    const QString copie = info.absolutePath() + QStringLiteral("/$") + info.fileName() + QLatin1Char('~') +
+                          QString::number(QRandomGenerator::system()->generate(), 16);
+    struct Menage
+    {
+        QString chemin;
+        ~Menage() { QFile::remove(chemin); }
+    } menage{copie};
+    {
+        QFile f(copie);
+        QFile ancien(fichier);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return Refus(erreur, f.errorString());
+        if (info.exists()) {
+            if (!ancien.open(QIODevice::ReadOnly))
+                return Refus(erreur, ancien.errorString());
+            const QByteArray octets = ancien.readAll();
+            if (f.write(octets) != octets.size() || !f.flush())
+                return Refus(erreur, f.errorString());
+        }
+    }
+    {
+        QSettings s(copie, QSettings::IniFormat);
+        if (texte)
+            s.setValue(nom, *texte);
+        else
+            s.remove(nom);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return Refus(erreur, QStringLiteral("écriture refusée"));
+    }
+    if (ValeursDe(copie) != attendu)
+        return Refus(erreur, QStringLiteral("écriture incomplète"));
+    QFile f(copie);
+    QString raison;
+    if (!f.open(QIODevice::ReadOnly) || !Plateforme::FichierSynchronise(f))
+        return Refus(erreur, f.errorString());
+    f.close();
+    if (!Plateforme::RenommeSur(copie, fichier, &raison))
+        return Refus(erreur, raison);
+    return true;
 }
 
 QString ExecCode(const QString &v)
@@ -77,12 +183,11 @@ bool RegistreEcrit(Racine racine, const QString &cle, const QString &nom, const 
                                   "\nExec=" + ExecCode(texte).toUtf8() + "\nX-GNOME-Autostart-enabled=true\n";
         return Plateforme::FichierRemplaceOctets(f, entree);
     }
-    const QString f = Plateforme::FichierCle(racine, cle);
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    QSettings s(f, QSettings::IniFormat);
-    s.setValue(NomValeur(nom), texte);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    QString erreur;
+    if (IniChange(Plateforme::FichierCle(racine, cle), NomValeur(nom), texte, &erreur))
+        return true;
+    qWarning("Korvani: the setting %s of %s could not be written (%s)", qPrintable(nom), qPrintable(cle), qPrintable(erreur));
+    return false;
 }
 
 void RegistreDetruit(Racine racine, const QString &cle, const QString &nom)
@@ -92,11 +197,9 @@ void RegistreDetruit(Racine racine, const QString &cle, const QString &nom)
         return;
     }
     const QString f = Plateforme::FichierCle(racine, cle);
-    if (QFileInfo::exists(f)) {
-        QSettings s(f, QSettings::IniFormat);
-        s.remove(NomValeur(nom));
-        s.sync();
-    }
+    QString erreur;
+    if (QFileInfo::exists(f) && !IniChange(f, NomValeur(nom), std::nullopt, &erreur))
+        qWarning("Korvani: the setting %s of %s could not be removed (%s)", qPrintable(nom), qPrintable(cle), qPrintable(erreur));
     // The sub-key of that name, with whatever lies below it.
     const QString sousCle = Plateforme::FichierCle(racine, cle + QLatin1Char('\\') + nom);
     if (nom.isEmpty())

@@ -32,6 +32,10 @@ void BipSonInstalle(void (*son)());
 bool Corbeille(const QString &chemin, QString *erreur = nullptr);
 void DossierExplore(const QString &dossier);
 
+// A write past the process's file-size limit (ulimit -f) fails as on a full disk, with its reason,
+// instead of ending the program (SIGXFSZ ignored). Called first thing in main.
+void LimiteTailleSansSignal();
+
 // The task ended from outside (SIGTERM where there is one): `quand` runs on the event loop, at
 // the first request; a second request ends the program at once. Installed once; later calls
 // only replace `quand`.

@@ -73,6 +73,9 @@ void FinDeSessionEcoute(std::function<void()> quand)
 
 bool FinDeSessionDemandee() { return g_finDemandee; }
 
+// The programs the scheduler starts get the default back (Processus_unix resets every signal).
+void LimiteTailleSansSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
 // A Unix socket beside the lock, as Qt's local server would make, without its network library at
 // every start. Only its owner may connect: the rights are set before it listens.
 namespace {

@@ -18,6 +18,9 @@ void FinDeSessionEcoute(std::function<void()> quand) { g_finDeSession = std::mov
 
 bool FinDeSessionDemandee() { return false; }
 
+// Windows has no signal for it: a write past a quota simply fails.
+void LimiteTailleSansSignal() {}
+
 struct InstanceUnique::Canal
 {
     QLocalServer *serveur = nullptr;

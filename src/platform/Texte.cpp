@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <cerrno>
+#include <optional>
 
 namespace Plateforme {
 namespace {
@@ -66,6 +67,20 @@ QString Decode1252(const QByteArray &octets)
     return r;
 }
 
+namespace {
+// The text when the bytes are valid UTF-8 (a leading byte-order mark dropped).
+std::optional<QString> Utf8(const QByteArray &octets)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8.decode(octets);
+    if (utf8.hasError())
+        return std::nullopt;
+    if (s.startsWith(QChar(0xFEFF)))
+        s.remove(0, 1);
+    return s;
+}
+}
+
 QString DecodeFichier(const QByteArray &octets)
 {
     bool nonAscii = false;
@@ -76,14 +91,43 @@ QString DecodeFichier(const QByteArray &octets)
         }
     if (!nonAscii)
         return QString::fromLatin1(octets);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8.decode(octets);
-    if (!utf8.hasError()) {
-        if (s.startsWith(QChar(0xFEFF)))
-            s.remove(0, 1);
-        return s;
-    }
+    if (std::optional<QString> s = Utf8(octets))
+        return *s;
     return Decode1252(octets);
+}
+
+QByteArray EncodeLignes(const QString &texte)
+{
+    QByteArray r;
+    r.reserve(texte.size());
+    qsizetype debut = 0;
+    for (;;) {
+        const qsizetype fin = texte.indexOf(QLatin1Char('\n'), debut);
+        const QString ligne = texte.mid(debut, fin < 0 ? -1 : fin - debut);
+        const QByteArray page = Encode1252(ligne);
+        r += DecodeFichier(page) == ligne ? page : ligne.toUtf8();
+        if (fin < 0)
+            return r;
+        r += '\n';
+        debut = fin + 1;
+    }
+}
+
+QString DecodeLignes(const QByteArray &octets)
+{
+    if (std::optional<QString> entier = Utf8(octets))
+        return *entier;
+    QString r;
+    r.reserve(octets.size());
+    qsizetype debut = 0;
+    for (;;) {
+        const qsizetype fin = octets.indexOf('\n', debut);
+        r += DecodeFichier(octets.mid(debut, fin < 0 ? -1 : fin - debut));
+        if (fin < 0)
+            return r;
+        r += QLatin1Char('\n');
+        debut = fin + 1;
+    }
 }
 
 QString TexteEnLf(const QString &texte)
@@ -144,7 +188,7 @@ bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur)
             *erreur = f.errorString();
         return false;
     }
-    const QString texte = DecodeFichier(f.readAll());
+    const QString texte = DecodeLignes(f.readAll());
     // A file of an old editor ends its lines with CR alone; elsewhere a lone CR is part of its line.
     lignes = texte.contains(QLatin1Char('\n')) ? LignesDecoupe(texte) : LignesDecoupeCR(texte);
     return true;
@@ -261,13 +305,13 @@ bool FichierAccorde(const QString &chemin, const QByteArray &contenu, QString *e
 
 bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur)
 {
-    return FichierRemplaceOctets(chemin, Encode1252(contenu), erreur);
+    return FichierRemplaceOctets(chemin, EncodeLignes(contenu), erreur);
 }
 
 bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreur)
 {
     QFile f(chemin);
-    const QByteArray o = Encode1252(contenu);
+    const QByteArray o = EncodeLignes(contenu);
     const bool existait = QFileInfo::exists(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (erreur)
@@ -275,10 +319,13 @@ bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreu
         return false;
     }
     const qint64 avant = f.size();
-    if (ToutEcrit(f, o) && FichierSynchronise(f))
+    // One write of the whole text: what a crash leaves is all of it or none of it, never the head
+    // of a line the next entry would run on from.
+    QString raison;
+    if (EcritEnUneFois(f, o, &raison) && FichierSynchronise(f))
         return true;
     if (erreur)
-        *erreur = f.error() != QFileDevice::NoError ? f.errorString() : qt_error_string(errno);
+        *erreur = !raison.isEmpty() ? raison : qt_error_string(errno);
     // Half a line would run into the next one; a file made for nothing goes.
     if (existait)
         f.resize(avant);

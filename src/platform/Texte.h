@@ -19,6 +19,12 @@ char16_t Car1252(unsigned char octet);
 int Octet1252(char16_t u);
 // A file that is valid UTF-8 holding non-ASCII bytes is read as UTF-8, anything else as 1252.
 QString DecodeFichier(const QByteArray &octets);
+// Line by line: each line in the code page, unless the page cannot hold it or its bytes would pass
+// for UTF-8; that line is then written in UTF-8. Nothing typed becomes "?", and a file the page
+// holds whole is the office's own. The line breaks are kept as they stand.
+QByteArray EncodeLignes(const QString &texte);
+// Reads such a file back: valid UTF-8 as a whole, or else each line by itself (DecodeFichier).
+QString DecodeLignes(const QByteArray &octets);
 // CR LF and a lone CR become LF, the break QTextCursor::insertText turns into a paragraph.
 QString TexteEnLf(const QString &texte);
 // Lines of a text; a line ends at LF, a CR before it is dropped.
@@ -29,14 +35,15 @@ QStringList LignesDecoupeCR(const QString &texte);
 QList<QByteArray> LignesOctets(const QByteArray &octets);
 // Reads every line (ended by CR LF or LF; by CR alone in a file without any LF); false when it cannot be opened.
 bool LignesLit(const QString &chemin, QStringList &lignes, QString *erreur = nullptr);
-// Whole-file replacement through Remplacement: false with the reason, the old file whole, when
-// any step fails.
+// Whole-file replacement through Remplacement, the text written by EncodeLignes: false with the
+// reason, the old file whole, when any step fails.
 bool FichierRemplace(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
 bool FichierRemplaceOctets(const QString &chemin, const QByteArray &contenu, QString *erreur = nullptr);
 // The file made to hold exactly these bytes: replaced as above only when it does not hold them
 // already, so that a copy kept up to date costs no write and keeps its date while nothing changes.
 bool FichierAccorde(const QString &chemin, const QByteArray &contenu, QString *erreur = nullptr);
-// Appends and puts the text on disk; on a failure the file is cut back to what it held.
+// Appends the text (EncodeLignes) in one write and puts it on disk; on a failure the file is cut
+// back to what it held.
 bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreur = nullptr);
 inline const QString CRLF = QStringLiteral("\r\n");
 

@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Plateforme;
 
@@ -147,6 +149,51 @@ private Q_SLOTS:
         QVERIFY2(r.Reussi, qPrintable(r.Erreur));
         QVERIFY(r.Processus > 0);
         QCOMPARE(Lignes(sortie), (QStringList{"a", "fin"}));
+    }
+
+    // The program gets standard input, output and error and nothing else of ours, even what this
+    // process holds without close-on-exec (a launcher's pipe, a file a library opened).
+    void descripteurs_data()
+    {
+        QTest::addColumn<bool>("attendre");
+        QTest::newRow("attendu") << true;
+        QTest::newRow("laissé à lui-même") << false;
+    }
+    void descripteurs()
+    {
+        QFETCH(bool, attendre);
+        QTemporaryDir d;
+        const QString script = d.path() + "/fd.sh";
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > \"$1.part\"\nmv \"$1.part\" \"$1\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto liste = [&](const QString &nom) {
+            const QString sortie = d.path() + QLatin1Char('/') + nom;
+            const Lancement r = attendre ? ProgrammeExecute(script + " " + sortie, 1) : ProgrammeDemarre(script + " " + sortie, 1);
+            if (!r.Reussi)
+                return QStringList{r.Erreur};
+            QElapsedTimer t;
+            t.start();
+            while (!QFileInfo::exists(sortie) && t.elapsed() < 20000)
+                QTest::qWait(20);
+            return Lignes(sortie);
+        };
+        const QStringList propre = liste("propre");
+        QVERIFY(propre.contains("0") && propre.contains("1") && propre.contains("2"));
+
+        int tube[2];
+        QVERIFY(::pipe(tube) == 0);
+        const int fichier = ::open(QFile::encodeName(script).constData(), O_RDONLY);
+        QVERIFY(fichier >= 0);
+        const QStringList vu = liste("tenus");
+        ::close(tube[0]);
+        ::close(tube[1]);
+        ::close(fichier);
+        for (int fd : {tube[0], tube[1], fichier})
+            QVERIFY2(!vu.contains(QString::number(fd)), qPrintable(vu.join(' ')));
+        QCOMPARE(vu, propre);
     }
 
     // What cannot be started is told in the system's own words.

@@ -1,12 +1,18 @@
 // The settings store: two roots, sections, the value-to-text rules and the Run key.
 #include "Banc.h"
+#include "Outils.h"
 #include "Reglages.h"
 #include "Registre.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Utilitaires;
 Q_DECLARE_METATYPE(QVariant)
@@ -137,6 +143,86 @@ private slots:
         QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QString(), true), QString());
         // Other sections stay.
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QStringLiteral("/x/"));
+    }
+
+    // Another copy holds the settings' lock and never lets go: the write gives up after its wait,
+    // says so, and the file keeps its value.
+    void verrouTenu()
+    {
+        if (!EnfantGarde(30))
+            return;
+        Banc banc;
+        QVERIFY(ParametreEcrit(QStringLiteral("Nom"), QStringLiteral("avant")));
+        const QString ini = banc.config() + QStringLiteral("/TAV Soft/Korvani.ini");
+        const QByteArray avant = Banc::Lit(ini);
+        QLockFile autre(ini + QStringLiteral(".lock"));
+        QVERIFY(autre.tryLock(0));
+        QVERIFY(!ParametreEcrit(QStringLiteral("Nom"), QStringLiteral("après")));
+        QCOMPARE(Banc::Lit(ini), avant);
+        autre.unlock();
+        QVERIFY(ParametreEcrit(QStringLiteral("Nom"), QStringLiteral("après")));
+        QCOMPARE(ParametreLit(QStringLiteral("Nom")), QStringLiteral("après"));
+    }
+
+    // A lock left by a copy that was killed: taken over; on a full disk, where Qt cannot take it over
+    // and would wait for ever, the write fails after its wait and the old file stays whole.
+    void verrouAbandonne_data()
+    {
+        QTest::addColumn<bool>("plein");
+        QTest::newRow("place libre") << false;
+        QTest::newRow("disque plein") << true;
+    }
+    void verrouAbandonne()
+    {
+        if (!EnfantGarde(60))
+            return;
+        QFETCH(bool, plein);
+        Banc banc;
+        const QString dossier = banc.config() + QStringLiteral("/TAV Soft");
+        DisquePlein disque(DisquePlein::Genre::Tmpfs, dossier);
+        if (plein && !disque.possible())
+            QSKIP("no tmpfs can be mounted here");
+        QVERIFY(ParametreEcrit(QStringLiteral("Nom"), QStringLiteral("avant")));
+        const QString ini = dossier + QStringLiteral("/Korvani.ini");
+        const QByteArray avant = Banc::Lit(ini);
+        const pid_t tueur = ::fork();
+        if (tueur == 0) {
+            QLockFile l(ini + QStringLiteral(".lock"));
+            ::_exit(l.tryLock(0) ? 0 : 1); // gone without giving it back
+        }
+        int etat = 0;
+        QCOMPARE(::waitpid(tueur, &etat, 0), tueur);
+        QVERIFY(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+        QVERIFY(QFile::exists(ini + QStringLiteral(".lock")));
+        if (plein)
+            disque.Active();
+        QCOMPARE(ParametreEcrit(QStringLiteral("Nom"), QStringLiteral("après")), !plein);
+        disque.Desactive();
+        if (plein) {
+            QCOMPARE(Banc::Lit(ini), avant);
+            QVERIFY(ParametreEcrit(QStringLiteral("Nom"), QStringLiteral("après")));
+        }
+        QCOMPARE(ParametreLit(QStringLiteral("Nom")), QStringLiteral("après"));
+        QVERIFY(!QFile::exists(ini + QStringLiteral(".lock")));
+        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"Korvani.ini"});
+    }
+
+    // Under the file-size limit the file is not cut short: the write fails and the old file stays.
+    void limiteDeTaille()
+    {
+        if (!EnfantGarde(30))
+            return;
+        Banc banc;
+        QVERIFY(ParametreEcrit(QStringLiteral("Nom"), QString(64, QLatin1Char('a'))));
+        const QString ini = banc.config() + QStringLiteral("/TAV Soft/Korvani.ini");
+        const QByteArray avant = Banc::Lit(ini);
+        DisquePlein limite(DisquePlein::Genre::Limite, QString());
+        limite.Active();
+        const bool ecrit = ParametreEcrit(QStringLiteral("Nom"), QString(80, QLatin1Char('b')));
+        limite.Desactive();
+        QVERIFY(!ecrit);
+        QCOMPARE(Banc::Lit(ini), avant);
+        QCOMPARE(QDir(QFileInfo(ini).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Korvani.ini"});
     }
 
     void cheminsContenus()

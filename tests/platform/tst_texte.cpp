@@ -104,6 +104,34 @@ private slots:
         QVERIFY(!erreur.isEmpty());
     }
 
+    // Each line in the code page when it holds it, in UTF-8 when it does not, or when its bytes in
+    // the page would read back as UTF-8; read back line by line, whatever the mix.
+    void lignesMelees_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::newRow("page de code") << QStringLiteral("été\r\n20 €\r\n") << QByteArray("\xe9t\xe9\r\n20 \x80\r\n");
+        QTest::newRow("une ligne hors de la page")
+            << QStringLiteral("été\r\nłódź ✓\r\nfin") << QByteArray("\xe9t\xe9\r\n\xc5\x82\xc3\xb3" "d\xc5\xba \xe2\x9c\x93\r\nfin");
+        QTest::newRow("cyrillique") << QStringLiteral("Привет\ncafé") << QStringLiteral("Привет\n").toUtf8() + "caf\xe9";
+        QTest::newRow("octets qui passeraient pour de l'UTF-8") << QStringLiteral("Ã©\r\né") << QByteArray("\xc3\x83\xc2\xa9\r\n\xe9");
+        QTest::newRow("tout en UTF-8") << QStringLiteral("łódź\r\nМосква") << QStringLiteral("łódź\r\nМосква").toUtf8();
+    }
+    void lignesMelees()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QByteArray, octets);
+        QCOMPARE(EncodeLignes(texte), octets);
+        QCOMPARE(DecodeLignes(octets), texte);
+        Banc banc;
+        const QString f = banc.programme() + QStringLiteral("t.txt");
+        QVERIFY(FichierRemplace(f, texte));
+        QCOMPARE(Banc::Lit(f), octets);
+        QStringList l;
+        QVERIFY(LignesLit(f, l));
+        QCOMPARE(l, LignesDecoupe(texte));
+    }
+
     void accorde_data()
     {
         QTest::addColumn<QByteArray>("avant"); // empty: no file

@@ -54,7 +54,8 @@ private:
     bool m_actif = false;
 };
 
-// A folder where no file can grow: under a file-size limit (SIGXFSZ ignored, so writes fail), or on
+// A folder where no file can grow: under a file-size limit (SIGXFSZ ignored as the program ignores
+// it, Plateforme::LimiteTailleSansSignal, so writes fail), or on
 // a small tmpfs mounted over it (root only) and filled to its last byte. The folder is usable from
 // the start; the condition holds from Active() to Desactive(); the tmpfs goes with this object.
 class DisquePlein

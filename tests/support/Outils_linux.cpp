@@ -1,6 +1,7 @@
 // The tests' means on Linux: rights dropped for root, full disks, other mounts, a bounded memory,
 // the resident memory.
 #include "Outils.h"
+#include "Systeme.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,8 @@ void DisquePlein::Active()
         return;
     m_actif = true;
     if (m_genre == Genre::Limite) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        // The program's own way: a test whose writes are not made to fail by it ends on SIGXFSZ.
+        Plateforme::LimiteTailleSansSignal();
         rlimit r;
         ::getrlimit(RLIMIT_FSIZE, &r);
         r.rlim_cur = 16;

@@ -79,6 +79,8 @@ bool OrdreEnvoie(Ordre ordre, QString *fichier, QString *erreur)
         QString raison;
         switch (Plateforme::RenommeExclusif(f.fileName(), dossier + Numero(n), &raison)) {
         case Plateforme::Renommage::Fait:
+            // The order stays there under its number after a crash of this machine.
+            Plateforme::DossierSynchronise(dossier);
             if (fichier)
                 *fichier = dossier + Numero(n);
             return true;

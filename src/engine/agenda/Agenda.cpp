@@ -34,12 +34,6 @@ bool HeureLit(QStringView t, QTime &heure)
     return true;
 }
 
-// The stored numbers are 16-bit.
-qint16 Entier16(const QString &champ)
-{
-    return qint16(std::clamp(Utilitaires::EntierTete(champ), -32768, 32767));
-}
-
 bool Blanc(const QString &t)
 {
     return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == QLatin1Char(' '); });
@@ -54,7 +48,7 @@ bool RendezVousLit(QString reste, bool complet, RendezVous &r)
     if (!DateHeureLit(Utilitaires::ChampExtrait(reste), date, heure))
         return false;
     r.DateHeure = QDateTime(date, heure);
-    r.DelaiAlarme = Entier16(Utilitaires::ChampExtrait(reste));
+    r.DelaiAlarme = Utilitaires::Entier16Tete(Utilitaires::ChampExtrait(reste));
     const QString troisieme = Utilitaires::ChampExtrait(reste);
     if (troisieme.isEmpty() || (troisieme.size() == 1 && kCodes.contains(troisieme))) {
         r.Repetition = troisieme.isEmpty() ? QStringLiteral("-") : troisieme;
@@ -68,7 +62,7 @@ bool RendezVousLit(QString reste, bool complet, RendezVous &r)
         if (!HeureLit(Utilitaires::ChampExtrait(reste).trimmed(), duree))
             duree = QTime(0, 0);
         r.Duree = duree;
-        r.Deplacable = Entier16(Utilitaires::ChampExtrait(reste));
+        r.Deplacable = Utilitaires::Entier16Tete(Utilitaires::ChampExtrait(reste));
     }
     r.Detail = reste;
     r.AlarmeDonnee = 0;

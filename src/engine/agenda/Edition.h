@@ -15,8 +15,8 @@ namespace Noyau {
 bool HeureSaisieLit(const QString &texte, QTime &heure);
 // "14h30" -> "14:30": every "h" or "H" becomes ":".
 QString HeureSeparateurs(QString texte);
-// The alarm delay typed: the text's leading number, rounded half to even as the agenda file's numbers
-// are read ("abc" reads 0, "-5" reads -5).
+// The alarm delay typed: the text's leading number, rounded as the agenda file's numbers are read
+// ("abc" reads 0, "-5" reads -5, "2.5" reads 3).
 int DelaiSaisieLit(const QString &texte);
 // The characters a keyword cannot hold as it is typed (they become "#"): it is the subject of a
 // message sent, and a subject names an archive file.

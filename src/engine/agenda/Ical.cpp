@@ -27,6 +27,19 @@ bool ToutLeJour(const RendezVous &r)
 
 MomentIcal MomentDe(const RendezVous &r, const QDate &d) { return {d, r.DateHeure.time(), ToutLeJour(r)}; }
 
+// A TEXT value holds no control character but the tab: a line break stays where libical writes it
+// as "\n" (`sautsGardes`), else it is a space; a CR LF or a CR alone is one break.
+QByteArray TexteIcal(const QString &texte, bool sautsGardes)
+{
+    QString t = Plateforme::TexteEnLf(texte);
+    if (!sautsGardes)
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    t.removeIf([](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n');
+    });
+    return t.toUtf8();
+}
+
 // The repeat as an RRULE; empty for the codes that do not repeat.
 QByteArray Regle(const RendezVous &r)
 {
@@ -107,9 +120,9 @@ ElementIcal ElementDe(const RendezVous &r, const QDate &jour, QHash<QByteArray, 
     } else if (r.Duree.isValid() && r.Duree.msecsSinceStartOfDay() > 0) {
         e.Duree = r.Duree.msecsSinceStartOfDay() / 1000 / 60 * 60;
     }
-    e.Resume = r.MotCle.toUtf8();
+    e.Resume = TexteIcal(r.MotCle, false);
     if (!r.Detail.isEmpty())
-        e.Description = Plateforme::TexteEnLf(r.Detail).toUtf8();
+        e.Description = TexteIcal(r.Detail, true);
     if (r.DelaiAlarme >= 0) {
         // As the program rings it: never before the start of the appointment's day.
         const int depuisMinuit = ToutLeJour(r) ? 0 : r.DateHeure.time().msecsSinceStartOfDay() / 60000;
@@ -136,7 +149,7 @@ QByteArray AgendaIcal(const QDate &jour, const QDateTime &horodatage, QString *e
     }
     CalendrierIcal cal;
     cal.Produit = ("-//TAV Soft//Korvani " + NumeroVersion() + "//FR").toUtf8();
-    cal.Nom = ("Agenda de " + Session.NomUtilisateur).toUtf8();
+    cal.Nom = TexteIcal(QStringLiteral("Agenda de ") + Session.NomUtilisateur, false);
     cal.Horodatage = horodatage;
     QHash<QByteArray, int> vus;
     for (int i = 1; i < TableAgenda.size(); ++i)

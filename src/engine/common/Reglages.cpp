@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace Utilitaires {
@@ -88,11 +89,13 @@ double NombreTete(const QString &texte)
 
 int EntierTete(const QString &texte)
 {
-    const double v = std::nearbyint(NombreTete(texte)); // half to even, as the stored numbers are read
+    const double v = std::round(NombreTete(texte)); // a half away from zero, in every file
     if (v > 2147483647.0)
         return 2147483647;
     if (v < -2147483648.0)
         return -2147483647 - 1;
     return int(v);
 }
+
+qint16 Entier16Tete(const QString &texte) { return qint16(std::clamp(EntierTete(texte), -32768, 32767)); }
 }

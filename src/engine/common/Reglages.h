@@ -17,5 +17,8 @@ void ReglageEcrit(const QString &nom, const QVariant &valeur);
 QString ValeurTexte(const QVariant &valeur);
 // The leading number of a text ("12abc" gives 12, "abc" gives 0), blanks before it ignored.
 double NombreTete(const QString &texte);
+// The one rounding of the numbers the files store: the leading number to the nearest whole, a half
+// away from zero ("2.5" is 3, "-2.5" is -3), held within the type's bounds.
 int EntierTete(const QString &texte);
+qint16 Entier16Tete(const QString &texte);
 }

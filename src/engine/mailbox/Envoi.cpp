@@ -319,7 +319,7 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
             ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Ce rendez-vous n'existe plus.")));
             return;
         }
-        l.compagnon.octets = Plateforme::Encode1252(CompagnonAgendaTexte(TableAgenda.at(rendezVous)));
+        l.compagnon.octets = Plateforme::EncodeLignes(CompagnonAgendaTexte(TableAgenda.at(rendezVous)));
         l.compagnon.present = true;
     }
     QString contenu = EnteteLigne(Plateforme::Maintenant(), objet) + Plateforme::CRLF;
@@ -376,6 +376,146 @@ void RendezVousEnvoiAbandonne() { RendezVousEnvoi = -1; }
 
 void RendezVousEnvoiPrend(int element) { RendezVousEnvoi = qint16(element); }
 
+namespace {
+// What one flush of the outbox went through, told in one box at its end.
+struct Vidage
+{
+    QString proprietaire;
+    int echecs = 0;      // messages kept in the outbox
+    QString premiere;    // the reason of the first of them
+    QStringList restees; // messages delivered whose claim stays in the outbox
+    QString raisonRestee;
+    void Echoue(const QString &e)
+    {
+        if (echecs++ == 0)
+            premiere = e;
+    }
+};
+
+// Claims delivered whose file could be neither removed, nor set aside, nor emptied: never taken up
+// again while the program runs.
+QSet<QString> g_remises;
+
+// Our own claims first (a run that stopped half-way), then the messages in the order listed.
+QStringList OrdreDeVidage(const QStringList &fichiers, const QString &proprietaire, const QString &source)
+{
+    QStringList ordre;
+    for (const QString &f : fichiers)
+        if (!Revendique(f, proprietaire).isEmpty() && !g_remises.contains(source + f))
+            ordre << f;
+    for (const QString &f : fichiers)
+        if (NomMessage(f)) // neither "$", nor a companion: those begin with another letter
+            ordre << f;
+    return ordre;
+}
+
+// A delivered message leaves the outbox, so that no flush sends it again: its claim removed, or else
+// renamed to a "$" name that is no claim (gone with the day-old files), or else emptied (a message
+// is never empty: the next flushes, after a restart too, only remove it), or else remembered.
+void RemiseRetire(const QString &revendication, const QString &origine, Vidage &v)
+{
+    QString raison;
+    if (Utilitaires::FichierEfface(revendication, &raison))
+        return;
+    const QFileInfo fi(revendication);
+    QString e;
+    if (RenommeExclusif(revendication, fi.path() + QStringLiteral("/$") + fi.fileName() + QStringLiteral("~remis"), &e) != Renommage::Fait &&
+        !QFile::resize(revendication, 0))
+        g_remises.insert(revendication);
+    if (v.restees.isEmpty())
+        v.raisonRestee = raison;
+    v.restees << origine;
+}
+
+// Claims one message of the folder `source` (unless it is already ours) and delivers it, its
+// companion with it, into `cible`.
+void MessageVide(const QString &source, const QString &cible, const QString &boite, const QString &f,
+                 const QHash<QString, QString> &compagnons, Vidage &v)
+{
+    QString origine = Revendique(f, v.proprietaire);
+    QString revendique = f;
+    QString erreur;
+    if (!origine.isEmpty() && QFileInfo(source + f).size() == 0) {
+        // Delivered already, by a flush that could not remove it.
+        QFile::remove(source + f);
+        return;
+    }
+    if (origine.isEmpty()) {
+        origine = f;
+        revendique = QLatin1Char('$') + f + QLatin1Char('~') + v.proprietaire + QLatin1Char('~') + Aleatoire();
+        const Renommage r = RenommeExclusif(source + f, source + revendique, &erreur);
+        if (r == Renommage::Pris)
+            return;
+        if (r == Renommage::Echec) {
+            // Gone meanwhile: another copy sharing the outbox took it.
+            if (QFileInfo::exists(source + f))
+                v.Echoue(erreur);
+            return;
+        }
+    }
+    const QString num = origine.right(3);
+    Livraison l;
+    l.souche = origine.left(origine.size() - 3);
+    l.prefixe = CompagnonPrefixe(origine.at(0));
+    l.message.source = source + revendique;
+    l.message.present = true;
+    QString compagnon;
+    if (!l.prefixe.isEmpty()) {
+        compagnon = compagnons.value((l.prefixe + num).toUpper());
+        l.compagnon.source = source + (compagnon.isEmpty() ? l.prefixe + num : compagnon);
+        l.compagnon.present = true;
+    }
+    const Issue issue = Depose(cible, l, &erreur);
+    if (issue == Issue::Fait) {
+        // The claim goes first: a companion left behind is never sent twice.
+        RemiseRetire(source + revendique, origine, v);
+        if (!compagnon.isEmpty() && !QFile::remove(source + compagnon))
+            qWarning("Korvani: %s stays in the outbox", qPrintable(source + compagnon));
+        return;
+    }
+    if (issue == Issue::Plein)
+        erreur = QStringLiteral("La boîte de réception de %1 est pleine.").arg(boite);
+    v.Echoue(erreur);
+    // Give the file its name back, so that whoever flushes next finds it.
+    QString e;
+    RenommeExclusif(source + revendique, source + origine, &e);
+}
+
+// Delivers what waits in the outbox folder of one recipient.
+void BoiteVide(const QString &envois, const QString &nom, Vidage &v)
+{
+    const QString source = envois + nom + QLatin1Char('/');
+    const QString cible = Session.DossierMessagerie + nom + QLatin1Char('/');
+    DossierCree(cible);
+    const QStringList fichiers = QDir(source).entryList(QDir::Files, QDir::Name);
+    QHash<QString, QString> compagnons; // name in capitals -> name as written
+    for (const QString &f : fichiers)
+        if (!f.startsWith(QLatin1Char('$')))
+            compagnons.insert(f.toUpper(), f);
+    for (const QString &f : OrdreDeVidage(fichiers, v.proprietaire, source))
+        MessageVide(source, cible, nom, f, compagnons, v);
+    QDir().rmdir(source);
+}
+
+void VidageSignale(const Vidage &v)
+{
+    if (v.echecs > 0) {
+        const QString combien = v.echecs == 1 ? QStringLiteral("un message") : QStringLiteral("%1 messages").arg(v.echecs);
+        const QString garde = v.echecs == 1
+            ? QStringLiteral("Je le garde : il partira au prochain démarrage ou au retour de la messagerie.")
+            : QStringLiteral("Je les garde : ils partiront au prochain démarrage ou au retour de la messagerie.");
+        ErreurMontre({QStringLiteral("Je ne peux pas envoyer ") + combien + QStringLiteral(" de la boîte d'envoi"),
+                      v.premiere, garde});
+    }
+    if (!v.restees.isEmpty())
+        ErreurMontre({QStringLiteral("Je ne peux pas ôter de la boîte d'envoi ce qui a été remis (") +
+                          v.restees.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      v.raisonRestee,
+                      v.restees.size() == 1 ? QStringLiteral("Il ne partira pas une seconde fois.")
+                                            : QStringLiteral("Ils ne partiront pas une seconde fois.")});
+}
+}
+
 void EnvoisVide()
 {
     if (Session.DossierProgramme.isEmpty() || !DossierDefini(Session.DossierMessagerie))
@@ -383,98 +523,14 @@ void EnvoisVide()
     const QString envois = Session.DossierProgramme + QStringLiteral("Envoyer/");
     if (!DossierExiste(envois))
         return;
-    const QString proprietaire = Proprietaire();
-    int echecs = 0;
-    QString premiere;
-    auto echoue = [&](const QString &e) {
-        if (echecs++ == 0)
-            premiere = e;
-    };
-
+    Vidage v;
+    v.proprietaire = Proprietaire();
     const QStringList dossiers = QDir(envois).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &nom : dossiers) {
-        if (nom.startsWith(QLatin1Char('.')) || !Utilitaires::NomSur(nom))
-            continue;
-        const QString source = envois + nom + QLatin1Char('/');
-        const QString cible = Session.DossierMessagerie + nom + QLatin1Char('/');
-        DossierCree(cible);
-
-        const QStringList fichiers = QDir(source).entryList(QDir::Files, QDir::Name);
-        QHash<QString, QString> compagnons; // name in capitals -> name as written
-        for (const QString &f : fichiers)
-            if (!f.startsWith(QLatin1Char('$')))
-                compagnons.insert(f.toUpper(), f);
-        auto compagnonDe = [&](const QString &prefixe, const QString &num) {
-            return compagnons.value((prefixe + num).toUpper());
-        };
-
-        // Our own claims first (a run that stopped half-way), then the messages in the order listed.
-        QStringList ordre;
-        for (const QString &f : fichiers)
-            if (!Revendique(f, proprietaire).isEmpty())
-                ordre << f;
-        for (const QString &f : fichiers)
-            if (NomMessage(f)) // neither "$", nor a companion: those begin with another letter
-                ordre << f;
-
-        for (const QString &f : ordre) {
-            QString origine = Revendique(f, proprietaire);
-            QString revendique = f;
-            QString erreur;
-            if (origine.isEmpty()) {
-                origine = f;
-                revendique = QLatin1Char('$') + f + QLatin1Char('~') + proprietaire + QLatin1Char('~') + Aleatoire();
-                const Renommage r = RenommeExclusif(source + f, source + revendique, &erreur);
-                if (r == Renommage::Pris)
-                    continue;
-                if (r == Renommage::Echec) {
-                    // Gone meanwhile: another copy sharing the outbox took it.
-                    if (QFileInfo::exists(source + f))
-                        echoue(erreur);
-                    continue;
-                }
-            }
-            const QString num = origine.right(3);
-            Livraison l;
-            l.souche = origine.left(origine.size() - 3);
-            l.prefixe = CompagnonPrefixe(origine.at(0));
-            l.message.source = source + revendique;
-            l.message.present = true;
-            QString compagnon;
-            Issue issue;
-            if (!l.prefixe.isEmpty()) {
-                compagnon = compagnonDe(l.prefixe, num);
-                l.compagnon.source = source + (compagnon.isEmpty() ? l.prefixe + num : compagnon);
-                l.compagnon.present = true;
-            }
-            issue = Depose(cible, l, &erreur);
-            if (issue == Issue::Fait) {
-                // The claim goes first: a companion left behind is never sent twice.
-                if (!QFile::remove(source + revendique))
-                    QFile::remove(source + revendique);
-                if (!compagnon.isEmpty())
-                    QFile::remove(source + compagnon);
-                continue;
-            }
-            if (issue == Issue::Plein)
-                erreur = QStringLiteral("La boîte de réception de %1 est pleine.").arg(nom);
-            echoue(erreur);
-            // Give the file its name back, so that whoever flushes next finds it.
-            QString e;
-            RenommeExclusif(source + revendique, source + origine, &e);
-        }
-        QDir().rmdir(source);
-    }
+    for (const QString &nom : dossiers)
+        if (!nom.startsWith(QLatin1Char('.')) && Utilitaires::NomSur(nom))
+            BoiteVide(envois, nom, v);
     QDir().rmdir(envois);
-
-    if (echecs > 0) {
-        const QString combien = echecs == 1 ? QStringLiteral("un message") : QStringLiteral("%1 messages").arg(echecs);
-        const QString garde = echecs == 1
-            ? QStringLiteral("Je le garde : il partira au prochain démarrage ou au retour de la messagerie.")
-            : QStringLiteral("Je les garde : ils partiront au prochain démarrage ou au retour de la messagerie.");
-        ErreurMontre({QStringLiteral("Je ne peux pas envoyer ") + combien + QStringLiteral(" de la boîte d'envoi"),
-                      premiere, garde});
-    }
+    VidageSignale(v);
 }
 
 void TemporairesNettoie()
@@ -551,6 +607,7 @@ void DestructionsTraite()
     const QString boite = Utilitaires::NomSur(initiales) ? CheminCanonique(Session.DossierMessagerie + initiales) : QString();
 
     QStringList gardees;
+    QStringList fichiers; // what is deleted now
     for (const QString &ligne : lignes) {
         const QString chemin = QDir::fromNativeSeparators(ligne.trimmed());
         if (chemin.isEmpty())
@@ -564,7 +621,7 @@ void DestructionsTraite()
             // Only a file of the user's own inbox; the name was written in capitals, the file may not be.
             const QString exact = dossier + QLatin1Char('/') + nom;
             if (QFileInfo(exact).isFile() || QFileInfo(exact).isSymLink()) {
-                QFile::remove(exact);
+                fichiers << exact;
                 continue;
             }
             QStringList semblables;
@@ -573,16 +630,29 @@ void DestructionsTraite()
                 if (p.compare(nom, Qt::CaseInsensitive) == 0)
                     semblables << p;
             if (semblables.size() == 1)
-                QFile::remove(dossier + QLatin1Char('/') + semblables.first());
+                fichiers << dossier + QLatin1Char('/') + semblables.first();
             continue;
         }
         // Another user of this program folder recorded it: it stays for that user.
         if (MemeChemin(CheminCanonique(QFileInfo(dossier).absolutePath()), messagerie) && !MemeChemin(dossier, messagerie))
             gardees << ligne;
     }
-    if (gardees.isEmpty())
-        QFile::remove(liste);
-    else
-        Plateforme::FichierRemplace(liste, gardees.join(Plateforme::CRLF) + Plateforme::CRLF);
+    // The list is rewritten before anything is deleted: a deletion carried out stays out of it, so
+    // that it is never repeated on a message that took the same name since.
+    QString erreur;
+    const bool reecrite = gardees.isEmpty()
+        ? Utilitaires::FichierEfface(liste, &erreur)
+        : Plateforme::FichierRemplace(liste, gardees.join(Plateforme::CRLF) + Plateforme::CRLF, &erreur);
+    if (!reecrite) {
+        Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas mettre à jour la liste des effacements "), liste, erreur);
+        return;
+    }
+    // One that fails goes back on the list, for the next return of the mailbox.
+    QString remises;
+    for (const QString &f : std::as_const(fichiers))
+        if (!Utilitaires::FichierEfface(f, &erreur))
+            remises += QDir::toNativeSeparators(f) + Plateforme::CRLF;
+    if (!remises.isEmpty() && !Plateforme::FichierAjoute(liste, remises, &erreur))
+        Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas noter l'effacement du message dans le fichier "), liste, erreur);
 }
 }

@@ -143,14 +143,10 @@ QByteArray AnnuaireOctets(const QVector<Abonne> &table, const QList<QByteArray> 
              QLatin1Char('\t') + a.Nom + QLatin1Char('\t') + QString::number(a.Riche) + QLatin1Char('\t') + a.Email +
              Plateforme::CRLF;
     }
-    QByteArray o;
     // Each line in the code page, unless it would not read back the same (a character the page
     // lacks, from a UTF-8 directory, or bytes that would pass for UTF-8): then in UTF-8, which the
     // reader takes line by line. Either way its user keeps his initials.
-    for (const QString &l : Plateforme::LignesDecoupe(t)) {
-        const QByteArray page = Plateforme::Encode1252(l);
-        o += (Plateforme::DecodeFichier(page) == l ? page : l.toUtf8()) + "\r\n";
-    }
+    QByteArray o = Plateforme::EncodeLignes(t);
     for (const QByteArray &l : illisibles)
         o += l + "\r\n";
     return o;
@@ -185,8 +181,11 @@ void UtilisateursCharge(QIODevice *fichier)
     if (dossier == Session.DossierMessagerie) {
         EtatMessagerie.DateUtilisateurs = QFileInfo(chemin).lastModified();
         // The local copy stands in for the directory while the mailbox is away; written only when
-        // the directory has changed since.
-        Plateforme::FichierAccorde(Session.DossierProgramme + kFichier, octets);
+        // the directory has changed since. Nothing waits on it: a failure is only logged.
+        QString erreur;
+        if (!Plateforme::FichierAccorde(Session.DossierProgramme + kFichier, octets, &erreur))
+            qWarning("Korvani: the local copy of the directory %s could not be written (%s)",
+                     qPrintable(Session.DossierProgramme + kFichier), qPrintable(erreur));
     } else {
         EtatMessagerie.DateUtilisateurs = QDateTime();
     }

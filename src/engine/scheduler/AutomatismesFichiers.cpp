@@ -8,7 +8,6 @@
 #include "Utilitaires.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Utilitaires;
 
@@ -18,9 +17,6 @@ const QString kNom = QStringLiteral("Automatismes.dat");
 const QString kJour = QStringLiteral("dd.MM.yyyy");
 const QString kHeure = QStringLiteral("hh:mm");
 const QString kHeureSecondes = QStringLiteral("hh:mm:ss");
-
-// The leading number, rounded, within the 16 bits the records hold.
-qint16 Entier16(const QString &champ) { return qint16(std::clamp(std::round(NombreTete(champ)), -32768.0, 32767.0)); }
 
 // A stored 0 is one value whatever wrote it: no moment at all.
 QDateTime Zero(const QDateTime &moment) { return Secondes(moment) == 0 ? QDateTime() : moment; }
@@ -77,7 +73,7 @@ Automatisme AutomatismeLit(QString ligne)
     Automatisme a;
     a.Programme = ChampExtrait(ligne);
     a.Parametres = ChampExtrait(ligne);
-    a.Fenetre = Entier16(ChampExtrait(ligne));
+    a.Fenetre = Entier16Tete(ChampExtrait(ligne));
     a.Repetition = ChampExtrait(ligne).toUpper();
     a.Actif = NombreTete(ChampExtrait(ligne)) != 0;
     // Fields 6 and 7 are taken in every case; an inactive action has no due time.
@@ -171,7 +167,7 @@ Suggestion SuggestionLit(QString ligne)
     s.Programme = ChampExtrait(ligne);
     s.Parametres = ChampExtrait(ligne);
     s.Repetition = ChampExtrait(ligne);
-    s.Fenetre = Entier16(ChampExtrait(ligne));
+    s.Fenetre = Entier16Tete(ChampExtrait(ligne));
     QTime t;
     s.DelaiMaximum = HeureLit(ChampExtrait(ligne), t) ? t : QTime(0, 0);
     s.DelaiDemarrage = HeureLit(ChampExtrait(ligne), t) ? t : QTime(0, 0);

@@ -153,6 +153,18 @@ private slots:
         r = Rdv(noel, 5, "C", "Réunion à l'étage", "Prévoir 20 €");
         QTest::newRow("accents en Windows-1252")
             << r << QByteArray("<*<TAV>*>25.12.1997 09:30\t5\tC\tR\xe9union \xe0 l'\xe9tage\t00:00\t0\r\nPr\xe9voir 20 \x80\r\n") << r;
+        // A line the code page cannot hold is written in UTF-8, that line alone, and read back so.
+        r = Rdv(noel, 5, "C", "Rendez-vous à łódź ✓", "Prévoir 20 €\r\nВстреча в Москве");
+        QTest::newRow("hors de la page de code")
+            << r
+            << QStringLiteral("<*<TAV>*>25.12.1997 09:30\t5\tC\tRendez-vous à łódź ✓\t00:00\t0\r\n").toUtf8() +
+                   QByteArray("Pr\xe9voir 20 \x80\r\n") + QStringLiteral("Встреча в Москве\r\n").toUtf8()
+            << r;
+        // Its bytes in the code page would read back as UTF-8 ("é"): UTF-8 keeps it as typed.
+        r = Rdv(noel, 5, "-", "Ã©tÃ©", "Ã©");
+        QTest::newRow("page de code qui passerait pour de l'UTF-8")
+            << r
+            << QStringLiteral("<*<TAV>*>25.12.1997 09:30\t5\t-\tÃ©tÃ©\t00:00\t0\r\nÃ©\r\n").toUtf8() << r;
         r = Rdv(noel, 5, "S", "Fin de ligne", "un\r\n");
         QTest::newRow("détail fini par un saut de ligne")
             << r << QByteArray("<*<TAV>*>25.12.1997 09:30\t5\tS\tFin de ligne\t00:00\t0\r\nun\r\n\r\n") << r;
@@ -276,8 +288,10 @@ private slots:
         QTest::newRow("nombre en tête") << "12abc" << 12;
         QTest::newRow("blancs devant") << "  7" << 7;
         QTest::newRow("virgule") << "30,4" << 30;
-        QTest::newRow("demi vers le pair, en dessous") << "2.5" << 2;
-        QTest::newRow("demi vers le pair, au-dessus") << "3.5" << 4;
+        QTest::newRow("demi loin de zéro, vers le haut") << "2.5" << 3;
+        QTest::newRow("demi loin de zéro, vers le bas") << "-2.5" << -3;
+        QTest::newRow("demi à virgule") << "3,5" << 4;
+        QTest::newRow("sous le demi") << "2.49" << 2;
         QTest::newRow("au-delà de 16 bits") << "99999" << 32767;
         QTest::newRow("en deçà de 16 bits") << "-99999" << -32768;
     }

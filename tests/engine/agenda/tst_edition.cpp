@@ -152,8 +152,8 @@ private slots:
         QTest::newRow("blancs devant") << "  7" << 7;
         QTest::newRow("chiffres puis lettres") << "12a" << 12;
         QTest::newRow("lettres") << "abc" << 0;
-        QTest::newRow("demi arrondi au pair, au-dessus") << "1.5" << 2;
-        QTest::newRow("demi arrondi au pair, en dessous") << "2.5" << 2;
+        QTest::newRow("demi arrondi loin de zéro") << "1.5" << 2;
+        QTest::newRow("demi arrondi loin de zéro, pair en dessous") << "2.5" << 3;
         QTest::newRow("virgule") << "2,6" << 3;
         QTest::newRow("négatif") << "-5" << -5;
     }

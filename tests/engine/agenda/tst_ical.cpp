@@ -212,6 +212,33 @@ private slots:
         QVERIFY(!icalcomponent_get_first_component(c.at(3), ICAL_VALARM_COMPONENT));
     }
 
+    // A TEXT value holds no control character but the tab: what is typed there is left out, a line
+    // break of the keyword becomes a space, one of the detail stays a break.
+    void caracteresDeControle()
+    {
+        Banc b;
+        const QDate jour(1998, 1, 15);
+        static const char motCle[] = "Bip\x07 ici\x1b[0m\r\nfin\x7f";
+        static const char detail[] = "a\x01" "b\r\nc\0d\te";
+        TableAgenda = {RendezVous(), Rdv(QDateTime(QDate(1998, 1, 20), QTime(14, 0)), "-",
+                                         QString::fromUtf8(motCle, sizeof motCle - 1), 15, QTime(0, 0),
+                                         QString::fromUtf8(detail, sizeof detail - 1) + QChar(0x85))};
+        Session.NomUtilisateur = QStringLiteral("al\x1b");
+        const QByteArray texte = AgendaIcal(jour, QDateTime(jour, QTime(8, 0)));
+        QByteArray deplie = texte;
+        deplie.replace("\r\n ", "").replace("\r\n", "");
+        for (char o : deplie)
+            QVERIFY2((o >= 0x20 || o == '\t') && o != 0x7f, qPrintable(QString::number(uchar(o), 16)));
+        QVERIFY(!QString::fromUtf8(deplie).contains(QChar(0x85)));
+        const Calendrier cal(texte);
+        QVERIFY(cal.c);
+        const QVector<icalcomponent *> c = cal.Composants();
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(Texte(icalcomponent_get_summary(c.at(0))), QStringLiteral("Bip ici[0m fin"));
+        QCOMPARE(Texte(icalcomponent_get_description(c.at(0))), QStringLiteral("ab\ncd\te"));
+        QVERIFY(texte.contains("X-WR-CALNAME:Agenda de al\r\n"));
+    }
+
     // One name per appointment, the same at every export while the appointment stays as it is.
     void noms()
     {

@@ -22,26 +22,35 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("jour");
         QTest::addColumn<QTime>("heure");
         QTest::addColumn<QByteArray>("fuseau"); // empty: the machine's own
-        QTest::newRow("heure ordinaire") << QDate(1999, 3, 5) << QTime(14, 30) << QByteArray();
-        QTest::newRow("toute la journée") << QDate(1999, 3, 5) << QTime(0, 0) << QByteArray();
+        QTest::addColumn<QString>("motCle");
+        QTest::addColumn<QString>("detail");
+        const QString motCle = QStringLiteral("Réunion");
+        const QString detail = QStringLiteral("Salle 2\r\nPrévoir café");
+        QTest::newRow("heure ordinaire") << QDate(1999, 3, 5) << QTime(14, 30) << QByteArray() << motCle << detail;
+        QTest::newRow("toute la journée") << QDate(1999, 3, 5) << QTime(0, 0) << QByteArray() << motCle << detail;
         // The clocks of Paris go from 02:00 to 03:00 that night.
         QTest::newRow("heure sautée au passage à l'heure d'été")
-            << QDate(2024, 3, 31) << QTime(2, 30) << QByteArray("Europe/Paris");
+            << QDate(2024, 3, 31) << QTime(2, 30) << QByteArray("Europe/Paris") << motCle << detail;
+        // Lines the code page cannot hold travel in UTF-8 and come back whole.
+        QTest::newRow("hors de la page de code") << QDate(1999, 3, 5) << QTime(14, 30) << QByteArray()
+                                                 << QStringLiteral("łódź ✓") << QStringLiteral("Встреча\r\nPrévoir café");
     }
     void allerRetour()
     {
         QFETCH(QDate, jour);
         QFETCH(QTime, heure);
         QFETCH(QByteArray, fuseau);
+        QFETCH(QString, motCle);
+        QFETCH(QString, detail);
         const Fuseau f(fuseau);
         Banc b;
         RendezVous envoye;
         envoye.DateHeure = QDateTime(jour, heure);
-        envoye.MotCle = QStringLiteral("Réunion");
+        envoye.MotCle = motCle;
         envoye.Repetition = QStringLiteral("S");
-        envoye.Detail = QStringLiteral("Salle 2\r\nPrévoir café");
+        envoye.Detail = detail;
         const QString chemin = b.programme() + QStringLiteral("Agenda.000");
-        Banc::Ecrit(chemin, Plateforme::Encode1252(CompagnonAgendaTexte(envoye)));
+        Banc::Ecrit(chemin, Plateforme::EncodeLignes(CompagnonAgendaTexte(envoye)));
 
         RendezVous recu;
         QString erreur;

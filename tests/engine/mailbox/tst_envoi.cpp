@@ -138,6 +138,8 @@ private Q_SLOTS:
     void destinataireRefuse();
     void localPuisVidage();
     void vidageReprendSesEnvois();
+    void remiseUneFois_data();
+    void remiseUneFois();
     void vidageImpossible_data();
     void vidageImpossible();
     void ecritureImpossible_data();
@@ -148,6 +150,9 @@ private Q_SLOTS:
     void destructions_data();
     void destructions();
     void destructionsMessagerieAbsente();
+    void destructionsListeFigee_data();
+    void destructionsListeFigee();
+    void destructionRefusee();
     void dossiers_data();
     void dossiers();
 };
@@ -282,6 +287,8 @@ void TestEnvoi::rendezVous_data()
         << "S" << "Salle 2\nPrévoir café" << "05.03.1999 14:30\tRéunion\tS\tSalle 2\r\nPrévoir café\r\n" << jour
         << heure << QByteArray();
     QTest::newRow("sans détail") << "-" << "" << "05.03.1999 14:30\tRéunion\t-\t\r\n" << jour << heure << QByteArray();
+    QTest::newRow("détail hors de la page de code")
+        << "S" << "łódź ✓\nВстреча" << "05.03.1999 14:30\tRéunion\tS\tłódź ✓\r\nВстреча\r\n" << jour << heure << QByteArray();
     QTest::newRow("détail déjà en CR LF") << "M" << "a\r\nb\r\nc" << "05.03.1999 14:30\tRéunion\tM\ta\r\nb\r\nc\r\n" << jour
                                           << heure << QByteArray();
     QTest::newRow("code de répétition vide") << "" << "x" << "05.03.1999 14:30\tRéunion\t-\tx\r\n" << jour << heure
@@ -313,7 +320,8 @@ void TestEnvoi::rendezVous()
 
     const QString boite = b.messagerie() + QStringLiteral("AB/");
     QCOMPARE(Noms(boite), (QStringList{"Agenda.000", "ZCD.000"}));
-    QCOMPARE(Banc::Lit(boite + QStringLiteral("Agenda.000")), Plateforme::Encode1252(attendu));
+    // In the code page, each line it cannot hold in UTF-8.
+    QCOMPARE(Banc::Lit(boite + QStringLiteral("Agenda.000")), Plateforme::EncodeLignes(attendu));
     QCOMPARE(Banc::Lit(boite + QStringLiteral("ZCD.000")), Message(Noel(), QStringLiteral("Rendez-vous"), QStringLiteral("Venez")));
     BANC_BOITES_VERIFIE(b);
 }
@@ -480,6 +488,62 @@ void TestEnvoi::vidageReprendSesEnvois()
     QCOMPARE(Banc::Lit(boite + QStringLiteral("WCD.000")), QByteArray("W repris"));
     QCOMPARE(Banc::Lit(boite + QStringLiteral("Fichier.000")), QByteArray("sa pièce"));
     QCOMPARE(Noms(ab), QStringList{"$ICD.001~bob~00000000000000bb"});
+    BANC_BOITES_VERIFIE(b);
+}
+
+void TestEnvoi::remiseUneFois_data()
+{
+    QTest::addColumn<bool>("inscriptible"); // the claim can be emptied: a restart does not send it either
+    QTest::newRow("revendication inscriptible") << true;
+    QTest::newRow("revendication en lecture seule") << false;
+}
+
+void TestEnvoi::remiseUneFois()
+{
+    // Delivered, but the outbox will not let the claim go (its folder became read-only): the next
+    // flush must not deliver it again, and the user is told.
+    QFETCH(bool, inscriptible);
+    Banc b;
+    Retour(b);
+    Session.Initiales = QStringLiteral("CD");
+    const QString envoi = b.programme() + QStringLiteral("Envoyer/");
+    const QString ab = envoi + QStringLiteral("AB/");
+    const QByteArray mien = Message(Noel(), QStringLiteral("Une fois"), QStringLiteral("Texte"));
+    const QString revendication = ab + QStringLiteral("$ICD.000~alice~00000000000000aa");
+    Banc::Ecrit(revendication, mien);
+    const QString boite = b.messagerie() + QStringLiteral("AB/");
+    QDir().mkpath(boite);
+    for (const QString &d : {b.racine(), b.programme(), envoi, b.messagerie(), boite})
+        Ouvre(d);
+    if (inscriptible)
+        Ouvre(revendication);
+    QFile::setPermissions(ab, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    b.boites.Repond(Plateforme::Reponse::Ok);
+    {
+        SansDroits sansDroits;
+        if (!sansDroits.possible())
+            QSKIP("no way to drop root's rights here");
+        EnvoisVide();
+        EnvoisVide();
+    }
+    Ouvre(ab);
+
+    QCOMPARE(Noms(boite), QStringList{"ICD.000"});
+    QCOMPARE(Banc::Lit(boite + QStringLiteral("ICD.000")), mien);
+    QCOMPARE(b.boites.vues.size(), 1);
+    const QString texte = b.boites.vues.first().texte;
+    QVERIFY2(texte.startsWith(QStringLiteral("Je ne peux pas ôter de la boîte d'envoi ce qui a été remis (ICD.000) !\r\n\r\n(")),
+             qPrintable(texte));
+    QVERIFY2(texte.endsWith(QStringLiteral(")\r\n\r\nIl ne partira pas une seconde fois.")), qPrintable(texte));
+    // Emptied, it stays there until the folder lets it go; no later flush, after a restart
+    // either, delivers it again.
+    QCOMPARE(QFileInfo(revendication).size(), inscriptible ? 0 : mien.size());
+    if (inscriptible) {
+        EnvoisVide();
+        QCOMPARE(Noms(boite), QStringList{"ICD.000"});
+        QVERIFY(!QFileInfo::exists(revendication));
+    }
     BANC_BOITES_VERIFIE(b);
 }
 
@@ -746,6 +810,80 @@ void TestEnvoi::destructionsMessagerieAbsente()
     DestructionsTraite();
     QVERIFY(!QFileInfo::exists(reel + QStringLiteral("AB/ICD.000")));
     QVERIFY(!QFileInfo::exists(liste));
+}
+
+void TestEnvoi::destructionsListeFigee_data()
+{
+    QTest::addColumn<bool>("autre"); // a line of another user stays: the list is rewritten, not removed
+    QTest::newRow("liste à effacer") << false;
+    QTest::newRow("liste à réécrire") << true;
+}
+
+void TestEnvoi::destructionsListeFigee()
+{
+    // The list cannot be changed: nothing is deleted, or the next return would delete it again,
+    // perhaps a new message that took the same name meanwhile.
+    QFETCH(bool, autre);
+    Banc b;
+    Operationnel(b, QStringLiteral("AB"));
+    const QString m = b.messagerie();
+    Banc::Ecrit(m + QStringLiteral("AB/ICD.000"), "message");
+    QDir().mkpath(m + QStringLiteral("EF"));
+    const QString liste = b.programme() + QStringLiteral("Détruire.dat");
+    QString lignes = m + QStringLiteral("AB/ICD.000") + kCRLF;
+    if (autre)
+        lignes += m + QStringLiteral("EF/IEF.000") + kCRLF;
+    Banc::Ecrit(liste, lignes.toUtf8());
+    for (const QString &d : {b.racine(), m, m + QStringLiteral("AB")})
+        Ouvre(d);
+    QFile::setPermissions(b.programme(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                             | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    b.boites.Repond(Plateforme::Reponse::Ok);
+    {
+        SansDroits sansDroits;
+        if (!sansDroits.possible())
+            QSKIP("no way to drop root's rights here");
+        DestructionsTraite();
+    }
+    Ouvre(b.programme());
+
+    QVERIFY(QFileInfo::exists(m + QStringLiteral("AB/ICD.000")));
+    QCOMPARE(Banc::Lit(liste), lignes.toUtf8());
+    BANC_ERREUR_VERIFIE(b, "Je ne peux pas mettre à jour la liste des effacements \"" + liste + "\" !\r\n\r\n(");
+
+    DestructionsTraite();
+    QVERIFY(!QFileInfo::exists(m + QStringLiteral("AB/ICD.000")));
+    QCOMPARE(QFileInfo::exists(liste), autre);
+}
+
+void TestEnvoi::destructionRefusee()
+{
+    // A file that cannot be deleted now stays on the list, for the next return of the mailbox.
+    Banc b;
+    Operationnel(b, QStringLiteral("AB"));
+    const QString m = b.messagerie();
+    const QString message = m + QStringLiteral("AB/ICD.000");
+    Banc::Ecrit(message, "message");
+    const QString liste = b.programme() + QStringLiteral("Détruire.dat");
+    Banc::Ecrit(liste, (message + kCRLF).toUtf8());
+    for (const QString &d : {b.racine(), b.programme(), m})
+        Ouvre(d);
+    QFile::setPermissions(m + QStringLiteral("AB"), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                        | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    {
+        SansDroits sansDroits;
+        if (!sansDroits.possible())
+            QSKIP("no way to drop root's rights here");
+        DestructionsTraite();
+    }
+    Ouvre(m + QStringLiteral("AB"));
+
+    QVERIFY(QFileInfo::exists(message));
+    QCOMPARE(Banc::Lit(liste), (message + kCRLF).toUtf8());
+    DestructionsTraite();
+    QVERIFY(!QFileInfo::exists(message));
+    QVERIFY(!QFileInfo::exists(liste));
+    BANC_BOITES_VERIFIE(b);
 }
 
 void TestEnvoi::dossiers_data()

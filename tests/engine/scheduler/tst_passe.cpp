@@ -9,6 +9,7 @@
 #include "Moteur.h"
 #include "Outils.h"
 #include "Session.h"
+#include "Systeme.h"
 #include "Texte.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <sys/resource.h>
 
 using namespace Noyau;
 using Utilitaires::Secondes;
@@ -368,6 +370,34 @@ private Q_SLOTS:
 
     // A file that cannot be written says so once, however many passes find something due, and the
     // table loses nothing; once a write has gone through, a new failure is said again.
+    // Under a file-size limit below the actions file's size, as `ulimit -f` sets it: the pass that
+    // rewrites the file goes on living (no SIGXFSZ), the file stays whole and the failure is said.
+    void limiteDeTaille()
+    {
+        if (!EnfantGarde(60))
+            return;
+        Banc b;
+        Plateforme::LimiteTailleSansSignal();
+        for (int k = 0; k < 20; ++k)
+            Ajoute(kAbsent + QString::number(k), "J", M(1998, 1, 5, 8, 0));
+        Plateforme::MaintenantFixe(M(1998, 1, 6, 10, 0));
+        AutomatismesExecute();
+        const QByteArray ancien = Banc::Lit(AutomatismesFichier());
+        QVERIFY(ancien.size() > 1024);
+        rlimit limite{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+        limite.rlim_cur = rlim_t(ancien.size() / 2);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        Plateforme::MaintenantFixe(M(1998, 1, 7, 10, 0));
+        AutomatismesExecute();
+        limite.rlim_cur = limite.rlim_max;
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        BANC_ERREUR_VERIFIE(b, "Je ne peux pas enregistrer les automatismes \"" + AutomatismesFichier() + "\" !\r\n\r\n(");
+        QCOMPARE(Banc::Lit(AutomatismesFichier()), ancien);
+        QCOMPARE(QDir(b.programme()).entryList({QStringLiteral("$*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void ecritureEchoueeDiteUneFois_data() { DisquePleinLignes(); }
     void ecritureEchoueeDiteUneFois()
     {

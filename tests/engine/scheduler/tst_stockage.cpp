@@ -104,6 +104,11 @@ private Q_SLOTS:
                                                               QTime(0, 0), 3, "\"/home/al/mon fichier.txt\"");
         QTest::newRow("accents de la page de code") << Action("/home/élodie/café ôté.sh", "J", true, M(1998, 1, 5, 7, 0))
                                                     << Action("/home/élodie/café ôté.sh", "J", true, M(1998, 1, 5, 7, 0));
+        // What the code page cannot hold is written in UTF-8 on its line, and read back so.
+        QTest::newRow("hors de la page de code") << Action("/home/łódź/✓.sh", "J", true, M(1998, 1, 5, 7, 0), QDateTime(),
+                                                            QTime(0, 0), 1, "Привет мир")
+                                                 << Action("/home/łódź/✓.sh", "J", true, M(1998, 1, 5, 7, 0), QDateTime(),
+                                                            QTime(0, 0), 1, "Привет мир");
         QTest::newRow("tabulation et saut de ligne")
             << Action("/usr/bin/a\tb", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 1, "x\r\ny")
             << Action("/usr/bin/a b", "J", true, M(1998, 1, 5, 7, 0), QDateTime(), QTime(0, 0), 1, "x  y");
@@ -182,6 +187,11 @@ private Q_SLOTS:
             << Action("/x", "O", true, M(1998, 1, 5, 7, 0), M(1998, 1, 1, 7, 0), QTime(0, 30));
         QTest::newRow("nombres de tête") << QByteArray("/x\t\t2.6 fois\tU\t-1 oui\t01.10.1996\t08:30\t\t\t")
                                          << Action("/x", "U", true, M(1996, 10, 1, 8, 30), QDateTime(), QTime(0, 0), 3);
+        // The agenda's numbers round alike: a half away from zero.
+        QTest::newRow("demi") << QByteArray("/x\t\t2.5\tU\t-1\t01.10.1996\t08:30\t\t\t")
+                              << Action("/x", "U", true, M(1996, 10, 1, 8, 30), QDateTime(), QTime(0, 0), 3);
+        QTest::newRow("demi négatif") << QByteArray("/x\t\t-2.5\tU\t-1\t01.10.1996\t08:30\t\t\t")
+                                      << Action("/x", "U", true, M(1996, 10, 1, 8, 30), QDateTime(), QTime(0, 0), -3);
         QTest::newRow("ni nombre ni activité") << QByteArray("/x\t\tabc\tJ\tnon\t01.10.1996\t08:30")
                                                << Action("/x", "J", false, QDateTime(), QDateTime(), QTime(0, 0), 0);
         QTest::newRow("dernière exécution illisible")

@@ -457,6 +457,23 @@ private slots:
             QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 
+    // The real program under `ulimit -f 0`: its first write to a file fails and it goes on to its
+    // end, from the first line of main (here the answer to --version, sent to a file).
+    void limiteDeTailleDesLeDebut()
+    {
+        Banc b;
+        const QString sortie = b.racine() + QStringLiteral("/version.txt");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -f 0; exec \"$0\" --version > \"$1\""),
+                                           QStringLiteral(KORVANI_BINAIRE), sortie});
+        QVERIFY2(p.waitForFinished(30000), "the program did not end");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(sortie));
+        QCOMPARE(QFileInfo(sortie).size(), 0);
+    }
+
     // A second copy of the real program ends at once, silently, and the first goes on.
     void secondeCopie()
     {
