@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QWidget>
 #include <QAbstractScrollArea>
@@ -237,14 +238,21 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
 
 QStringList FamillesPresentes(const QStringList &familles)
 {
-    // A family several foundries make is listed once for each, as "Family [Foundry]".
-    QStringList systeme = QFontDatabase::families();
-    for (QString &f : systeme)
-        if (const qsizetype i = f.indexOf(QStringLiteral(" [")); i > 0 && f.endsWith(QLatin1Char(']')))
-            f.truncate(i);
+    // The system's families are read once: the splash, the main window and its list each ask, and
+    // the fonts installed do not change while the program runs. A family several foundries make is
+    // listed once for each, as "Family [Foundry]".
+    static const QSet<QString> systeme = [] {
+        QSet<QString> s;
+        for (QString f : QFontDatabase::families()) {
+            if (const qsizetype i = f.indexOf(QStringLiteral(" [")); i > 0 && f.endsWith(QLatin1Char(']')))
+                f.truncate(i);
+            s.insert(f.toCaseFolded());
+        }
+        return s;
+    }();
     QStringList r;
     for (const QString &f : familles)
-        if (systeme.contains(f, Qt::CaseInsensitive))
+        if (systeme.contains(f.toCaseFolded()))
             r << f;
     return r.isEmpty() ? familles : r;
 }
