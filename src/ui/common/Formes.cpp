@@ -1,6 +1,7 @@
 #include "Formes.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Libelles.h"
 #include "Reglages.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QWidget>
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <algorithm>
@@ -35,6 +37,12 @@ void FenetreDevant(QWidget *f)
     f->show();
     f->raise();
     f->activateWindow();
+}
+
+void RepetitionsSession(QAbstractButton *arret, QAbstractButton *lancement)
+{
+    arret->setText(Plateforme::LibelleSysteme(Plateforme::Libelle::ArretSession));
+    lancement->setText(Plateforme::LibelleSysteme(Plateforme::Libelle::LancementSession));
 }
 
 void FenetreNormale(QWidget *f)

@@ -3,6 +3,7 @@
 #include "Disques.h"
 #include "F_Main.h"
 #include "Formes.h"
+#include "Libelles.h"
 #include "Messagerie.h"
 #include "Partage.h"
 #include "Reglages.h"
@@ -383,7 +384,7 @@ void F_Messagerie::bCréer_Click()
     Plateforme::Message(
         Icone::Information, QStringLiteral("Messagerie créée."),
         QStringLiteral("Une messagerie dont vous êtes l'administrateur a été créée dans le dossier \"") + dossier +
-            QStringLiteral("\".") + L2 + QStringLiteral("Ceci est mémorisé dans la base de registres votre ordinateur.") +
+            QStringLiteral("\".") + L2 + Plateforme::LibelleSysteme(Plateforme::Libelle::ReglagesMemorises) +
             L2 +
             QStringLiteral("Il vous incombe d'indiquer le nom de ce dossier aux éventuels futurs \"abonnés\" qui "
                            "l'utiliseront depuis d'autres ordinateurs du réseau."));

@@ -2,6 +2,7 @@
 #include "Banc.h"
 #include "F_Messagerie.h"
 #include "Messagerie.h"
+#include "Outils.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Utilisateurs.h"
@@ -392,7 +393,10 @@ void TstFMessagerie::creeUneMessagerie()
     QCOMPARE(b.boites.vues[1].titre, QStringLiteral("Messagerie créée."));
     QCOMPARE(b.boites.vues[1].texte,
              QStringLiteral("Une messagerie dont vous êtes l'administrateur a été créée dans le dossier \"") + dossier +
-                 QStringLiteral("\".\r\n\r\nCeci est mémorisé dans la base de registres votre ordinateur.\r\n\r\nIl vous "
+                 QStringLiteral("\".\r\n\r\n") +
+                 MotsDuSysteme(QStringLiteral("Ceci est mémorisé dans la base de registres votre ordinateur."),
+                               QStringLiteral("Ceci est mémorisé dans les réglages de votre ordinateur.")) +
+                 QStringLiteral("\r\n\r\nIl vous "
                                 "incombe d'indiquer le nom de ce dossier aux éventuels futurs \"abonnés\" qui l'utiliseront "
                                 "depuis d'autres ordinateurs du réseau."));
 
@@ -812,9 +816,11 @@ void TstFMessagerie::initialesDangereuses_data()
     QTest::newRow("deux points") << "c:" << signes;
     QTest::newRow("remonter") << ".." << point;
     QTest::newRow("point final") << "AL." << point;
-    QTest::newRow("nom de périphérique") << "CON" << QStringLiteral("\"CON\" est un nom réservé de Windows : choisissez d'autres initiales !");
-    QTest::newRow("périphérique et extension") << "nul.a" << QStringLiteral("\"nul.a\" est un nom réservé de Windows : choisissez d'autres initiales !");
-    QTest::newRow("port numéroté") << "lpt1" << QStringLiteral("\"lpt1\" est un nom réservé de Windows : choisissez d'autres initiales !");
+    const QString reserve = MotsDuSysteme(QStringLiteral(" est un nom réservé de Windows : choisissez d'autres initiales !"),
+                                          QStringLiteral(" est un nom de fichier réservé : choisissez d'autres initiales !"));
+    QTest::newRow("nom de périphérique") << "CON" << QStringLiteral("\"CON\"") + reserve;
+    QTest::newRow("périphérique et extension") << "nul.a" << QStringLiteral("\"nul.a\"") + reserve;
+    QTest::newRow("port numéroté") << "lpt1" << QStringLiteral("\"lpt1\"") + reserve;
     QTest::newRow("hors de la page de code") << QStringLiteral("A\u0100") << QStringLiteral("Vos initiales ne peuvent contenir que des lettres, des chiffres et des signes courants !");
     QTest::newRow("dossier d'archives") << QStringLiteral("Reçus")
                                         << QStringLiteral("\"Reçus\" est un nom que Korvani utilise pour ses propres "
