@@ -1,6 +1,7 @@
 // The mailbox dialog driven as a user drives it: browsing, joining, creating, giving up.
 #include "Banc.h"
 #include "F_Messagerie.h"
+#include "Fenetres.h"
 #include "Messagerie.h"
 #include "Outils.h"
 #include "Reglages.h"
@@ -20,8 +21,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <unistd.h>
 
 using namespace Noyau;
@@ -173,6 +176,7 @@ private Q_SLOTS:
     void dossierIndisponible_data();
     void dossierIndisponible();
     void chercherNeFaitRien();
+    void lieux();
     void initialesDangereuses_data();
     void initialesDangereuses();
     void saisieToujoursLisible();
@@ -802,6 +806,46 @@ void TstFMessagerie::chercherNeFaitRien()
     QCOMPARE(QDir(b.messagerie()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(Session.DossierMessagerie, QString());
     QCOMPARE(Session.Initiales, QString());
+    BANC_BOITES_VERIFIE(b);
+}
+
+// The drive list offers places: "/", the home folder, a tmpfs mounted under /mnt (as root), never the
+// system's own trees; a place chosen shows its folders from itself down.
+void TstFMessagerie::lieux()
+{
+    Banc b;
+    QTemporaryDir mnt(QStringLiteral("/mnt/korvani-essai-XXXXXX"));
+    std::optional<AutreMontage> tmpfs;
+    if (mnt.isValid())
+        tmpfs.emplace(mnt.path());
+    const bool monte = tmpfs && tmpfs->possible();
+    if (monte)
+        QVERIFY(QDir().mkpath(mnt.path() + QStringLiteral("/partage")));
+    OUVRE(f);
+    auto *d = Ctl<QComboBox>(&f, "dMessagerie");
+    QStringList lieux;
+    for (int i = 0; i < d->count(); ++i) {
+        lieux << d->itemData(i).toString();
+        QCOMPARE(d->itemText(i), lieux.last());
+    }
+    QCOMPARE(lieux.value(0), QStringLiteral("/"));
+    const QString maison = Propre(QDir::homePath());
+    QVERIFY(lieux.contains(maison));
+    for (const QString &l : lieux)
+        for (const char *systeme : {"/dev", "/proc", "/sys", "/run"})
+            QVERIFY2(l != QLatin1String(systeme) && !l.startsWith(QLatin1String(systeme) + QLatin1Char('/')), qPrintable(l));
+    if (!monte)
+        QSKIP("no tmpfs can be mounted under /mnt here (root only)");
+    QVERIFY(lieux.contains(mnt.path()));
+    d->setCurrentIndex(d->findData(mnt.path()));
+    QCOMPARE(Propre(f.Dossier()), mnt.path());
+    auto *l = Ctl<QListWidget>(&f, "rMessagerie");
+    QCOMPARE(ListeLignes(l), (QStringList{mnt.path(), QStringLiteral("partage")}));
+    QVERIFY(Clique(l, mnt.path() + QStringLiteral("/partage")));
+    QCOMPARE(d->currentData().toString(), mnt.path());
+    d->setCurrentIndex(d->findData(maison));
+    QCOMPARE(Propre(f.Dossier()), maison);
+    QCOMPARE(d->currentData().toString(), maison);
     BANC_BOITES_VERIFIE(b);
 }
 
