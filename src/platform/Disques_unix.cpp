@@ -49,7 +49,7 @@ QString Chemin(const QString &champ)
     return QString::fromUtf8(r);
 }
 
-bool Lieu(const QString &point, const QString &racine, const QString &type, const QString &maison)
+bool Lieu(const QString &point, const QString &racine, const QString &type, bool lectureSeule, const QString &maison)
 {
     if (SousUn(point, {"/proc", "/sys", "/dev"}))
         return false;
@@ -61,8 +61,9 @@ bool Lieu(const QString &point, const QString &racine, const QString &type, cons
     const bool monteParUnUtilisateur = SousUn(point, {"/mnt", "/media"}) || (!maison.isEmpty() && Sous(point, maison));
     if (kAmovibles.contains(type))
         return !SousUn(point, {"/boot", "/efi"}); // the firmware's partition
+    // A tmpfs mounted read-only holds nothing anyone put there.
     if (type == QLatin1String("tmpfs"))
-        return SousUn(point, {"/mnt", "/media"});
+        return !lectureSeule && SousUn(point, {"/mnt", "/media"});
     if (kDisques.contains(type))
         return monteParUnUtilisateur || Sous(point, QStringLiteral("/run/media"));
     return type.startsWith(QLatin1String("fuse.")) && monteParUnUtilisateur;
@@ -83,7 +84,8 @@ QStringList LieuxMontes(const QString &mountinfo, const QString &maison)
         const QString point = QDir::cleanPath(Chemin(champs[4]));
         if (!points.contains(point))
             ordre << point;
-        points.insert(point, Lieu(point, Chemin(champs[3]), champs[tiret + 1], maison));
+        const bool lectureSeule = champs[5].split(QLatin1Char(',')).contains(QStringLiteral("ro"));
+        points.insert(point, Lieu(point, Chemin(champs[3]), champs[tiret + 1], lectureSeule, maison));
     }
     QStringList montes;
     for (const QString &p : ordre)

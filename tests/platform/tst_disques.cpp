@@ -60,6 +60,10 @@ private Q_SLOTS:
         QTest::newRow("monté puis caché") << l("/mnt/x", "nfs") + l("/mnt/x", "proc") << QStringList();
         QTest::newRow("caché puis monté") << l("/mnt/x", "sysfs") + l("/mnt/x", "smb3") << QStringList{"/mnt/x"};
         QTest::newRow("tmpfs sous /media") << l("/media/ram", "tmpfs") << QStringList{"/media/ram"};
+        QTest::newRow("tmpfs en lecture seule")
+            << QStringLiteral("40 22 0:50 / /mnt/vide ro,nosuid,nodev,relatime - tmpfs vide ro,size=4k\n") << QStringList();
+        QTest::newRow("clé en lecture seule")
+            << QStringLiteral("40 22 0:50 / /media/cle ro,relatime - vfat /dev/sdb1 ro\n") << QStringList{"/media/cle"};
         QTest::newRow("tmpfs ailleurs") << l("/var/tmp", "tmpfs") + l("/home/bob/tmp", "tmpfs") << QStringList();
         QTest::newRow("tmpfs sous /mnt, lié") << l("/mnt/lien", "tmpfs", "/sous") << QStringList();
         QTest::newRow("partage réseau d'un sous-dossier") << l("/srv/partage", "nfs4", "/export/sous") << QStringList{"/srv/partage"};
