@@ -51,7 +51,8 @@ QString Chemin(const QString &champ)
 
 bool Lieu(const QString &point, const QString &racine, const QString &type, bool lectureSeule, const QString &maison)
 {
-    if (SousUn(point, {"/proc", "/sys", "/dev"}))
+    // The system's trees; the removable media a desktop mounts under /run/media are reached from "/".
+    if (SousUn(point, {"/proc", "/sys", "/dev", "/run"}))
         return false;
     if (kReseau.contains(type))
         return true;
@@ -65,7 +66,7 @@ bool Lieu(const QString &point, const QString &racine, const QString &type, bool
     if (type == QLatin1String("tmpfs"))
         return !lectureSeule && SousUn(point, {"/mnt", "/media"});
     if (kDisques.contains(type))
-        return monteParUnUtilisateur || Sous(point, QStringLiteral("/run/media"));
+        return monteParUnUtilisateur;
     return type.startsWith(QLatin1String("fuse.")) && monteParUnUtilisateur;
 }
 }

@@ -12,14 +12,13 @@
 using namespace Plateforme;
 
 namespace {
-// None of the system's own trees; under /run, only the removable media a desktop mounts there.
+// The places in the system's own trees.
 QStringList Systeme(const QStringList &lieux)
 {
     QStringList r;
     for (const QString &l : lieux)
         for (const char *s : {"/dev", "/proc", "/sys", "/run"})
-            if ((l == QLatin1String(s) || l.startsWith(QLatin1String(s) + QLatin1Char('/'))) &&
-                !l.startsWith(QLatin1String("/run/media/")))
+            if (l == QLatin1String(s) || l.startsWith(QLatin1String(s) + QLatin1Char('/')))
                 r << l;
     return r;
 }
@@ -37,7 +36,7 @@ private Q_SLOTS:
         const QStringList lieux = LieuxMontes(texte, QStringLiteral("/home/bob"));
         QCOMPARE(lieux, (QStringList{"/", "/home/bob", "/home/bob/distant", "/home/bob/mnt/partage", "/media/bob/CLE USB",
                                      "/media/bob/DVD", "/media/bob/ntfs", "/mnt/deux", "/mnt/disque", "/mnt/ram",
-                                     "/mnt/serveur", "/run/media/bob/USB", "/srv/nfs"}));
+                                     "/mnt/serveur", "/srv/nfs"}));
         QCOMPARE(Systeme(lieux), QStringList());
     }
 
@@ -72,6 +71,8 @@ private Q_SLOTS:
         QTest::newRow("FUSE dans le dossier personnel") << l("/home/bob/nuage", "fuse.rclone") << QStringList{"/home/bob/nuage"};
         QTest::newRow("partition du micrologiciel") << l("/efi", "vfat") << QStringList();
         QTest::newRow("sous /dev") << l("/dev/cle", "vfat") + l("/dev/ram", "tmpfs") << QStringList();
+        QTest::newRow("sous /run") << l("/run/media/bob/USB", "exfat") + l("/run/user/1000/gvfs", "fuse.gvfsd-fuse")
+                                   << QStringList();
         QTest::newRow("barres inverses et tabulation") << l("/mnt/a\\134b\\011c", "cifs") << QStringList{"/mnt/a\\b\tc"};
         QTest::newRow("le dossier personnel monté") << l("/home/bob", "nfs") << QStringList();
         QTest::newRow("la racine montée") << l("/", "overlay") << QStringList();

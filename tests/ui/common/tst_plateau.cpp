@@ -59,6 +59,9 @@ private Q_SLOTS:
         QCOMPARE(icone->icon().cacheKey(), FMain()->windowIcon().cacheKey());
         QVERIFY(Menu());
         QCOMPARE(icone->toolTip(), QStringLiteral("Korvani\nAucun message en attente"));
+        // Shown only where the desktop has a tray (none offscreen).
+        QTest::qWait(20);
+        QCOMPARE(icone->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
         Arrive(QStringLiteral("IAB.000"), "Budget");
         QCOMPARE(icone->toolTip(), QStringLiteral("Korvani\n1 message en attente"));
         Arrive(QStringLiteral("IAB.001"), "Suite");
