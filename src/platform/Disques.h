@@ -19,5 +19,5 @@ bool DossierJoignable(const QString &dossier);
 // folder elsewhere.
 QString DisqueNom(const QString &dossier);
 // The line of a drive in the drive list: "c: [name]" on Windows, its path elsewhere.
-QString DisqueTexte(const QString &racine, const QString &nom);
+QString DisqueTexte(const QString &racine);
 }

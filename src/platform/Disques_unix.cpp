@@ -103,11 +103,9 @@ QStringList Lieux()
 {
     QFile f(QStringLiteral("/proc/self/mountinfo"));
     const QString texte = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    QStringList r;
-    for (const QString &l : LieuxMontes(texte, QDir::cleanPath(QDir::homePath())))
-        if (QFileInfo(l).isDir())
-            r << l;
-    return r;
+    // The mount points are there by their mounting; a share that does not answer is not asked.
+    const QString maison = QDir::cleanPath(QDir::homePath());
+    return LieuxMontes(texte, QFileInfo(maison).isDir() ? maison : QStringLiteral("/"));
 }
 
 QString LieuDe(const QString &dossier)
@@ -131,5 +129,5 @@ QString DisqueNom(const QString &dossier)
     return QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(dossier)));
 }
 
-QString DisqueTexte(const QString &racine, const QString &) { return racine; }
+QString DisqueTexte(const QString &racine) { return racine; }
 }

@@ -34,8 +34,9 @@ bool DossierJoignable(const QString &dossier)
 
 QString DisqueNom(const QString &dossier) { return dossier.left(2); }
 
-QString DisqueTexte(const QString &racine, const QString &nom)
+QString DisqueTexte(const QString &racine)
 {
+    const QString nom = QStorageInfo(racine).name();
     return racine.left(2).toLower() + (nom.isEmpty() ? QString() : QStringLiteral(" [") + nom + QStringLiteral("]"));
 }
 }

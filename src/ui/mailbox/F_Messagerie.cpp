@@ -161,8 +161,7 @@ void F_Messagerie::TexteMontre()
 
 int F_Messagerie::DisqueAjoute(const QString &racine)
 {
-    ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(racine, QStorageInfo(racine).name()),
-                             racine);
+    ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(racine), racine);
     return ui->dMessagerie->count() - 1;
 }
 
