@@ -1,5 +1,13 @@
 #include "Fenetres.h"
+#include "Banc.h"
 #include "F_Envoyer.h"
+#include "F_Main.h"
+#include "Reception.h"
+#include "Session.h"
+#include "Utilisateurs.h"
+#include "Veille.h"
+
+#include <QDir>
 
 #include <QListWidget>
 #include <QTest>
@@ -37,4 +45,18 @@ void OutilClique(F_Envoyer *f, const QString &cle)
     QWidget *b = f->bOutils()->widgetForAction(f->Bouton(cle));
     QVERIFY2(b, qPrintable(QStringLiteral("pas de bouton pour ") + cle));
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+QString AliceAuBureau(Banc &b)
+{
+    using namespace Noyau;
+    b.MessagerieCree({QStringLiteral("U=AB\tAntoine Bernard\t-1\t"), QStringLiteral("U=AL\talice\t-1\t")});
+    UtilisateursCharge();
+    Session.Initiales = QStringLiteral("AL");
+    EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
+    const QString boite = b.messagerie() + QStringLiteral("AL/");
+    QDir().mkpath(boite);
+    MessagesCharge();
+    FMain()->show();
+    return boite;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class Banc;
 class F_Envoyer;
 class QListWidget;
 
@@ -18,3 +19,7 @@ void LigneClique(QListWidget *liste, int rangee);
 
 // Clicks the toolbar button of the compose window's action `cle` (fails the test when there is none).
 void OutilClique(F_Envoyer *f, const QString &cle);
+
+// alice (AL) at work: a reachable mailbox of AB and AL, her inbox empty and read, the main window
+// shown. Returns her inbox folder.
+QString AliceAuBureau(Banc &b);

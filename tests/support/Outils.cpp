@@ -59,6 +59,11 @@ namespace {
 const char kEnfant[] = "KORVANI_ENFANT";
 }
 
+QString MotsDuSysteme(const QString &windows, const QString &ailleurs)
+{
+    return QSysInfo::productType() == QLatin1String("windows") ? windows : ailleurs;
+}
+
 bool EnfantGarde(int secondes)
 {
     if (qEnvironmentVariableIsSet(kEnfant)) {

@@ -109,6 +109,9 @@ private:
 // machine's. Returns true in the child, which then does the work; in the parent it checks that the
 // child passed, records a failure otherwise, and returns false.
 bool EnfantGarde(int secondes = 60);
+// What the program says where the system names itself: Windows' words on Windows, `ailleurs` on the
+// other systems.
+QString MotsDuSysteme(const QString &windows, const QString &ailleurs);
 // The address space a child may still take: enough for any test, far below a read without end
 // (Linux only; nothing elsewhere).
 void MemoireBornee();

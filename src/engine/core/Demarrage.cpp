@@ -3,6 +3,7 @@
 #include "Boites.h"
 #include "Horloge.h"
 #include "Installation.h"
+#include "Libelles.h"
 #include "Messagerie.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -95,8 +96,7 @@ void DemarrageAutomatique()
     if (!RegistreLit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme()).isEmpty())
         return;
     if (!Plateforme::Question(QStringLiteral("Attention"),
-                              QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque "
-                                             "démarrage de Windows ?")))
+                              Plateforme::LibelleSysteme(Plateforme::Libelle::DemarrageQuestion)))
         return;
     RegistreEcrit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme(),
                   Plateforme::CommandeDemarrage(Session.DossierProgramme));
@@ -110,8 +110,7 @@ bool SessionOuvre()
         Session.NomUtilisateur.isEmpty() &&
         Plateforme::Question(QStringLiteral("Identification"),
                              QStringLiteral("Attention : Ce programme permet entre autres d'utiliser une messagerie.") + L2 +
-                                 QStringLiteral("Pour ce faire, vous devez vous identifier lors du lancement de la session "
-                                                "Windows, ce que vous n'avez pas fait.") +
+                                 Plateforme::LibelleSysteme(Plateforme::Libelle::IdentificationRaison) +
                                  L2 + QStringLiteral("Désirez-vous le faire maintenant ?"));
     if (Fin())
         return false;

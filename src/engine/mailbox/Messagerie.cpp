@@ -1,6 +1,7 @@
 // The rules of the mailbox dialog: initials, and joining, creating or giving up a mailbox.
 #include "Messagerie.h"
 #include "Boites.h"
+#include "Libelles.h"
 #include "Partage.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -46,7 +47,7 @@ QString InitialesRefus(const QString &initiales)
     if (t.endsWith(QLatin1Char('.')))
         return QStringLiteral("Vos initiales ne peuvent pas finir par un point !");
     if (Plateforme::NomPeripheriqueWindows(t))
-        return QStringLiteral("\"") + t + QStringLiteral("\" est un nom réservé de Windows : choisissez d'autres initiales !");
+        return QStringLiteral("\"") + t + QLatin1Char('"') + Plateforme::LibelleSysteme(Plateforme::Libelle::NomReserveRefus);
     if (InitialesReservees(t))
         return QStringLiteral("\"") + t +
                QStringLiteral("\" est un nom que Korvani utilise pour ses propres fichiers : choisissez d'autres initiales !");

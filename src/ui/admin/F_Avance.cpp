@@ -50,6 +50,7 @@ F_Avance::F_Avance(QWidget *parent) : QDialog(parent), ui(new Ui::F_Avance)
     m_bEdit = {ui->bEdit_0, ui->bEdit_1, ui->bEdit_2};
     m_T = {ui->T_0, ui->T_1, ui->T_2};
     m_oFréq = {ui->oFréq_0, ui->oFréq_1, ui->oFréq_2, ui->oFréq_3, ui->oFréq_4};
+    Noyau::RepetitionsSession(ui->oFréq_3, ui->oFréq_4);
     m_oTyp = {ui->oTyp_0, ui->oTyp_1, ui->oTyp_2};
     m_oPass = {ui->oPass_0, ui->oPass_1};
 

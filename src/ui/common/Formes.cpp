@@ -1,6 +1,7 @@
 #include "Formes.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Libelles.h"
 #include "Reglages.h"
 
 #include <QApplication>
@@ -12,8 +13,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QWidget>
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <algorithm>
@@ -34,6 +37,12 @@ void FenetreDevant(QWidget *f)
     f->show();
     f->raise();
     f->activateWindow();
+}
+
+void RepetitionsSession(QAbstractButton *arret, QAbstractButton *lancement)
+{
+    arret->setText(Plateforme::LibelleSysteme(Plateforme::Libelle::ArretSession));
+    lancement->setText(Plateforme::LibelleSysteme(Plateforme::Libelle::LancementSession));
 }
 
 void FenetreNormale(QWidget *f)
@@ -237,14 +246,21 @@ int ListeCherche(QObject *liste, const QVariant &valeur, const QString &operateu
 
 QStringList FamillesPresentes(const QStringList &familles)
 {
-    // A family several foundries make is listed once for each, as "Family [Foundry]".
-    QStringList systeme = QFontDatabase::families();
-    for (QString &f : systeme)
-        if (const qsizetype i = f.indexOf(QStringLiteral(" [")); i > 0 && f.endsWith(QLatin1Char(']')))
-            f.truncate(i);
+    // The system's families are read once: the splash, the main window and its list each ask, and
+    // the fonts installed do not change while the program runs. A family several foundries make is
+    // listed once for each, as "Family [Foundry]".
+    static const QSet<QString> systeme = [] {
+        QSet<QString> s;
+        for (QString f : QFontDatabase::families()) {
+            if (const qsizetype i = f.indexOf(QStringLiteral(" [")); i > 0 && f.endsWith(QLatin1Char(']')))
+                f.truncate(i);
+            s.insert(f.toCaseFolded());
+        }
+        return s;
+    }();
     QStringList r;
     for (const QString &f : familles)
-        if (systeme.contains(f, Qt::CaseInsensitive))
+        if (systeme.contains(f.toCaseFolded()))
             r << f;
     return r.isEmpty() ? familles : r;
 }

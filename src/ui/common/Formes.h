@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QListWidget;
 class QObject;
@@ -109,6 +110,9 @@ private:
 };
 // Shows the window in front of the others, and active.
 void FenetreDevant(QWidget *f);
+// The scheduler's two repeats tied to the session, in the system's words: at each end of it, at
+// each start after a delay.
+void RepetitionsSession(QAbstractButton *arret, QAbstractButton *lancement);
 // The window in its normal state: neither minimized, maximized nor full screen.
 void FenetreNormale(QWidget *f);
 // Puts the window on top of every other one (raised and active), or lets it go back among them.

@@ -1,6 +1,7 @@
 // Desktop notifications on Windows (and wherever there is no freedesktop.org service): the balloon of
 // the program's icon in the notification area (QSystemTrayIcon).
 #include "Notification.h"
+#include "Plateau.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -8,13 +9,15 @@
 
 namespace Plateforme {
 namespace {
-// The balloon tells no number: a click answers the last one shown.
+// The balloon tells no number: a click answers the last one shown. It rises from the program's icon
+// in the tray, the one the tray shows.
 class Bulle final : public QObject
 {
 public:
-    explicit Bulle(QObject *parent) : QObject(parent), m_icone(new QSystemTrayIcon(QApplication::windowIcon(), this))
+    explicit Bulle(QObject *parent) : QObject(parent), m_icone(IconeZone())
     {
-        m_icone->setToolTip(QStringLiteral("Korvani"));
+        if (m_icone->toolTip().isEmpty())
+            m_icone->setToolTip(QStringLiteral("Korvani"));
         connect(m_icone, &QSystemTrayIcon::messageClicked, this, [this] {
             const std::function<void()> choisie = std::move(m_choisie);
             m_choisie = nullptr;
@@ -25,7 +28,7 @@ public:
 
     void Montre(const QString &titre, const QString &texte, std::function<void()> choisie)
     {
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!m_icone || !QSystemTrayIcon::isSystemTrayAvailable()) {
             if (!m_echecDit)
                 qWarning().noquote()
                     << "Korvani : les notifications du bureau ne sont pas montrées : pas de zone de notification";
@@ -40,7 +43,7 @@ public:
     }
 
 private:
-    QSystemTrayIcon *m_icone;
+    QPointer<QSystemTrayIcon> m_icone;
     std::function<void()> m_choisie;
     bool m_echecDit = false;
 };

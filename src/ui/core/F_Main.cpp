@@ -16,6 +16,7 @@
 #include "ListeMessages.h"
 #include "Moteur.h"
 #include "Multimedia.h"
+#include "Plateau.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -142,6 +143,7 @@ void F_Main::Connecte()
     // The desktop's notification first: the list's announce may bring the window forward.
     new Noyau::AnnonceMessages(this);
     new Noyau::ListeMessages(this);
+    new Noyau::Plateau(this, {ui->ZM_1, ui->ZM_2, ui->ZM_3, ui->mF_1, ui->MH_1});
 
     ui->lMessage->viewport()->installEventFilter(this);
     connect(ui->lMessage, &QListWidget::itemSelectionChanged, this, [this] {

@@ -3,6 +3,7 @@
 #include "Disques.h"
 #include "F_Main.h"
 #include "Formes.h"
+#include "Libelles.h"
 #include "Messagerie.h"
 #include "Partage.h"
 #include "Reglages.h"
@@ -21,7 +22,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 using namespace Noyau;
@@ -51,11 +51,7 @@ QString AvecSep(QString d)
 // Qt's form of a folder: "/" separators, no "." or "..", no separator at the end except a root's.
 QString Propre(const QString &p) { return p.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(p)); }
 
-QString RacineDe(const QString &dossier)
-{
-    const QStorageInfo s(dossier);
-    return Propre(s.isValid() ? s.rootPath() : Plateforme::RacineSupposee(dossier));
-}
+QString RacineDe(const QString &dossier) { return Propre(Plateforme::LieuDe(dossier)); }
 
 QString ExistantProche(QString p)
 {
@@ -101,20 +97,8 @@ F_Messagerie::F_Messagerie(QWidget *parent) : QDialog(parent), ui(new Ui::F_Mess
     ui->T_0->installEventFilter(this);
     ui->T_1->installEventFilter(this);
 
-    QStringList racines;
-    QStringList noms;
-    for (const QStorageInfo &s : QStorageInfo::mountedVolumes()) {
-        const QString r = Propre(s.rootPath());
-        if (!s.isValid() || !s.isReady() || Plateforme::VolumeSysteme(r) || racines.contains(r))
-            continue;
-        racines << r;
-        noms << s.name();
-    }
-    QVector<int> ordre(racines.size());
-    std::iota(ordre.begin(), ordre.end(), 0);
-    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) { return racines[a].compare(racines[b], Qt::CaseInsensitive) < 0; });
-    for (int i : ordre)
-        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(racines[i], noms[i]), racines[i]);
+    for (const QString &r : Plateforme::Lieux())
+        DisqueAjoute(r);
     ui->dMessagerie->setCurrentIndex(-1);
 
     connect(ui->cMessagerie, &QCheckBox::toggled, this, &F_Messagerie::cMessagerie_Click);
@@ -175,15 +159,17 @@ void F_Messagerie::TexteMontre()
     ui->eMessagerie->setText(refus.isEmpty() ? m_texteDossier : refus);
 }
 
+int F_Messagerie::DisqueAjoute(const QString &racine)
+{
+    ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(racine), racine);
+    return ui->dMessagerie->count() - 1;
+}
+
 void F_Messagerie::DisqueChoisit(const QString &racine)
 {
     const QString r = Propre(racine);
-    int i = ui->dMessagerie->findData(r);
-    if (i < 0) {
-        ui->dMessagerie->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), Plateforme::DisqueTexte(r, QStorageInfo(r).name()), r);
-        i = ui->dMessagerie->count() - 1;
-    }
-    ui->dMessagerie->setCurrentIndex(i);
+    const int i = ui->dMessagerie->findData(r);
+    ui->dMessagerie->setCurrentIndex(i < 0 ? DisqueAjoute(r) : i);
 }
 
 // The drive list follows the folder shown, without moving the folder list.
@@ -383,7 +369,7 @@ void F_Messagerie::bCréer_Click()
     Plateforme::Message(
         Icone::Information, QStringLiteral("Messagerie créée."),
         QStringLiteral("Une messagerie dont vous êtes l'administrateur a été créée dans le dossier \"") + dossier +
-            QStringLiteral("\".") + L2 + QStringLiteral("Ceci est mémorisé dans la base de registres votre ordinateur.") +
+            QStringLiteral("\".") + L2 + Plateforme::LibelleSysteme(Plateforme::Libelle::ReglagesMemorises) +
             L2 +
             QStringLiteral("Il vous incombe d'indiquer le nom de ce dossier aux éventuels futurs \"abonnés\" qui "
                            "l'utiliseront depuis d'autres ordinateurs du réseau."));

@@ -43,6 +43,7 @@ private:
     void bOk_Click();
     void bAnn_Click();
 
+    int DisqueAjoute(const QString &racine); // its line, last in the list
     void DisqueChoisit(const QString &racine);
     void DisqueSynchronise();
     void ListeRemplit();

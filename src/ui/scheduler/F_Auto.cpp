@@ -8,6 +8,7 @@
 #include "Formes.h"
 #include "Horloge.h"
 #include "Installation.h"
+#include "Libelles.h"
 #include "Moteur.h"
 #include "Processus.h"
 #include "Session.h"
@@ -57,6 +58,7 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
     setFixedSize(9465 / TwipsParPixel, 4920 / TwipsParPixel);
     setModal(false);
     m_oRépet = {ui->oRépet_0, ui->oRépet_1, ui->oRépet_2, ui->oRépet_3, ui->oRépet_4};
+    Noyau::RepetitionsSession(ui->oRépet_3, ui->oRépet_4);
     m_oTyp = {ui->oTyp_0, ui->oTyp_1, ui->oTyp_2};
     ui->lAutom->setFont(PoliceListe());
     Couleur(ui->cProg, QPalette::Text, kBleuFonce);
@@ -166,7 +168,7 @@ void F_Auto::AidesAttache()
         QStringLiteral("Exécution une seule fois, à la date et à l'heure indiquées."),
         QStringLiteral("Exécution chaque jour à l'heure indiquée, à partir de la date indiquée."),
         QStringLiteral("Exécution chaque semaine, le même jour, à l'heure indiquée."),
-        QStringLiteral("Exécution à chaque arrêt de Windows, avant la fin du programme."),
+        Plateforme::LibelleSysteme(Plateforme::Libelle::ArretSessionAide),
         QStringLiteral("Exécution à chaque lancement du programme, une fois le délai indiqué écoulé.")};
     for (int i = 0; i < m_oRépet.size(); ++i)
         AideAttache(m_oRépet.at(i), aide, repetitions.value(i));

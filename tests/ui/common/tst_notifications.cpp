@@ -3,6 +3,7 @@
 // desktop without one.
 #include "Agenda.h"
 #include "Banc.h"
+#include "BusPrive.h"
 #include "F_Main.h"
 #include "F_Show.h"
 #include "Fenetres.h"
@@ -22,9 +23,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -65,44 +64,6 @@ void Ecoute(QtMsgType type, const QMessageLogContext &contexte, const QString &t
     if (g_avant)
         g_avant(type, contexte, texte);
 }
-
-// A session bus of the test's own: its own daemon, with no service it could start by itself.
-class BusPrive
-{
-public:
-    BusPrive()
-    {
-        if (qEnvironmentVariableIsSet(kSansBus)) {
-            m_adresse = QStringLiteral("unix:path=") + m_dossier.path() + QStringLiteral("/aucun-bus");
-            return;
-        }
-        const QString config = m_dossier.path() + QStringLiteral("/bus.conf");
-        Banc::Ecrit(config, "<busconfig><type>session</type><listen>unix:dir=" + m_dossier.path().toUtf8() +
-                                "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-                                "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
-        m_demon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!m_demon.waitForStarted(10000))
-            return;
-        while (!m_demon.canReadLine() && m_demon.waitForReadyRead(10000)) {
-        }
-        m_adresse = QString::fromUtf8(m_demon.readLine()).trimmed();
-    }
-    ~BusPrive()
-    {
-        m_demon.kill();
-        m_demon.waitForFinished();
-    }
-    BusPrive(const BusPrive &) = delete;
-    BusPrive &operator=(const BusPrive &) = delete;
-    QString adresse() const { return m_adresse; }
-    QString erreur() const { return m_demon.errorString(); }
-
-private:
-    QTemporaryDir m_dossier;
-    QProcess m_demon;
-    QString m_adresse;
-};
 
 // One Notify as the service received it.
 struct Appel
@@ -229,13 +190,7 @@ private Q_SLOTS:
     void init()
     {
         b = std::make_unique<Banc>();
-        b->MessagerieCree({QStringLiteral("U=AB\tAntoine Bernard\t-1\t"), QStringLiteral("U=AL\talice\t-1\t")});
-        UtilisateursCharge();
-        Session.Initiales = QStringLiteral("AL");
-        EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
-        QDir().mkpath(boite());
-        MessagesCharge();
-        FMain()->show();
+        AliceAuBureau(*b);
         if (m_connexion) {
             QVERIFY(ServiceInscrit());
             m_service.appels.clear();
@@ -585,7 +540,7 @@ private Q_SLOTS:
 int main(int argc, char *argv[])
 {
     // Before the application: the program's session bus is this one.
-    BusPrive bus;
+    BusPrive bus(!qEnvironmentVariableIsSet(kSansBus));
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.adresse().toUtf8());
     QApplication app(argc, argv);
     TestNotifications t(bus);

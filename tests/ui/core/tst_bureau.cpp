@@ -1,19 +1,27 @@
 // The real program on an X display with a window manager (Xvfb and openbox), driven as a user drives
 // it: every question of the start-up shows whole above the others, the compose window keeps the
-// keyboard after a file is attached, and the end of the session during a question ends the program.
+// keyboard after a file is attached, the end of the session during a question ends the program, and
+// the icon the program puts in the desktop's tray brings its window forward.
 // Skipped when Xvfb, openbox or the X tools (xdotool, xprop, xwininfo) are missing.
 #include "Banc.h"
+#include "BusPrive.h"
 #include "Registre.h"
 #include "Reglages.h"
 #include "Session.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QMutex>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -24,6 +32,38 @@ namespace {
 const QStringList kOutils = {QStringLiteral("Xvfb"), QStringLiteral("openbox"), QStringLiteral("xdotool"),
                              QStringLiteral("xprop"), QStringLiteral("xwininfo")};
 const QRect kEcran(0, 0, 1280, 1024);
+
+// The desktop's tray, as a StatusNotifierWatcher: a host is there, and the items that register are
+// recorded. It answers from a thread of its own, whatever the test's thread waits for.
+class Veilleur final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ Hote)
+    Q_PROPERTY(int ProtocolVersion READ Version)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Inscrits)
+
+public:
+    bool Hote() const { return true; }
+    int Version() const { return 0; }
+    QStringList Inscrits() const
+    {
+        QMutexLocker verrou(&m_verrou);
+        return m_inscrits;
+    }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString &service)
+    {
+        QMutexLocker verrou(&m_verrou);
+        m_inscrits << service;
+    }
+    void RegisterStatusNotifierHost(const QString &) {}
+
+private:
+    mutable QMutex m_verrou;
+    QStringList m_inscrits;
+};
 
 struct Fenetre
 {
@@ -105,6 +145,18 @@ class TestBureau : public QObject
         return std::nullopt;
     }
 
+    // The window of that title once the window manager has it, shown or minimized.
+    std::optional<Fenetre> Managee(const QString &titre) const
+    {
+        for (int i = 0; i < 300; ++i) {
+            for (const Fenetre &f : Pile())
+                if (f.titre == titre)
+                    return f;
+            QTest::qWait(100);
+        }
+        return std::nullopt;
+    }
+
     // Whole on the screen, active, and no window above it covers any part of it.
     QString Cache(const QString &titre) const
     {
@@ -141,11 +193,13 @@ class TestBureau : public QObject
         X(QStringLiteral("xdotool"), {"mousemove", "--window", f.id, QString::number(x), QString::number(y), "click", "1"});
     }
 
-    void Lance(QProcess &p, const Banc &b) const
+    void Lance(QProcess &p, const Banc &b, const QString &bus = QString()) const
     {
         const QString tmp = b.racine() + QStringLiteral("/tmp");
         QDir().mkpath(tmp);
         QProcessEnvironment env = b.Environnement(tmp);
+        if (!bus.isEmpty())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
         env.insert(QStringLiteral("DISPLAY"), m_affichage);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         p.setProcessEnvironment(env);
@@ -255,14 +309,7 @@ private Q_SLOTS:
         Lance(p, b);
         // An empty inbox: the window starts minimized.
         const QString titre = Noyau::TitreVersion() + QStringLiteral(" alice / AL");
-        std::optional<Fenetre> principale;
-        for (int i = 0; i < 300 && !principale; ++i) {
-            for (const Fenetre &f : Pile())
-                if (f.titre == titre)
-                    principale = f;
-            if (!principale)
-                QTest::qWait(100);
-        }
+        const std::optional<Fenetre> principale = Managee(titre);
         QVERIFY(principale);
         X(QStringLiteral("xdotool"), {"windowactivate", "--sync", principale->id});
         QTRY_COMPARE_WITH_TIMEOUT(Active(), principale->id, 10000);
@@ -282,6 +329,84 @@ private Q_SLOTS:
         const QString message = b.messagerie() + QStringLiteral("AL/WAL.000");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(message), 10000);
         QVERIFY2(Banc::Lit(message).contains("Bonjour"), Banc::Lit(message).constData());
+        Termine(p);
+    }
+
+    // On a desktop with a tray: the program's icon registers with the tray's watcher, its tooltip
+    // tells the messages waiting, and its activation brings the window, minimized at the start of an
+    // empty inbox, forward.
+    void plateau()
+    {
+        BusPrive bus;
+        if (bus.adresse().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("dbus-daemon cannot start here: ") + bus.erreur()));
+        const QString nom = QStringLiteral("veilleur");
+        struct Connexion
+        {
+            QDBusConnection c;
+            QString nom;
+            ~Connexion() { QDBusConnection::disconnectFromBus(nom); }
+        } connexion{QDBusConnection::connectToBus(bus.adresse(), nom), nom};
+        QDBusConnection &c = connexion.c;
+        QVERIFY(c.isConnected());
+        Veilleur veilleur;
+        struct Fil
+        {
+            QThread t;
+            ~Fil()
+            {
+                t.quit();
+                t.wait();
+            }
+        } fil;
+        veilleur.moveToThread(&fil.t);
+        fil.t.start();
+        QVERIFY(c.registerObject(QStringLiteral("/StatusNotifierWatcher"), &veilleur,
+                                 QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        QVERIFY(c.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        ParametreEcrit(QStringLiteral("RépertoireMessagerie"), b.messagerie(), QStringLiteral("TAV Soft"), true);
+        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral(KORVANI_BINAIRE));
+        QProcess p;
+        Lance(p, b, bus.adresse());
+        QTRY_VERIFY_WITH_TIMEOUT(!veilleur.Inscrits().isEmpty(), 30000);
+        const QString item = veilleur.Inscrits().first();
+
+        // Its tooltip: an icon's name, its pictures, a title (the whole tooltip here) and a text.
+        QDBusMessage lire = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        lire << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("ToolTip");
+        const QDBusMessage reponse = c.call(lire);
+        QCOMPARE(reponse.type(), QDBusMessage::ReplyMessage);
+        const QDBusArgument bulle = reponse.arguments().value(0).value<QDBusVariant>().variant().value<QDBusArgument>();
+        QString icone, titre, texte;
+        bulle.beginStructure();
+        bulle >> icone;
+        bulle.beginArray();
+        while (!bulle.atEnd()) {
+            int largeur = 0, hauteur = 0;
+            QByteArray pixels;
+            bulle.beginStructure();
+            bulle >> largeur >> hauteur >> pixels;
+            bulle.endStructure();
+        }
+        bulle.endArray();
+        bulle >> titre >> texte;
+        bulle.endStructure();
+        QCOMPARE(titre, QStringLiteral("Korvani\nAucun message en attente"));
+
+        const QString nomFenetre = Noyau::TitreVersion() + QStringLiteral(" alice / AL");
+        const std::optional<Fenetre> principale = Managee(nomFenetre);
+        QVERIFY(principale);
+        QVERIFY(!principale->visible);
+        QDBusMessage activer = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                                              QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+        activer << 0 << 0;
+        QCOMPARE(c.call(activer).type(), QDBusMessage::ReplyMessage);
+        const QString cache = Cache(nomFenetre);
+        QVERIFY2(cache.isEmpty(), qPrintable(cache));
         Termine(p);
     }
 };

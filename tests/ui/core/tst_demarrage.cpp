@@ -2,6 +2,7 @@
 #include "Banc.h"
 #include "Demarrage.h"
 #include "Lancement.h"
+#include "Outils.h"
 #include "F_Init.h"
 #include "F_Main.h"
 #include "F_Messagerie.h"
@@ -174,7 +175,9 @@ private slots:
         QTest::newRow("parent") << ".." << "Vos initiales ne peuvent pas finir par un point !";
         QTest::newRow("lecteur") << "C:" << signes;
         QTest::newRow("étoile") << "A*" << signes;
-        QTest::newRow("nom réservé") << "nul" << "\"nul\" est un nom réservé de Windows : choisissez d'autres initiales !";
+        QTest::newRow("nom réservé") << "nul"
+                                     << "\"nul\"" + MotsDuSysteme(QStringLiteral(" est un nom réservé de Windows : choisissez d'autres initiales !"),
+                                                                 QStringLiteral(" est un nom de fichier réservé : choisissez d'autres initiales !"));
         const QString propre = QStringLiteral(" est un nom que Korvani utilise pour ses propres fichiers : choisissez "
                                               "d'autres initiales !");
         QTest::newRow("réglages du poste") << "TAV Soft" << QStringLiteral("\"TAV Soft\"") + propre;
@@ -384,7 +387,8 @@ private slots:
         QCOMPARE(b.boites.vues.size(), 1);
         QCOMPARE(b.boites.vues[0].titre, QStringLiteral("Attention"));
         QCOMPARE(b.boites.vues[0].texte,
-                 QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque démarrage de Windows ?"));
+                 MotsDuSysteme(QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque démarrage de Windows ?"),
+                               QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque ouverture de session ?")));
         QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")),
                  oui ? Plateforme::FichierProgramme() : QString());
     }

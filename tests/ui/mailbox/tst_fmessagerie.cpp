@@ -1,7 +1,9 @@
 // The mailbox dialog driven as a user drives it: browsing, joining, creating, giving up.
 #include "Banc.h"
 #include "F_Messagerie.h"
+#include "Fenetres.h"
 #include "Messagerie.h"
+#include "Outils.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Utilisateurs.h"
@@ -19,8 +21,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <unistd.h>
 
 using namespace Noyau;
@@ -172,6 +176,7 @@ private Q_SLOTS:
     void dossierIndisponible_data();
     void dossierIndisponible();
     void chercherNeFaitRien();
+    void lieux();
     void initialesDangereuses_data();
     void initialesDangereuses();
     void saisieToujoursLisible();
@@ -392,7 +397,10 @@ void TstFMessagerie::creeUneMessagerie()
     QCOMPARE(b.boites.vues[1].titre, QStringLiteral("Messagerie créée."));
     QCOMPARE(b.boites.vues[1].texte,
              QStringLiteral("Une messagerie dont vous êtes l'administrateur a été créée dans le dossier \"") + dossier +
-                 QStringLiteral("\".\r\n\r\nCeci est mémorisé dans la base de registres votre ordinateur.\r\n\r\nIl vous "
+                 QStringLiteral("\".\r\n\r\n") +
+                 MotsDuSysteme(QStringLiteral("Ceci est mémorisé dans la base de registres votre ordinateur."),
+                               QStringLiteral("Ceci est mémorisé dans les réglages de votre ordinateur.")) +
+                 QStringLiteral("\r\n\r\nIl vous "
                                 "incombe d'indiquer le nom de ce dossier aux éventuels futurs \"abonnés\" qui l'utiliseront "
                                 "depuis d'autres ordinateurs du réseau."));
 
@@ -801,6 +809,46 @@ void TstFMessagerie::chercherNeFaitRien()
     BANC_BOITES_VERIFIE(b);
 }
 
+// The drive list offers places: "/", the home folder, a tmpfs mounted under /mnt (as root), never the
+// system's own trees; a place chosen shows its folders from itself down.
+void TstFMessagerie::lieux()
+{
+    Banc b;
+    QTemporaryDir mnt(QStringLiteral("/mnt/korvani-essai-XXXXXX"));
+    std::optional<AutreMontage> tmpfs;
+    if (mnt.isValid())
+        tmpfs.emplace(mnt.path());
+    const bool monte = tmpfs && tmpfs->possible();
+    if (monte)
+        QVERIFY(QDir().mkpath(mnt.path() + QStringLiteral("/partage")));
+    OUVRE(f);
+    auto *d = Ctl<QComboBox>(&f, "dMessagerie");
+    QStringList lieux;
+    for (int i = 0; i < d->count(); ++i) {
+        lieux << d->itemData(i).toString();
+        QCOMPARE(d->itemText(i), lieux.last());
+    }
+    QCOMPARE(lieux.value(0), QStringLiteral("/"));
+    const QString maison = Propre(QDir::homePath());
+    QVERIFY(lieux.contains(maison));
+    for (const QString &l : lieux)
+        for (const char *systeme : {"/dev", "/proc", "/sys", "/run"})
+            QVERIFY2(l != QLatin1String(systeme) && !l.startsWith(QLatin1String(systeme) + QLatin1Char('/')), qPrintable(l));
+    if (!monte)
+        QSKIP("no tmpfs can be mounted under /mnt here (root only)");
+    QVERIFY(lieux.contains(mnt.path()));
+    d->setCurrentIndex(d->findData(mnt.path()));
+    QCOMPARE(Propre(f.Dossier()), mnt.path());
+    auto *l = Ctl<QListWidget>(&f, "rMessagerie");
+    QCOMPARE(ListeLignes(l), (QStringList{mnt.path(), QStringLiteral("partage")}));
+    QVERIFY(Clique(l, mnt.path() + QStringLiteral("/partage")));
+    QCOMPARE(d->currentData().toString(), mnt.path());
+    d->setCurrentIndex(d->findData(maison));
+    QCOMPARE(Propre(f.Dossier()), maison);
+    QCOMPARE(d->currentData().toString(), maison);
+    BANC_BOITES_VERIFIE(b);
+}
+
 void TstFMessagerie::initialesDangereuses_data()
 {
     QTest::addColumn<QString>("initiales");
@@ -812,9 +860,11 @@ void TstFMessagerie::initialesDangereuses_data()
     QTest::newRow("deux points") << "c:" << signes;
     QTest::newRow("remonter") << ".." << point;
     QTest::newRow("point final") << "AL." << point;
-    QTest::newRow("nom de périphérique") << "CON" << QStringLiteral("\"CON\" est un nom réservé de Windows : choisissez d'autres initiales !");
-    QTest::newRow("périphérique et extension") << "nul.a" << QStringLiteral("\"nul.a\" est un nom réservé de Windows : choisissez d'autres initiales !");
-    QTest::newRow("port numéroté") << "lpt1" << QStringLiteral("\"lpt1\" est un nom réservé de Windows : choisissez d'autres initiales !");
+    const QString reserve = MotsDuSysteme(QStringLiteral(" est un nom réservé de Windows : choisissez d'autres initiales !"),
+                                          QStringLiteral(" est un nom de fichier réservé : choisissez d'autres initiales !"));
+    QTest::newRow("nom de périphérique") << "CON" << QStringLiteral("\"CON\"") + reserve;
+    QTest::newRow("périphérique et extension") << "nul.a" << QStringLiteral("\"nul.a\"") + reserve;
+    QTest::newRow("port numéroté") << "lpt1" << QStringLiteral("\"lpt1\"") + reserve;
     QTest::newRow("hors de la page de code") << QStringLiteral("A\u0100") << QStringLiteral("Vos initiales ne peuvent contenir que des lettres, des chiffres et des signes courants !");
     QTest::newRow("dossier d'archives") << QStringLiteral("Reçus")
                                         << QStringLiteral("\"Reçus\" est un nom que Korvani utilise pour ses propres "

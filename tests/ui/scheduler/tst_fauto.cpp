@@ -188,8 +188,9 @@ private Q_SLOTS:
             {"bAutom_0", "Ajouter"}, {"bAutom_1", "Modifier"}, {"bAutom_2", "Supprimer"}, {"bFin", "Ok"},
             {"Z_2", "Programme, fichier son ou message commençant par un guillemet (\")"}, {"bParcourir", "Parcourir"},
             {"Z_3", "Paramètres"}, {"cDésactivé", "Désactiver temporairement"}, {"oRépet_0", "Une seule fois"},
-            {"oRépet_1", "Chaque jour"}, {"oRépet_2", "Chaque semaine"}, {"oRépet_3", "A chaque arrêt de Windows"},
-            {"oRépet_4", "A chaque lancement de Windows après un délai de"}, {"cWeekEnd", "sauf le week-end"},
+            {"oRépet_1", "Chaque jour"}, {"oRépet_2", "Chaque semaine"}, {"oRépet_3", MotsDuSysteme("A chaque arrêt de Windows", "A chaque fermeture de la session")},
+            {"oRépet_4", MotsDuSysteme("A chaque lancement de Windows après un délai de",
+                                       "A chaque ouverture de la session après un délai de")}, {"cWeekEnd", "sauf le week-end"},
             {"Z_4", "la prochaine fois"}, {"Z_7", "le"}, {"Z_8", "à"}, {"Z_5", "jj.mm.aaaa"}, {"Z_6", "hh:mm"},
             {"Z_9", "hh:mm:ss"}, {"Z_10", "Dans un délai maximum de"}, {"Z_11", "hh:mm"}, {"oTyp_0", "Normale"},
             {"oTyp_1", "Réduite"}, {"oTyp_2", "Agrandie"}, {"cFocus", "Activée"}, {"bOk", "Enregistrer"}, {"bAnn", "Renoncer"}};
