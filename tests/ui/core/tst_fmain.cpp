@@ -528,6 +528,27 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Tab and Shift+Tab leave the message body for the next control, and type nothing into it.
+    void tabulationHorsDuTexte_data()
+    {
+        QTest::addColumn<bool>("arriere");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Maj+Tab") << true;
+    }
+    void tabulationHorsDuTexte()
+    {
+        QFETCH(bool, arriere);
+        F_Main *f = FenetreActive();
+        auto *t = f->findChild<BoiteRiche *>(QStringLiteral("tTexte"));
+        QVERIFY(t);
+        t->setText(QStringLiteral("Bonjour"));
+        t->setFocus();
+        QCOMPARE(f->focusWidget(), t);
+        QTest::keyClick(t, arriere ? Qt::Key_Backtab : Qt::Key_Tab, arriere ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(f->focusWidget() && f->focusWidget() != t);
+        QCOMPARE(t->Text(), QStringLiteral("Bonjour"));
+    }
+
     void menuEnvoyer()
     {
         F_Main *f = Fenetre();
