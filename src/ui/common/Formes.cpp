@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <algorithm>
@@ -54,20 +55,17 @@ void FenetreDessus(QWidget *feuille, bool dessus)
 {
     if (!feuille)
         return;
-    const bool actuel = feuille->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (actuel != dessus) {
-        // Changing the flag re-creates the native window and hides it.
-        const bool visible = feuille->isVisible();
-        const QRect g = feuille->geometry();
-        const Qt::WindowStates etat = feuille->windowState();
-        feuille->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
-        feuille->setGeometry(g);
-        feuille->setWindowState(etat);
-        if (visible || dessus)
-            feuille->show();
-    } else if (dessus && !feuille->isVisible()) {
-        feuille->show();
+    const Qt::WindowFlags avant = feuille->windowFlags();
+    if (avant.testFlag(Qt::WindowStaysOnTopHint) != dessus) {
+        // QWidget::setWindowFlag would make the native window again (an open menu closes, the
+        // window manager sees a new window); the platform window takes the hint as it stands.
+        const Qt::WindowFlags apres = avant ^ Qt::WindowStaysOnTopHint;
+        feuille->overrideWindowFlags(apres);
+        if (QWindow *w = feuille->windowHandle())
+            w->setFlags(apres);
     }
+    if (dessus && !feuille->isVisible())
+        feuille->show();
     if (dessus) {
         feuille->raise();
         feuille->activateWindow();
