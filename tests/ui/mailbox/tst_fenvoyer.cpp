@@ -427,7 +427,7 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        BoiteRiche *t = UrgentChoisi(f);
+        UrgentChoisi(f);
         OutilClique(f, QStringLiteral("G"));
         OutilClique(f, QStringLiteral("RV"));
         Clique(f->bEnvoi());
