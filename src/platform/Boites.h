@@ -2,6 +2,8 @@
 // texts only, which the windows fill with Qt's boxes and tests with a scripted double.
 #pragma once
 #include <QString>
+
+class QObject;
 #include <optional>
 
 namespace Plateforme {
@@ -26,6 +28,11 @@ Boites &boites();
 // The windows install their boxes (BoitesQt), tests a scripted double; nullptr: none, every box
 // answered as closed.
 void BoitesInstalle(Boites *b);
+
+// The window a box speaks for: the one whose click, key or timer is being handled, as the windows'
+// layer follows it. A box stands over it when no window of ours is active; nullptr: none known.
+QObject *Demandeur();
+void DemandeurFixe(QObject *fenetre);
 
 // Shorthands.
 inline Reponse Message(Icone i, const QString &titre, const QString &texte, Boutons b = Boutons::Ok)

@@ -1,6 +1,7 @@
 #include "Formes.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "BoitesQt.h"
 #include "Reglages.h"
 
 #include <QApplication>
@@ -146,8 +147,15 @@ void FormPositionRestaure(QWidget *form)
         x = EntierTete(ChampExtrait(v)) / TwipsParPixel;
         y = EntierTete(ChampExtrait(v)) / TwipsParPixel;
     } else {
-        const QScreen *ecran = QGuiApplication::primaryScreen();
-        const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
+        // The first time over the window it was opened from, else in the middle of the screen.
+        const QWidget *dessous = Plateforme::FenetreDesBoites();
+        QRect r;
+        if (dessous && dessous != form && dessous->isVisible() && !dessous->isMinimized()) {
+            r = dessous->frameGeometry();
+        } else {
+            const QScreen *ecran = QGuiApplication::primaryScreen();
+            r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
+        }
         x = r.x() + (r.width() - taille.width()) / 2;
         y = r.y() + (r.height() - taille.height()) / 2;
     }

@@ -1,6 +1,7 @@
 // Window helpers: remembered positions, the one window of a kind, the list of open modeless windows,
 // help lines, searching a list.
 #pragma once
+#include "BoitesQt.h"
 #include "Utilitaires.h"
 
 #include <QFont>
@@ -76,6 +77,7 @@ public:
         if (nouvelle)
             *nouvelle = faire;
         if (faire) {
+            Plateforme::DemandeursSuivis();
             F *f = new F;
             // A window that took its place while it loaded is already there.
             if (!m_fenetre)

@@ -81,6 +81,35 @@ private slots:
         QCOMPARE(w.pos(), QPoint((ecran.width() - exterieur.width()) / 2, (ecran.height() - exterieur.height()) / 2));
     }
 
+    void centreeSurSaFenetre_data()
+    {
+        QTest::addColumn<bool>("reduite");
+        QTest::newRow("ouverte de sa fenêtre") << false;
+        QTest::newRow("sa fenêtre réduite") << true;
+    }
+    // The first time, over the window it was opened from; a minimised one leaves it to the screen.
+    void centreeSurSaFenetre()
+    {
+        QFETCH(bool, reduite);
+        Banc b;
+        QWidget principale;
+        principale.setGeometry(40, 60, 500, 400);
+        principale.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principale));
+        principale.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &principale);
+        if (reduite) {
+            principale.showMinimized();
+            QApplication::setActiveWindow(nullptr);
+        }
+        QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        w.setObjectName(QStringLiteral("F_Essai"));
+        w.resize(300, 200);
+        FormPositionRestaure(&w);
+        const QRect sous = reduite ? QGuiApplication::primaryScreen()->geometry() : principale.frameGeometry();
+        QCOMPARE(w.pos(), sous.topLeft() + QPoint((sous.width() - 300) / 2, (sous.height() - 200) / 2));
+    }
+
     void positions()
     {
         Banc b;

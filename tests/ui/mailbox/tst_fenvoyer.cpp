@@ -590,6 +590,7 @@ private Q_SLOTS:
         QCOMPARE(b.boites.vues.size(), 2);
         QCOMPARE(b.boites.vues.last().titre, QStringLiteral("Fichier à joindre au message"));
         QCOMPARE(b.boites.vues.last().texte, QStringLiteral("Tous les fichiers|*.*"));
+        QCOMPARE(b.boites.vues.last().demandeur, QStringLiteral("F_Envoyer"));
         QCOMPARE(f->FichierJoint(), chemin);
         QVERIFY(!f->bFichier()->isEnabled());
         QCOMPARE(f->tObjet()->text(), QStringLiteral("rapport annuel.txt"));
