@@ -147,8 +147,9 @@ void FormPositionRestaure(QWidget *form)
         x = EntierTete(ChampExtrait(v)) / TwipsParPixel;
         y = EntierTete(ChampExtrait(v)) / TwipsParPixel;
     } else {
-        // The first time over the window it was opened from, else in the middle of the screen.
-        const QWidget *dessous = Plateforme::FenetreDesBoites();
+        // The first time over its window (its parent's, else the one it was opened from), else in the
+        // middle of the screen.
+        const QWidget *dessous = form->parentWidget() ? form->parentWidget()->window() : Plateforme::FenetreDesBoites();
         QRect r;
         if (dessous && dessous != form && dessous->isVisible() && !dessous->isMinimized()) {
             r = dessous->frameGeometry();

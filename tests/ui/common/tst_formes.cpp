@@ -84,13 +84,17 @@ private slots:
     void centreeSurSaFenetre_data()
     {
         QTest::addColumn<bool>("reduite");
-        QTest::newRow("ouverte de sa fenêtre") << false;
-        QTest::newRow("sa fenêtre réduite") << true;
+        QTest::addColumn<bool>("parente"); // the window is its parent, and not active
+        QTest::newRow("ouverte de sa fenêtre") << false << false;
+        QTest::newRow("sur sa parente") << false << true;
+        QTest::newRow("sa fenêtre réduite") << true << false;
     }
-    // The first time, over the window it was opened from; a minimised one leaves it to the screen.
+    // The first time, over the window it was opened from or belongs to; a minimised one leaves it
+    // to the screen.
     void centreeSurSaFenetre()
     {
         QFETCH(bool, reduite);
+        QFETCH(bool, parente);
         Banc b;
         QWidget principale;
         principale.setGeometry(40, 60, 500, 400);
@@ -98,11 +102,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&principale));
         principale.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &principale);
-        if (reduite) {
+        if (reduite)
             principale.showMinimized();
+        if (reduite || parente)
             QApplication::setActiveWindow(nullptr);
-        }
-        QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        QWidget w(parente ? &principale : nullptr, Qt::Window | Qt::FramelessWindowHint);
         w.setObjectName(QStringLiteral("F_Essai"));
         w.resize(300, 200);
         FormPositionRestaure(&w);
