@@ -163,6 +163,14 @@ void FormPositionRestaure(QWidget *form)
     form->move(SurUnEcran(QPoint(x, y), taille));
 }
 
+QWidget *FenetreDesDialogues()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_Main") && w->isVisible() && !w->isMinimized())
+            return w;
+    return nullptr;
+}
+
 void LigneClique(QListWidget *liste, int rang, const std::function<void()> &clic)
 {
     QListWidgetItem *ligne = liste ? liste->item(rang) : nullptr;
