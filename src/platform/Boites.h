@@ -2,9 +2,9 @@
 // texts only, which the windows fill with Qt's boxes and tests with a scripted double.
 #pragma once
 #include <QString>
+#include <optional>
 
 class QObject;
-#include <optional>
 
 namespace Plateforme {
 
