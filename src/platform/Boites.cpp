@@ -2,6 +2,7 @@
 #include "Boites.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace Plateforme {
 namespace {
@@ -30,7 +31,12 @@ public:
 
 SansFenetres g_sans;
 Boites *g_boites = &g_sans;
+QPointer<QObject> g_demandeur;
 }
+
+QObject *Demandeur() { return g_demandeur.data(); }
+
+void DemandeurFixe(QObject *fenetre) { g_demandeur = fenetre; }
 
 Boites &boites() { return *g_boites; }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QObject;
+
 namespace Plateforme {
 
 enum class Icone { Aucune, Question, Information, Exclamation, Critique };
@@ -26,6 +28,11 @@ Boites &boites();
 // The windows install their boxes (BoitesQt), tests a scripted double; nullptr: none, every box
 // answered as closed.
 void BoitesInstalle(Boites *b);
+
+// The window a box speaks for: the one whose click, key or timer is being handled, as the windows'
+// layer follows it. A box stands over it when no window of ours is active; nullptr: none known.
+QObject *Demandeur();
+void DemandeurFixe(QObject *fenetre);
 
 // Shorthands.
 inline Reponse Message(Icone i, const QString &titre, const QString &texte, Boutons b = Boutons::Ok)

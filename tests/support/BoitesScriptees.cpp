@@ -1,5 +1,7 @@
 #include "BoitesScriptees.h"
 
+#include <QObject>
+
 BoitesScriptees::BoitesScriptees() { Plateforme::BoitesInstalle(this); }
 BoitesScriptees::~BoitesScriptees() { Plateforme::BoitesInstalle(nullptr); }
 
@@ -23,6 +25,8 @@ QString BoitesScriptees::ErreurUnique(const QString &debut) const
 std::optional<BoitesScriptees::Reponse> BoitesScriptees::Prend(const QString &genre, const BoiteVue &vue)
 {
     vues.append(vue);
+    if (const QObject *d = Plateforme::Demandeur())
+        vues.last().demandeur = d->objectName();
     if (m_reponses.empty()) {
         erreurs << QStringLiteral("boîte inattendue (%1) « %2 » : %3").arg(vue.genre, vue.titre, vue.texte);
         return std::nullopt;
@@ -39,7 +43,7 @@ std::optional<BoitesScriptees::Reponse> BoitesScriptees::Prend(const QString &ge
 Plateforme::Reponse BoitesScriptees::Message(Plateforme::Icone icone, const QString &titre, const QString &texte,
                                              Plateforme::Boutons boutons)
 {
-    BoiteVue v{QStringLiteral("message"), icone, titre, texte, boutons, {}, {}};
+    BoiteVue v{QStringLiteral("message"), icone, titre, texte, boutons, {}, {}, {}};
     const auto r = Prend(QStringLiteral("message"), v);
     if (!r)
         return boutons == Plateforme::Boutons::Ok ? Plateforme::Reponse::Ok : Plateforme::Reponse::Annuler;
@@ -48,7 +52,7 @@ Plateforme::Reponse BoitesScriptees::Message(Plateforme::Icone icone, const QStr
 
 std::optional<QString> BoitesScriptees::Saisie(const QString &titre, const QString &invite, const QString &defaut)
 {
-    BoiteVue v{QStringLiteral("saisie"), Plateforme::Icone::Aucune, titre, invite, Plateforme::Boutons::OkAnnuler, defaut, {}};
+    BoiteVue v{QStringLiteral("saisie"), Plateforme::Icone::Aucune, titre, invite, Plateforme::Boutons::OkAnnuler, defaut, {}, {}};
     const auto r = Prend(QStringLiteral("saisie"), v);
     if (!r || r->r == Plateforme::Reponse::Annuler)
         return std::nullopt;
@@ -57,7 +61,7 @@ std::optional<QString> BoitesScriptees::Saisie(const QString &titre, const QStri
 
 QString BoitesScriptees::FichierOuvrir(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre)
 {
-    BoiteVue v{QStringLiteral("ouvrir"), Plateforme::Icone::Aucune, titre, filtre, Plateforme::Boutons::OkAnnuler, nom, dossier};
+    BoiteVue v{QStringLiteral("ouvrir"), Plateforme::Icone::Aucune, titre, filtre, Plateforme::Boutons::OkAnnuler, nom, dossier, {}};
     const auto r = Prend(QStringLiteral("fichier"), v);
     return r ? r->texte.value_or(QString()) : QString();
 }
@@ -65,7 +69,7 @@ QString BoitesScriptees::FichierOuvrir(const QString &titre, const QString &doss
 QString BoitesScriptees::FichierEnregistrer(const QString &titre, const QString &dossier, const QString &nom,
                                             const QString &filtre)
 {
-    BoiteVue v{QStringLiteral("enregistrer"), Plateforme::Icone::Aucune, titre, filtre, Plateforme::Boutons::OkAnnuler, nom, dossier};
+    BoiteVue v{QStringLiteral("enregistrer"), Plateforme::Icone::Aucune, titre, filtre, Plateforme::Boutons::OkAnnuler, nom, dossier, {}};
     const auto r = Prend(QStringLiteral("fichier"), v);
     return r ? r->texte.value_or(QString()) : QString();
 }

@@ -15,6 +15,7 @@ struct BoiteVue
     Plateforme::Boutons boutons = Plateforme::Boutons::Ok;
     QString defaut; // input boxes: the pre-filled value; file boxes: the proposed name
     QString dossier; // file boxes
+    QString demandeur; // the objectName of the window it speaks for (Plateforme::Demandeur), empty: none
 };
 
 class BoitesScriptees final : public Plateforme::Boites

@@ -45,26 +45,36 @@ QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, con
     return Utilitaires::NomFichierSur(nom) + QStringLiteral(".msg");
 }
 
-bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu)
+bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu, QString *chemin,
+                     QString *erreur)
 {
+    QString c;
+    QString raison = QStringLiteral("aucun nom libre");
+    bool ecrit = false;
     for (int n = 1; n < 1000; ++n) {
-        const QString chemin = dossier + nom + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) +
-                               QStringLiteral(".msg");
+        c = dossier + nom + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".msg");
         // Created, never opened over a file or a link that holds the name.
-        QFile f(chemin);
+        QFile f(c);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(chemin) || QFileInfo(chemin).isSymLink())
+            if (QFileInfo::exists(c) || QFileInfo(c).isSymLink())
                 continue;
-            return false;
+            raison = f.errorString();
+            break;
         }
-        const bool ecrit = f.write(contenu) == contenu.size() && Plateforme::FichierSynchronise(f);
+        ecrit = f.write(contenu) == contenu.size() && Plateforme::FichierSynchronise(f);
         f.close();
-        if (ecrit && f.error() == QFileDevice::NoError)
-            return true;
-        f.remove();
-        return false;
+        ecrit = ecrit && f.error() == QFileDevice::NoError;
+        if (!ecrit) {
+            raison = f.errorString();
+            f.remove();
+        }
+        break;
     }
-    return false;
+    if (chemin)
+        *chemin = c;
+    if (erreur && !ecrit)
+        *erreur = raison;
+    return ecrit;
 }
 
 bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
@@ -72,9 +82,10 @@ bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &da
 {
     const QString dossier = ArchiveDossier(recu);
     DossierCree(dossier);
-    const QString chemin = dossier + ArchiveNom(correspondant, dateHeure, objet);
-    QString erreur;
-    const bool ecrit = Plateforme::FichierRemplace(chemin, texte + Plateforme::CRLF, &erreur);
+    // A reply and a forward keep the subject: two archives of one minute often share a name.
+    QString chemin, erreur;
+    const bool ecrit = ArchiveNouvelle(dossier, ArchiveNom(correspondant, dateHeure, objet).chopped(4),
+                                       Plateforme::Encode1252(texte + Plateforme::CRLF), &chemin, &erreur);
     if (!ecrit)
         Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas archiver le message dans le fichier "), chemin, erreur);
     Q_EMIT moteur().ArchiveEcrite(recu);

@@ -11,8 +11,10 @@ bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &da
 // The folder of one kind of archive: program folder, initials, "/Reçus/" or "/Envoyés/".
 QString ArchiveDossier(bool recu);
 // Writes a new archive `nom` + ".msg" into `dossier`, never over a file of that name: a name taken
-// gets " (2)", " (3)"... before ".msg". False when no file could be written whole.
-bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu);
+// gets " (2)", " (3)"... before ".msg". False, with the system's reason, when no file could be
+// written whole; `chemin` is the file written or the one that failed.
+bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu, QString *chemin = nullptr,
+                     QString *erreur = nullptr);
 // "yyyy.MM.dd hh'h'mm <correspondent>[ - <subject>].msg"; what a file name cannot hold becomes "#".
 QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, const QString &objet);
 // The name (without ".msg") under which an archive of the older layout is kept now.

@@ -474,7 +474,7 @@ bool F_Avance::eventFilter(QObject *objet, QEvent *e)
 }
 
 namespace Noyau {
-void AvanceMontre() { FenetreDevant(g_avance.Prend()); }
+void AvanceMontre() { FenetreDevant(g_avance.PrendSur(Utilitaires::FenetreDesDialogues())); }
 
 F_Avance *AvanceOuvert() { return g_avance.Ouverte(); }
 }

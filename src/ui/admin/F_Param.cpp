@@ -149,7 +149,7 @@ void F_Param::closeEvent(QCloseEvent *e)
 }
 
 namespace Noyau {
-void ParamMontre() { FenetreDevant(g_param.Prend()); }
+void ParamMontre() { FenetreDevant(g_param.PrendSur(Utilitaires::FenetreDesDialogues())); }
 
 F_Param *ParamOuvert() { return g_param.Ouverte(); }
 

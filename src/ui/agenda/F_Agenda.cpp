@@ -257,8 +257,18 @@ bool F_Agenda::eventFilter(QObject *objet, QEvent *e)
 
 void F_Agenda::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const bool seule = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (e->key() == Qt::Key_Escape && seule) {
         ui->bAnn->click();
+        return;
+    }
+    // Entrée as in a dialog: the button that has the focus, else "Enregistrer" when it may save
+    // (the description keeps its own line breaks: its box takes the key first).
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && seule) {
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
+            b->click();
+        else if (ui->bOk_0->isEnabled())
+            ui->bOk_0->click();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -17,15 +17,17 @@
 namespace Plateforme {
 namespace {
 
-// While a box is up, the window it stands over; afterwards that window is active again (the
-// window manager would otherwise give the activation to whichever window it likes, and what the
-// user types next would go astray).
+// While a box is up, the window it stands over; afterwards the window that was active is active
+// again (the window manager would otherwise give the activation to whichever window it likes, and
+// what the user types next would go astray), and the window that asked is still the one that asks:
+// what the box's own loop handled does not change it.
 class Dessus
 {
 public:
-    Dessus() : m_active(QApplication::activeWindow()) {}
+    Dessus() : m_active(QApplication::activeWindow()), m_demandeur(Demandeur()), m_fenetre(FenetreDesBoites()) {}
     ~Dessus()
     {
+        DemandeurFixe(m_demandeur);
         if (m_active && m_active->isVisible() && !m_active->isMinimized()) {
             m_active->raise();
             m_active->activateWindow();
@@ -33,10 +35,51 @@ public:
     }
     Dessus(const Dessus &) = delete;
     Dessus &operator=(const Dessus &) = delete;
-    QWidget *Fenetre() const { return m_active ? m_active.data() : FenetreDesBoites(); }
+    QWidget *Fenetre() const { return m_fenetre; }
 
 private:
     QPointer<QWidget> m_active;
+    QPointer<QObject> m_demandeur;
+    QPointer<QWidget> m_fenetre;
+};
+
+bool EstUneBoite(const QWidget *w)
+{
+    return qobject_cast<const QMessageBox *>(w) || qobject_cast<const QInputDialog *>(w) ||
+           qobject_cast<const QFileDialog *>(w);
+}
+
+// Follows whose work runs: the window of the widget that takes a click or a key, or of the timer
+// that fires (the main window's tick). Boxes and menus are no window of their own here.
+class Suivi final : public QObject
+{
+public:
+    bool eventFilter(QObject *objet, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+        case QEvent::Timer:
+            break;
+        default:
+            return false;
+        }
+        QObject *o = objet;
+        while (o && !o->isWidgetType())
+            o = o->parent();
+        if (!o)
+            return false;
+        QWidget *fenetre = static_cast<QWidget *>(o)->window();
+        // A menu's command is its window's.
+        while (fenetre && (fenetre->windowType() == Qt::Popup || fenetre->windowType() == Qt::ToolTip))
+            fenetre = fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
+        if (fenetre && !EstUneBoite(fenetre))
+            DemandeurFixe(fenetre);
+        return false;
+    }
 };
 
 // The columns that Qt's file dialogs write in the system's language (sizes, dates, and the type of
@@ -154,10 +197,26 @@ Boites &BoitesQt()
     return qt;
 }
 
+void DemandeursSuivis()
+{
+    static QPointer<Suivi> suivi;
+    if (!suivi && qApp) {
+        suivi = new Suivi;
+        suivi->setParent(qApp);
+        qApp->installEventFilter(suivi);
+    }
+}
+
 QWidget *FenetreDesBoites()
 {
     if (QWidget *w = QApplication::activeWindow())
         return w;
+    if (auto *d = qobject_cast<QWidget *>(Demandeur())) {
+        QWidget *w = d->window();
+        // A minimised window would take its box out of sight with it.
+        if (w->isVisible() && !w->isMinimized())
+            return w;
+    }
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowType() == Qt::SplashScreen)
             return w;

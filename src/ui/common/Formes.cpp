@@ -2,6 +2,7 @@
 #include "BoiteRiche.h"
 #include "Boites.h"
 #include "Libelles.h"
+#include "BoitesQt.h"
 #include "Reglages.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <QAbstractButton>
+#include <QWindow>
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <algorithm>
@@ -63,20 +65,17 @@ void FenetreDessus(QWidget *feuille, bool dessus)
 {
     if (!feuille)
         return;
-    const bool actuel = feuille->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (actuel != dessus) {
-        // Changing the flag re-creates the native window and hides it.
-        const bool visible = feuille->isVisible();
-        const QRect g = feuille->geometry();
-        const Qt::WindowStates etat = feuille->windowState();
-        feuille->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
-        feuille->setGeometry(g);
-        feuille->setWindowState(etat);
-        if (visible || dessus)
-            feuille->show();
-    } else if (dessus && !feuille->isVisible()) {
-        feuille->show();
+    const Qt::WindowFlags avant = feuille->windowFlags();
+    if (avant.testFlag(Qt::WindowStaysOnTopHint) != dessus) {
+        // QWidget::setWindowFlag would make the native window again (an open menu closes, the
+        // window manager sees a new window); the platform window takes the hint as it stands.
+        const Qt::WindowFlags apres = avant ^ Qt::WindowStaysOnTopHint;
+        feuille->overrideWindowFlags(apres);
+        if (QWindow *w = feuille->windowHandle())
+            w->setFlags(apres);
     }
+    if (dessus && !feuille->isVisible())
+        feuille->show();
     if (dessus) {
         feuille->raise();
         feuille->activateWindow();
@@ -157,12 +156,28 @@ void FormPositionRestaure(QWidget *form)
         x = EntierTete(ChampExtrait(v)) / TwipsParPixel;
         y = EntierTete(ChampExtrait(v)) / TwipsParPixel;
     } else {
-        const QScreen *ecran = QGuiApplication::primaryScreen();
-        const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
+        // The first time over its window (its parent's, else the one it was opened from), else in the
+        // middle of the screen.
+        const QWidget *dessous = form->parentWidget() ? form->parentWidget()->window() : Plateforme::FenetreDesBoites();
+        QRect r;
+        if (dessous && dessous != form && dessous->isVisible() && !dessous->isMinimized()) {
+            r = dessous->frameGeometry();
+        } else {
+            const QScreen *ecran = QGuiApplication::primaryScreen();
+            r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
+        }
         x = r.x() + (r.width() - taille.width()) / 2;
         y = r.y() + (r.height() - taille.height()) / 2;
     }
     form->move(SurUnEcran(QPoint(x, y), taille));
+}
+
+QWidget *FenetreDesDialogues()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_Main") && w->isVisible() && !w->isMinimized())
+            return w;
+    return nullptr;
 }
 
 void LigneClique(QListWidget *liste, int rang, const std::function<void()> &clic)

@@ -1,6 +1,7 @@
 // Window helpers: remembered positions, the one window of a kind, the list of open modeless windows,
 // help lines, searching a list.
 #pragma once
+#include "BoitesQt.h"
 #include "Utilitaires.h"
 
 #include <QFont>
@@ -40,6 +41,9 @@ QFont PoliceListe();
 // Chooses the line `rang` of the list as a click on it does: the line already chosen runs `clic`,
 // which shows it again. Nothing for a row that is none.
 void LigneClique(QListWidget *liste, int rang, const std::function<void()> &clic);
+// The window the program's dialogs belong to, so that they stay over it: the main window while it
+// shows and is not minimised (a dialog would hide with a minimised one); nullptr otherwise.
+QWidget *FenetreDesDialogues();
 // Moving the mouse over `controle` (or pressing a button in it, for `clic`) shows its help text.
 void AideAttache(QWidget *controle, QLabel *aide, std::function<QString()> texte, bool clic = false);
 inline void AideAttache(QWidget *controle, QLabel *aide, const QString &texte, bool clic = false)
@@ -73,15 +77,17 @@ public:
     // The window; a new one when there is none (`nouvelle` then says so).
     F *Prend(bool *nouvelle = nullptr)
     {
-        const bool faire = !m_fenetre;
         if (nouvelle)
-            *nouvelle = faire;
-        if (faire) {
-            F *f = new F;
-            // A window that took its place while it loaded is already there.
-            if (!m_fenetre)
-                m_fenetre = f;
-        }
+            *nouvelle = !m_fenetre;
+        if (!m_fenetre)
+            Fait(new F);
+        return m_fenetre;
+    }
+    // The same, a new one made with this parent (nullptr: a window of its own).
+    F *PrendSur(QWidget *parent)
+    {
+        if (!m_fenetre)
+            Fait(new F(parent));
         return m_fenetre;
     }
     F *Ouverte() const { return m_fenetre; }
@@ -106,6 +112,13 @@ public:
     }
 
 private:
+    void Fait(F *f)
+    {
+        Plateforme::DemandeursSuivis();
+        // A window that took its place while it loaded is already there.
+        if (!m_fenetre)
+            m_fenetre = f;
+    }
     QPointer<F> m_fenetre;
 };
 // Shows the window in front of the others, and active.

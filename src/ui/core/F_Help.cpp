@@ -79,7 +79,7 @@ namespace Noyau {
 F_Help *AProposMontre()
 {
     static FenetreUnique<F_Help> boite;
-    F_Help *f = boite.Prend();
+    F_Help *f = boite.PrendSur(Utilitaires::FenetreDesDialogues());
     FenetreDevant(f);
     return f;
 }

@@ -231,7 +231,7 @@ void F_Archives::closeEvent(QCloseEvent *e)
 namespace Noyau {
 void ArchivesMontre()
 {
-    FenetreDevant(g_archives.Prend());
+    FenetreDevant(g_archives.PrendSur(Utilitaires::FenetreDesDialogues()));
 }
 
 void ArchivesRafraichit(bool recu)

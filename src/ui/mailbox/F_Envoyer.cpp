@@ -21,12 +21,14 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 Noyau::FenetreUnique<F_Envoyer> g_envoyer;
@@ -109,6 +111,12 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
     connect(ui->cArchiver, &QCheckBox::toggled, this, &F_Envoyer::cArchiver_Click);
     connect(ui->bEnvoi, &QPushButton::clicked, this, &F_Envoyer::bEnvoi_Click);
     connect(ui->bRenoncer, &QPushButton::clicked, this, &QWidget::close);
+    for (const int entree : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(Qt::CTRL | entree), this), &QShortcut::activated, this, [this] {
+            EnvoiVerifie();
+            if (ui->bEnvoi->isEnabled())
+                ui->bEnvoi->click();
+        });
     connect(ui->tTexte, &BoiteRiche::SelChange, this, &F_Envoyer::tTexte_SelChange);
     ui->tObjet->installEventFilter(this);
     ui->tTexte->viewport()->installEventFilter(this);
@@ -206,6 +214,18 @@ void F_Envoyer::OutilsCree()
     alignement->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     alignement->addAction(Bouton(Outil::Centre));
     alignement->addAction(Bouton(Outil::Droite));
+
+    // The keys of every word processor, on the text and the bar; the tooltips say them.
+    const std::pair<Outil, QKeySequence::StandardKey> touches[] = {
+        {Outil::Gras, QKeySequence::Bold}, {Outil::Italique, QKeySequence::Italic}, {Outil::Souligne, QKeySequence::Underline}};
+    for (const auto &[outil, touche] : touches) {
+        QAction *a = Bouton(outil);
+        a->setShortcut(touche);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        ui->tTexte->addAction(a);
+        a->setToolTip(a->toolTip() + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) +
+                      QLatin1Char(')'));
+    }
 
     connect(Bouton(Outil::Gras), &QAction::triggered, this, &F_Envoyer::Gras);
     connect(Bouton(Outil::Italique), &QAction::triggered, this, &F_Envoyer::Italique);

@@ -441,6 +441,7 @@ namespace Noyau {
 QString MessagerieDialogue()
 {
     // At the first start, over the splash, so that the window manager keeps it above.
+    Plateforme::DemandeursSuivis();
     F_Messagerie f(FMainChargee() ? FMain() : Plateforme::FenetreDesBoites());
     if (!f.Charge())
         return QString();

@@ -529,7 +529,7 @@ void F_Auto::PasseFinie()
 }
 
 namespace Noyau {
-void AutoMontre() { FenetreDevant(g_auto.Prend()); }
+void AutoMontre() { FenetreDevant(g_auto.PrendSur(Utilitaires::FenetreDesDialogues())); }
 
 F_Auto *AutoOuvert() { return g_auto.Ouverte(); }
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Noyau;
@@ -54,15 +55,34 @@ private Q_SLOTS:
         QCOMPARE(Banc::Lit(chemin), QByteArray("{\\rtf1 \xe9t\xe9}\r\n"));
     }
 
+    void memeMinute_data()
+    {
+        QTest::addColumn<bool>("recu");
+        QTest::newRow("envoyés") << false;
+        QTest::newRow("reçus") << true;
+    }
+    // A reply and a forward keep the subject: each archive of the minute keeps its own file, whole,
+    // and a link left under a name is passed by, never written through.
     void memeMinute()
     {
+        QFETCH(bool, recu);
         Banc b;
         Session.Initiales = QStringLiteral("AL");
-        MessageArchive(false, QStringLiteral("CD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5, 1)), QStringLiteral("x"),
-                       QStringLiteral("premier"));
-        MessageArchive(false, QStringLiteral("CD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5, 40)), QStringLiteral("x"),
-                       QStringLiteral("second"));
-        QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("AL/Envoyés/1997.12.24 14h05 CD - x.msg")), QByteArray("second\r\n"));
+        const QString dossier = b.programme() + (recu ? QStringLiteral("AL/Reçus/") : QStringLiteral("AL/Envoyés/"));
+        const QString base = dossier + QStringLiteral("1997.12.24 14h05 CD - x");
+        QVERIFY(QDir().mkpath(dossier));
+        Banc::Ecrit(b.programme() + QStringLiteral("ailleurs"), "intact");
+        QVERIFY(QFile::link(b.programme() + QStringLiteral("ailleurs"), base + QStringLiteral(" (2).msg")));
+        const QStringList textes{QStringLiteral("réponse"), QStringLiteral("transfert"), QStringLiteral("troisième")};
+        for (int i = 0; i < textes.size(); ++i)
+            QVERIFY(MessageArchive(recu, QStringLiteral("CD"), QDateTime(QDate(1997, 12, 24), QTime(14, 5, 1 + 20 * i)),
+                                   QStringLiteral("x"), textes.at(i)));
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(Banc::Lit(base + QStringLiteral(".msg")), QByteArray("r\xe9ponse\r\n"));
+        QCOMPARE(Banc::Lit(base + QStringLiteral(" (3).msg")), QByteArray("transfert\r\n"));
+        QCOMPARE(Banc::Lit(base + QStringLiteral(" (4).msg")), QByteArray("troisi\xe8me\r\n"));
+        QCOMPARE(Banc::Lit(b.programme() + QStringLiteral("ailleurs")), QByteArray("intact"));
+        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(), 4);
     }
 
     void ecritureImpossible()
@@ -92,7 +112,8 @@ private Q_SLOTS:
     {
         DisquePleinLignes();
     }
-    // An archive of the same minute is not emptied by a full disk; false and the box say it failed.
+    // An archive of the same minute is not touched by a full disk, and no part of the second stays;
+    // false and the box say it failed.
     void disquePlein()
     {
         Banc b;
@@ -110,7 +131,9 @@ private Q_SLOTS:
         plein.Desactive();
         QVERIFY(!archive);
         QCOMPARE(Banc::Lit(chemin), ancien);
-        BANC_ERREUR_VERIFIE(b, QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + chemin +
+        const QString second = b.programme() + QStringLiteral("AL/Reçus/1997.12.24 14h05 JD - Budget (2).msg");
+        QVERIFY(!QFileInfo::exists(second));
+        BANC_ERREUR_VERIFIE(b, QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + second +
                                    QStringLiteral("\" !\r\n\r\n("));
         BANC_BOITES_VERIFIE(b);
     }

@@ -359,6 +359,53 @@ private slots:
         QCOMPARE(TableAgenda.size(), 1);
     }
 
+    void entree_data()
+    {
+        QTest::addColumn<QString>("champ"); // where the focus is when Entrée comes
+        QTest::addColumn<int>("touche");
+        QTest::newRow("mots-clés, Entrée") << "tClé" << int(Qt::Key_Return);
+        QTest::newRow("heure, Entrée du pavé") << "tHeure" << int(Qt::Key_Enter);
+        QTest::newRow("case") << "cDépl" << int(Qt::Key_Return);
+        QTest::newRow("option") << "oRépet_2" << int(Qt::Key_Return);
+    }
+    // Entrée saves as "Enregistrer" does, from any field, once the entry is valid; in the description
+    // it stays a line break.
+    void entree()
+    {
+        QFETCH(QString, champ);
+        QFETCH(int, touche);
+        F_Main *f = Fenetre();
+        F_Agenda *e = Ajoute(f);
+        auto *w = e->findChild<QWidget *>(champ);
+        QVERIFY(w);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key(touche));
+        QVERIFY2(AgendaEditeurOuvert() == e, "rien à enregistrer encore");
+        Tape(e->tClé(), QStringLiteral("Dentiste"));
+        Tape(e->tTexte(), QStringLiteral("Cabinet"));
+        QTest::keyClick(e->tTexte(), Qt::Key_Return);
+        QVERIFY(AgendaEditeurOuvert() == e);
+        Tape(e->tTexte(), QStringLiteral("Martin"));
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key(touche));
+        QVERIFY(!AgendaEditeurOuvert());
+        QCOMPARE(TableAgenda.size(), 2);
+        QCOMPARE(TableAgenda.at(1).MotCle, QStringLiteral("Dentiste"));
+        QCOMPARE(TableAgenda.at(1).Detail, QStringLiteral("Cabinet\r\nMartin"));
+    }
+
+    // Entrée on a button is that button: on "Renoncer" nothing is saved.
+    void entreeSurUnBouton()
+    {
+        F_Main *f = Fenetre();
+        F_Agenda *e = Ajoute(f);
+        Tape(e->tClé(), QStringLiteral("Oublié"));
+        e->bAnn()->setFocus();
+        QTest::keyClick(e->bAnn(), Qt::Key_Return);
+        QVERIFY(!AgendaEditeurOuvert());
+        QCOMPARE(TableAgenda.size(), 1);
+    }
+
     // The agenda file cannot be written: the box says so, the editor keeps what was typed, nothing changes.
     void enregistrementImpossible()
     {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,6 +138,71 @@ private slots:
         Pendant([&](QWidget *b) { parent = b->parentWidget(); });
         Message(Icone::Question, QStringLiteral("Messagerie"), QStringLiteral("Texte"), Boutons::OuiNon);
         QCOMPARE(parent, &accueil);
+    }
+
+    void auDessusDeSaFenetre_data()
+    {
+        QTest::addColumn<bool>("active");   // the other window is active when the box comes
+        QTest::addColumn<bool>("reduite");  // the window that asks is minimised
+        QTest::addColumn<QString>("parent"); // what the box stands over ("" : nothing, the screen's centre)
+        QTest::newRow("aucune active") << false << false << "demande";
+        QTest::newRow("une autre active") << true << false << "autre";
+        QTest::newRow("demandeuse réduite") << false << true << "";
+    }
+    // With no window of ours active, a box belongs to the window that asked, centred on it; a window
+    // of ours that is active keeps its boxes; a minimised one would hide its box, which goes alone.
+    void auDessusDeSaFenetre()
+    {
+        QFETCH(bool, active);
+        QFETCH(bool, reduite);
+        QFETCH(QString, parent);
+        DemandeursSuivis();
+        QWidget demande, autre;
+        demande.setObjectName(QStringLiteral("demande"));
+        autre.setObjectName(QStringLiteral("autre"));
+        demande.setGeometry(20, 30, 400, 300);
+        autre.setGeometry(600, 400, 200, 100);
+        auto *bouton = new QPushButton(QStringLiteral("Enregistrer"), &demande);
+        bouton->setGeometry(10, 10, 120, 30);
+        autre.show();
+        demande.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&demande));
+        if (reduite)
+            demande.showMinimized();
+        // The click names the window whose work asks; the box comes once the user is elsewhere.
+        QWidget *vu = nullptr;
+        QPoint centre;
+        connect(bouton, &QPushButton::clicked, this, [&] {
+            QApplication::setActiveWindow(active ? &autre : nullptr);
+            Pendant([&](QWidget *b) {
+                vu = b->parentWidget();
+                centre = b->geometry().center();
+            });
+            Message(Icone::Information, QStringLiteral("Korvani - Ok"), QStringLiteral("Le fichier a été enregistré."));
+        });
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QCOMPARE(vu ? vu->objectName() : QString(), parent);
+        if (vu)
+            QVERIFY2((centre - vu->geometry().center()).manhattanLength() < 40,
+                     qPrintable(QStringLiteral("centre %1,%2").arg(centre.x()).arg(centre.y())));
+        // The box's own clicks did not change who asks.
+        QCOMPARE(Demandeur(), &demande);
+    }
+
+    // The main window's tick asks for itself: a timer names its window as a click does.
+    void minuterieDeLaFenetre()
+    {
+        DemandeursSuivis();
+        QWidget fenetre;
+        fenetre.setObjectName(QStringLiteral("F_Main"));
+        auto *chrono = new QTimer(&fenetre);
+        chrono->setSingleShot(true);
+        QObject *pendant = nullptr;
+        connect(chrono, &QTimer::timeout, this, [&] { pendant = Demandeur(); });
+        DemandeurFixe(nullptr);
+        chrono->start(0);
+        QTRY_VERIFY(pendant);
+        QCOMPARE(pendant, &fenetre);
     }
 
     // A box gives the activation back to the window that was active when it came.

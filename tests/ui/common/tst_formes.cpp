@@ -81,6 +81,39 @@ private slots:
         QCOMPARE(w.pos(), QPoint((ecran.width() - exterieur.width()) / 2, (ecran.height() - exterieur.height()) / 2));
     }
 
+    void centreeSurSaFenetre_data()
+    {
+        QTest::addColumn<bool>("reduite");
+        QTest::addColumn<bool>("parente"); // the window is its parent, and not active
+        QTest::newRow("ouverte de sa fenêtre") << false << false;
+        QTest::newRow("sur sa parente") << false << true;
+        QTest::newRow("sa fenêtre réduite") << true << false;
+    }
+    // The first time, over the window it was opened from or belongs to; a minimised one leaves it
+    // to the screen.
+    void centreeSurSaFenetre()
+    {
+        QFETCH(bool, reduite);
+        QFETCH(bool, parente);
+        Banc b;
+        QWidget principale;
+        principale.setGeometry(40, 60, 500, 400);
+        principale.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principale));
+        principale.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &principale);
+        if (reduite)
+            principale.showMinimized();
+        if (reduite || parente)
+            QApplication::setActiveWindow(nullptr);
+        QWidget w(parente ? &principale : nullptr, Qt::Window | Qt::FramelessWindowHint);
+        w.setObjectName(QStringLiteral("F_Essai"));
+        w.resize(300, 200);
+        FormPositionRestaure(&w);
+        const QRect sous = reduite ? QGuiApplication::primaryScreen()->geometry() : principale.frameGeometry();
+        QCOMPARE(w.pos(), sous.topLeft() + QPoint((sous.width() - 300) / 2, (sous.height() - 200) / 2));
+    }
+
     void positions()
     {
         Banc b;

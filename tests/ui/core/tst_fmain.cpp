@@ -4,7 +4,10 @@
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
 #include "F_Help.h"
+#include "F_Archives.h"
+#include "F_Auto.h"
 #include "F_Main.h"
+#include "F_Param.h"
 #include "Multimedia.h"
 #include "Horloge.h"
 #include "Reglages.h"
@@ -526,6 +529,67 @@ private slots:
         if (clics)
             QCOMPARE(clics->count(), 1);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Tab and Shift+Tab leave the message body for the next control, and type nothing into it.
+    void tabulationHorsDuTexte_data()
+    {
+        QTest::addColumn<bool>("arriere");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Maj+Tab") << true;
+    }
+    void tabulationHorsDuTexte()
+    {
+        QFETCH(bool, arriere);
+        F_Main *f = FenetreActive();
+        auto *t = f->findChild<BoiteRiche *>(QStringLiteral("tTexte"));
+        QVERIFY(t);
+        t->setText(QStringLiteral("Bonjour"));
+        t->setFocus();
+        QCOMPARE(f->focusWidget(), t);
+        QTest::keyClick(t, arriere ? Qt::Key_Backtab : Qt::Key_Tab, arriere ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(f->focusWidget() && f->focusWidget() != t);
+        QCOMPARE(t->Text(), QStringLiteral("Bonjour"));
+    }
+
+    void dialoguesSurLaFenetre_data()
+    {
+        QTest::addColumn<QString>("dialogue");
+        QTest::addColumn<bool>("reduite");
+        for (const char *d : {"F_Help", "F_Param", "F_Archives", "F_Auto"}) {
+            QTest::newRow(d) << d << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, fenêtre réduite").arg(QLatin1String(d)))) << d << true;
+        }
+    }
+    // The dialogs of the main window belong to it and open over it; while it is minimised they are
+    // windows of their own, which a minimised window cannot hide.
+    void dialoguesSurLaFenetre()
+    {
+        QFETCH(QString, dialogue);
+        QFETCH(bool, reduite);
+        F_Main *f = FenetreActive();
+        f->move(30, 40);
+        if (reduite)
+            f->showMinimized();
+        if (dialogue == QLatin1String("F_Help"))
+            Noyau::AProposMontre();
+        else if (dialogue == QLatin1String("F_Param"))
+            Noyau::ParamMontre();
+        else if (dialogue == QLatin1String("F_Archives"))
+            Noyau::ArchivesMontre();
+        else
+            Noyau::AutoMontre();
+        QWidget *d = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == dialogue)
+                d = w;
+        QVERIFY(d && d->isWindow());
+        QCOMPARE(d->parentWidget(), reduite ? nullptr : f);
+        if (!reduite)
+            QVERIFY2(f->frameGeometry().contains(d->frameGeometry().center()),
+                     qPrintable(QStringLiteral("%1,%2").arg(d->x()).arg(d->y())));
+        delete d;
+        Noyau::ParamDecharge();
     }
 
     void menuEnvoyer()

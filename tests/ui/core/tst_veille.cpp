@@ -19,6 +19,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMediaPlayer>
+#include <QMenu>
+#include <QPlatformSurfaceEvent>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +40,19 @@ const QStringList kBanniere = {QStringLiteral("*** LA MESSAGERIE EST EN PANNE **
                                QStringLiteral("** FONCTIONNEMENT EN MODE LOCAL **"),
                                QStringLiteral("**********************************")};
 const QColor kGris(0xC0, 0xC0, 0xC0);
+
+// Counts the native windows destroyed under the QWindow it watches.
+struct SurfacesDetruites final : QObject
+{
+    int n = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent *>(e)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            ++n;
+        return false;
+    }
+};
 }
 
 class tst_Veille : public QObject
@@ -232,6 +249,51 @@ private Q_SLOTS:
             QCOMPARE(f()->tObjet()->text(), QString());
             QCOMPARE(f()->tTexte()->toPlainText(), QString());
         }
+        BANC_BOITES_VERIFIE(*b);
+    }
+
+    // Colour, banner and the announcement of what arrived change the window, never its native
+    // window: the window manager keeps it, and the menu the user opened stays open.
+    void fenetreNativeGardee()
+    {
+        Operationnelle();
+        Session.AfficherNouveau = true;
+        f()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f()));
+        const WId id = f()->winId();
+        // The native window's end is told to its QWindow before it goes.
+        QWindow *fenetre = f()->windowHandle();
+        QVERIFY(fenetre);
+        SurfacesDetruites detruites;
+        fenetre->installEventFilter(&detruites);
+        QSignalSpy visibilites(fenetre, &QWindow::visibleChanged);
+        auto *menu = f()->findChild<QMenu *>(QStringLiteral("ZM_0"));
+        QVERIFY(menu);
+        menu->popup(f()->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const auto garde = [&](const char *etape) {
+            QCoreApplication::processEvents();
+            QVERIFY2(f()->windowHandle() == fenetre && detruites.n == 0 && visibilites.isEmpty(), etape);
+            QVERIFY2(f()->winId() == id, etape);
+            QVERIFY2(f()->internalWinId() == id, etape);
+            QVERIFY2(f()->isVisible() && menu->isVisible(), etape);
+        };
+        Coupe();
+        MessagerieVerifie();
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
+        QCOMPARE(Fond(), kGris);
+        garde("mode local");
+        Retablit();
+        Banc::Ecrit(boite() + "IGH.000", Message("03.01.98 08:00", "arrivé"));
+        MessagerieVerifie();
+        QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
+        QCOMPARE(liste()->count(), 3);
+        QVERIFY(!f()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        garde("retour et arrivée");
+        Coupe();
+        MessagerieVerifie();
+        garde("mode local encore");
+        menu->close();
         BANC_BOITES_VERIFIE(*b);
     }
 

@@ -354,8 +354,11 @@ void TestActions::prendreEnregistreLeFichier()
     x.b.boites.Repond(Reponse::Ok);
     const QString courant = QDir::currentPath();
 
-    x.f->bMessage(2)->click();
+    QTest::mouseClick(x.f->bMessage(2), Qt::LeftButton);
 
+    // Both boxes speak for the main window, whichever window the first one left active.
+    for (const BoiteVue &v : std::as_const(x.b.boites.vues))
+        QCOMPARE(v.demandeur, QStringLiteral("F_Main"));
     // The dialog is given its folder; the program's own current folder stays where it was.
     QCOMPARE(QDir::currentPath(), courant);
     QCOMPARE(x.b.boites.vues.size(), 2);

@@ -70,6 +70,18 @@ void Choisit(F_Envoyer *f, const QString &initiales)
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
+// To CD, "Bonjour urgent" typed and its last word selected (characters 8 to 13).
+BoiteRiche *UrgentChoisi(F_Envoyer *f)
+{
+    Choisit(f, QStringLiteral("CD"));
+    BoiteRiche *t = f->tTexte();
+    t->setFocus();
+    QTest::keyClicks(t, QStringLiteral("Bonjour urgent"));
+    t->setSelStart(8);
+    t->setSelLength(6);
+    return t;
+}
+
 QString Contenu(const QString &chemin) { return Plateforme::DecodeFichier(Banc::Lit(chemin)); }
 
 QString Entete(const QString &objet)
@@ -415,12 +427,7 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        Choisit(f, QStringLiteral("CD"));
-        BoiteRiche *t = f->tTexte();
-        t->setFocus();
-        QTest::keyClicks(t, QStringLiteral("Bonjour urgent"));
-        t->setSelStart(8);
-        t->setSelLength(6);
+        UrgentChoisi(f);
         OutilClique(f, QStringLiteral("G"));
         OutilClique(f, QStringLiteral("RV"));
         Clique(f->bEnvoi());
@@ -437,6 +444,99 @@ private Q_SLOTS:
         const QTextCharFormat avant = FormatEn(d, 0);
         QVERIFY(avant.fontWeight() != QFont::Bold);
         QCOMPARE(avant.foreground().color().rgb(), QColor(0, 0, 0).rgb());
+    }
+
+    void touches_data()
+    {
+        QTest::addColumn<QString>("cle");
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<QString>("infobulle");
+        QTest::newRow("gras") << "G" << int(Qt::Key_B) << "Caractères gras (Ctrl+B)";
+        QTest::newRow("italique") << "I" << int(Qt::Key_I) << "Caractères italiques (Ctrl+I)";
+        QTest::newRow("souligné") << "S" << int(Qt::Key_U) << "Caractères soulignés (Ctrl+U)";
+    }
+    // The keys do what the buttons do, on the selection, and Ctrl+Entrée sends what they made.
+    void touches()
+    {
+        QFETCH(QString, cle);
+        QFETCH(int, touche);
+        QFETCH(QString, infobulle);
+        Banc b;
+        BureauCree(b);
+        F_Envoyer *f = Ouvre();
+        QCOMPARE(f->Bouton(cle)->toolTip(), infobulle);
+        BoiteRiche *t = UrgentChoisi(f);
+        QTest::keyClick(t, Qt::Key(touche), Qt::ControlModifier);
+        QVERIFY(f->Bouton(cle)->isChecked());
+        QCOMPARE(t->SelText(), QStringLiteral("urgent"));
+        // Ctrl+Entrée: sent once, the window closed, no line break added.
+        QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(!EnvoyerOuvert(), "Ctrl+Entrée envoie");
+        QCOMPARE(Fichiers(b.messagerie() + QStringLiteral("CD/")), QStringList{QStringLiteral("IAL.000")});
+
+        QTextDocument d;
+        Rtf::Lit(Corps(b.messagerie() + QStringLiteral("CD/IAL.000")), &d);
+        QVERIFY(d.toPlainText().startsWith(QStringLiteral("Bonjour urgent\n")));
+        const auto mis = [&](int i) {
+            const QTextCharFormat c = FormatEn(d, i);
+            return cle == QLatin1String("G") ? c.fontWeight() == QFont::Bold
+                   : cle == QLatin1String("I") ? c.fontItalic()
+                                               : c.fontUnderline();
+        };
+        for (int i = 8; i < 14; ++i)
+            QVERIFY2(mis(i), qPrintable(QStringLiteral("caractère %1").arg(i)));
+        QVERIFY(!mis(0) && !mis(7));
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // Without a recipient "Envoyer" stays off: Ctrl+Entrée sends nothing, and Ctrl+B in the subject
+    // leaves the text alone.
+    void touchesSansEnvoi()
+    {
+        Banc b;
+        BureauCree(b);
+        F_Envoyer *f = Ouvre();
+        f->tTexte()->setFocus();
+        QTest::keyClicks(f->tTexte(), QStringLiteral("Bonjour"));
+        QTest::keyClick(f->tTexte(), Qt::Key_Enter, Qt::ControlModifier);
+        QVERIFY(EnvoyerOuvert() == f);
+        QVERIFY(!f->bEnvoi()->isEnabled());
+        f->tObjet()->setFocus();
+        QTest::keyClick(f->tObjet(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(!f->Bouton(QStringLiteral("G"))->isChecked());
+        QCOMPARE(Fichiers(b.messagerie() + QStringLiteral("CD/")), QStringList());
+        BANC_BOITES_VERIFIE(b);
+    }
+
+    // A reply and a forward of one message, sent and archived within the minute: both stay whole.
+    void deuxArchivesDeLaMinute()
+    {
+        Banc b;
+        BureauCree(b);
+        for (const QString &texte : {QStringLiteral("Ma réponse"), QStringLiteral("Pour information")}) {
+            F_Envoyer *f = Ouvre();
+            Choisit(f, QStringLiteral("EF"));
+            f->tObjet()->setFocus();
+            QTest::keyClicks(f->tObjet(), QStringLiteral("Budget"));
+            f->tTexte()->setText(texte);
+            if (!f->cArchiver()->isChecked())
+                Clique(f->cArchiver());
+            Clique(f->tTexte()->viewport());
+            Clique(f->bEnvoi());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const QString dossier = b.programme() + QStringLiteral("AL/Envoyés/");
+        QCOMPARE(Fichiers(dossier), (QStringList{QStringLiteral("1997.12.24 14h05 EF - Budget (2).msg"),
+                                                 QStringLiteral("1997.12.24 14h05 EF - Budget.msg")}));
+        const auto texte = [&](const QString &nom) {
+            QTextDocument d;
+            Rtf::Lit(Contenu(dossier + nom), &d);
+            return d.toPlainText();
+        };
+        QCOMPARE(texte(QStringLiteral("1997.12.24 14h05 EF - Budget.msg")), QStringLiteral("Ma réponse"));
+        QCOMPARE(texte(QStringLiteral("1997.12.24 14h05 EF - Budget (2).msg")), QStringLiteral("Pour information"));
+        BANC_BOITES_VERIFIE(b);
     }
 
     // Once the file is chosen, what the user types goes into the text of the message, whichever
@@ -490,6 +590,7 @@ private Q_SLOTS:
         QCOMPARE(b.boites.vues.size(), 2);
         QCOMPARE(b.boites.vues.last().titre, QStringLiteral("Fichier à joindre au message"));
         QCOMPARE(b.boites.vues.last().texte, QStringLiteral("Tous les fichiers|*.*"));
+        QCOMPARE(b.boites.vues.last().demandeur, QStringLiteral("F_Envoyer"));
         QCOMPARE(f->FichierJoint(), chemin);
         QVERIFY(!f->bFichier()->isEnabled());
         QCOMPARE(f->tObjet()->text(), QStringLiteral("rapport annuel.txt"));

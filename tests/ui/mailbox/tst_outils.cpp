@@ -97,9 +97,9 @@ private Q_SLOTS:
             bool coche;
         };
         const Attendu attendus[] = {
-            {"G", "Gras", "Caractères gras", true},
-            {"I", "Italique", "Caractères italiques", true},
-            {"S", "Souligné", "Caractères soulignés", true},
+            {"G", "Gras", "Caractères gras (Ctrl+B)", true},
+            {"I", "Italique", "Caractères italiques (Ctrl+I)", true},
+            {"S", "Souligné", "Caractères soulignés (Ctrl+U)", true},
             {"^", "Plus grand", "Caractères plus grands", false},
             {"v", "Normal", "Caractères de taille normale", false},
             {"RV", "Rouge", "Caractères en rouge", true},
