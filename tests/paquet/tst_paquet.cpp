@@ -103,7 +103,6 @@ class TestPaquet : public QObject
         env.insert(QStringLiteral("KORVANI_PILOTE"), reponses);
         if (imprimer)
             env.insert(QStringLiteral("KORVANI_PILOTE_IMPRIME"), QStringLiteral("1"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(Maison());
         p.setProcessChannelMode(QProcess::MergedChannels);

@@ -77,9 +77,11 @@ public:
             *nouvelle = faire;
         if (faire) {
             F *f = new F;
-            // A window that took its place while it loaded is already there.
+            // A window that took its place while it loaded is already there: this one is nobody's.
             if (!m_fenetre)
                 m_fenetre = f;
+            else if (m_fenetre != f)
+                delete f;
         }
         return m_fenetre;
     }
