@@ -1,5 +1,6 @@
 // The Debian package of this build: what it holds, and the program it installs run as a user of the
 // machine, from a folder he cannot write, keeping his files in his own data folder.
+#include "Outils.h"
 #include "Session.h"
 
 #include <QDir>
@@ -11,13 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <grp.h>
-#include <unistd.h>
 
 namespace {
-// Whom the program runs as when the tests run as root: root writes every folder.
-constexpr uid_t kPersonne = 65534;
-
 struct Sortie
 {
     int code = -1;
@@ -107,11 +103,8 @@ class TestPaquet : public QObject
         p.setWorkingDirectory(Maison());
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setStandardOutputFile(journal);
-        if (::geteuid() == 0)
-            p.setChildProcessModifier([] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(kPersonne) != 0 || ::setuid(kPersonne) != 0)
-                    ::_exit(126);
-            });
+        // An ordinary user, when the tests run as root: root writes every folder.
+        QVERIFY(ProcessusUtilisateur(p));
         p.start(Racine() + QStringLiteral("/usr/lib/korvani/Korvani"), {});
         QVERIFY2(p.waitForStarted(30000), qPrintable(p.errorString()));
     }
@@ -126,11 +119,7 @@ class TestPaquet : public QObject
     }
 
     // Alice's files are hers.
-    void Donne(const QString &chemin)
-    {
-        if (::geteuid() == 0)
-            QCOMPARE(Commande(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), chemin}).code, 0);
-    }
+    void Donne(const QString &chemin) { QVERIFY(DonneUtilisateur(chemin)); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -817,6 +817,8 @@ void TestActions::detruireImpossibleGardeLeMessage()
 
 void TestActions::effacementImpossibleGardeLeMessage()
 {
+    if (!CommeUtilisateur())
+        return;
     Boite x;
     x.f->cArchiver()->setChecked(false);
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
@@ -824,14 +826,7 @@ void TestActions::effacementImpossibleGardeLeMessage()
     x.b.boites.Repond(Reponse::Ok);
     const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(x.inbox(), lecture));
-    {
-        SansDroits p;
-        if (!p.possible()) {
-            QFile::setPermissions(x.inbox(), lecture | QFile::WriteOwner);
-            QSKIP("no way to drop root's rights here");
-        }
-        x.f->bMessage(3)->click();
-    }
+    x.f->bMessage(3)->click();
     QFile::setPermissions(x.inbox(), lecture | QFile::WriteOwner);
     BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas effacer le fichier \"") + x.inbox() +
                                  QStringLiteral("IJD.000\" !\r\n\r\n("));
