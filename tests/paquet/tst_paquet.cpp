@@ -1,5 +1,7 @@
 // The Debian package of this build: what it holds, and the program it installs run as a user of the
 // machine, from a folder he cannot write, keeping his files in his own data folder.
+#include "Banc.h"
+#include "Fiches.h"
 #include "Outils.h"
 #include "Session.h"
 
@@ -206,12 +208,10 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(d));
         QVERIFY(QFile::setPermissions(Maison() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(Ecrit(Boite() + QStringLiteral("Utilisateurs.dat"),
-                      "[ (Korvani v1.0.0) Messagerie " + Boite().toUtf8() + " ]\r\n"
-                      "U=AL\talice\t-1\t\r\n"
-                      "U=JD\tJean Dupont\t-1\t\r\n"));
-        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/ZJD.002"), QByteArray(36, ' ') + "24.12.97 14:05Budget\r\nRendez-vous\r\n"));
+                      AnnuaireOctets(Boite(), {QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=JD\tJean Dupont\t-1\t")})));
+        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/ZJD.002"), Banc::Message("24.12.97 14:05", "Budget", "Rendez-vous")));
         QVERIFY(Ecrit(Boite() + QStringLiteral("AL/Agenda.002"), "24.12.1997 18:30\tR\xe9veillon\tS\tChez Jean\r\n"));
-        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/IJD.003"), QByteArray(36, ' ') + "24.12.97 14:10Menu\r\nHu\xeetres\r\n"));
+        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/IJD.003"), Banc::Message("24.12.97 14:10", "Menu", "Hu\xeetres")));
         Donne(Maison());
 
         // The first start: no mailbox yet (No), started with the session (Yes).

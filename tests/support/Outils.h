@@ -4,8 +4,8 @@
 #include "Boites.h"
 
 #include <QByteArray>
-#include <QProcess>
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>

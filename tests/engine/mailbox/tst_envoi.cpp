@@ -570,8 +570,8 @@ void TestEnvoi::ecritureImpossible()
     const QByteArray attendu = Message(Noel(), QStringLiteral("Important"), QStringLiteral("À ne pas perdre"));
     if (obstacle == QLatin1String("lecture seule")) {
         QDir().mkpath(ab);
-        QFile::setPermissions(ab, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                      | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+        QFile::setPermissions(ab, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     } else if (obstacle == QLatin1String("fichier")) {
         Banc::Ecrit(ab, "pas un dossier");
     } else {

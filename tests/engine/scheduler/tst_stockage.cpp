@@ -5,6 +5,7 @@
 #include "AutomatismesFichiers.h"
 #include "Banc.h"
 #include "Dates.h"
+#include "Fiches.h"
 #include "Outils.h"
 #include "Session.h"
 
@@ -21,9 +22,7 @@ Q_DECLARE_METATYPE(Noyau::Automatisme)
 Q_DECLARE_METATYPE(Noyau::Suggestion)
 
 namespace {
-QDateTime M(int a, int mo, int j, int h, int mi, int s = 0) { return QDateTime(QDate(a, mo, j), QTime(h, mi, s)); }
 // A delay after the start, as the record holds it.
-QDateTime D(int h, int mi, int s) { return QDateTime(Utilitaires::JourZero(), QTime(h, mi, s)); }
 
 // Every field, moments on the wall clock (0 however written), for comparisons that say what differs.
 QString Texte(const Automatisme &a)
@@ -49,15 +48,7 @@ QString Texte(const Suggestion &s)
 Suggestion S(const QString &description, const QString &programme, const QString &parametres, const QString &code,
              qint16 fenetre, const QTime &demarrage, const QTime &max)
 {
-    Suggestion s;
-    s.Description = description;
-    s.Programme = programme;
-    s.Parametres = parametres;
-    s.Repetition = code;
-    s.Fenetre = fenetre;
-    s.DelaiDemarrage = demarrage;
-    s.DelaiMaximum = max;
-    return s;
+    return SuggestionFaite(description, programme, parametres, code, fenetre, demarrage, max);
 }
 
 const QString kCalc = QStringLiteral("C:\\WINDOWS\\CALC.EXE");

@@ -8,6 +8,7 @@
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "Fenetres.h"
+#include "Fiches.h"
 #include "Formes.h"
 #include "Horloge.h"
 #include "Outils.h"
@@ -45,13 +46,7 @@ const QString kLogon = QStringLiteral("alice");
 RendezVous Rdv(const QDate &jour, const QTime &heure, const QString &code, const QString &motCle, int delai = -1,
                const QString &detail = QString())
 {
-    RendezVous r;
-    r.DateHeure = QDateTime(jour, heure);
-    r.DelaiAlarme = qint16(delai);
-    r.Repetition = code;
-    r.MotCle = motCle;
-    r.Detail = detail;
-    return r;
+    return RendezVousFait(QDateTime(jour, heure), code, motCle, delai, detail);
 }
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }

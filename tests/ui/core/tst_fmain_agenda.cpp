@@ -8,6 +8,7 @@
 #include "F_Agenda.h"
 #include "F_Main.h"
 #include "Fenetres.h"
+#include "Fiches.h"
 #include "Horloge.h"
 #include "Outils.h"
 #include "Systeme.h"
@@ -32,13 +33,7 @@ const QDate kAujourdhui(1997, 12, 24);
 RendezVous Rdv(const QDate &jour, const QTime &heure, const QString &code, const QString &motCle,
                const QString &detail = QString())
 {
-    RendezVous r;
-    r.DateHeure = QDateTime(jour, heure);
-    r.DelaiAlarme = -1;
-    r.Repetition = code;
-    r.MotCle = motCle;
-    r.Detail = detail;
-    return r;
+    return RendezVousFait(QDateTime(jour, heure), code, motCle, -1, detail);
 }
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }

@@ -7,8 +7,9 @@
 #include "BoiteRiche.h"
 #include "Envoi.h"
 #include "F_Envoyer.h"
-#include "Fenetres.h"
 #include "F_Main.h"
+#include "Fenetres.h"
+#include "Fiches.h"
 #include "Formes.h"
 #include "Outils.h"
 #include "Reception.h"
@@ -42,7 +43,7 @@ const QString kRtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl
 
 QByteArray Entete(const QString &date, const QString &objet)
 {
-    return QByteArray(36, ' ') + date.toLatin1() + Plateforme::Encode1252(objet) + "\r\n";
+    return EnteteOctets(date.toLatin1(), Plateforme::Encode1252(objet));
 }
 
 // One user's mailbox with its local copy, and the main window.
