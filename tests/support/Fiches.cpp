@@ -1,4 +1,5 @@
 #include "Fiches.h"
+#include "Banc.h"
 #include "Dates.h"
 #include "Texte.h"
 
@@ -36,6 +37,8 @@ Noyau::RendezVous RendezVousFait(const QDateTime &quand, const QString &code, co
     r.Deplacable = deplacable;
     return r;
 }
+
+QString AgendaLu() { return Plateforme::DecodeFichier(Banc::Lit(Noyau::AgendaFichier())); }
 
 QStringList MotsCles()
 {

@@ -18,7 +18,8 @@ QByteArray AgendaOctets(const QStringList &lignes);
 // An appointment of the fields given, the others as a new one holds them.
 Noyau::RendezVous RendezVousFait(const QDateTime &quand, const QString &code, const QString &motCle, int delai = -1,
                                  const QString &detail = QString(), const QTime &duree = QTime(0, 0), qint16 deplacable = 0);
-// The keywords of TableAgenda, element 1 on.
+// The user's agenda file as text, and the keywords of TableAgenda, element 1 on: what the tests read back.
+QString AgendaLu();
 QStringList MotsCles();
 
 // A moment, seconds optional; and an hour of the day zero, as the tables keep delays.

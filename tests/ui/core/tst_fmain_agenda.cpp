@@ -51,8 +51,6 @@ QString Boutons(F_Main *f)
         r += f->bAgenda(i)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return r;
 }
-
-QString Fichier() { return Plateforme::DecodeFichier(Banc::Lit(AgendaFichier())); }
 }
 
 class TestFMainAgenda : public QObject
@@ -242,7 +240,7 @@ private slots:
         QCOMPARE(ListeNombres(l), (QList<int>{1, 3}));
         QCOMPARE(TableAgenda.size(), 4);
         QCOMPARE(TableAgenda.at(3).MotCle, QStringLiteral("C"));
-        QVERIFY(!Fichier().contains(QStringLiteral("\tB\t")));
+        QVERIFY(!AgendaLu().contains(QStringLiteral("\tB\t")));
         QCOMPARE(LigneChoisie(l), 1);
         QCOMPARE(f->tObjet()->text(), QStringLiteral("C"));
         QCOMPARE(Boutons(f), QStringLiteral("10000"));
@@ -323,7 +321,7 @@ private slots:
         Clique(deplacer);
         QCOMPARE(deplacer->text(), QStringLiteral("Déplacer"));
         QCOMPARE(TableAgenda.at(1).DateHeure, QDateTime(QDate(1997, 12, 30), QTime(9, 30)));
-        QVERIFY(Fichier().contains(QStringLiteral("30.12.1997 09:30\t-1\t-\tRéunion")));
+        QVERIFY(AgendaLu().contains(QStringLiteral("30.12.1997 09:30\t-1\t-\tRéunion")));
         QCOMPARE(ListeLignes(l), (QStringList{"07:00 Café (J)", "09:30 Réunion"}));
         QCOMPARE(ListeNombres(l), (QList<int>{2, 1}));
 
