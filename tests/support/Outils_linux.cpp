@@ -2,9 +2,11 @@
 // the resident memory.
 #include "Outils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <csignal>
@@ -13,6 +15,7 @@
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +43,22 @@ std::optional<Compte> CompteEssai()
     }
     QTest::qFail("l'utilisateur korvani-essai ne peut pas être créé (useradd)", __FILE__, __LINE__);
     return std::nullopt;
+}
+
+// Whether a user of no group of the file's may run it: every folder above it entered, the file read
+// and run (a build under /root is closed to him).
+bool OuvertAuxAutres(const QString &fichier)
+{
+    struct stat s = {};
+    const QByteArray f = QFile::encodeName(fichier);
+    if (::stat(f.constData(), &s) != 0 || (s.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH))
+        return false;
+    for (QDir d = QFileInfo(fichier).absoluteDir();;) {
+        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &s) != 0 || !(s.st_mode & S_IXOTH))
+            return false;
+        if (d.isRoot() || !d.cdUp())
+            return true;
+    }
 }
 }
 
@@ -75,6 +94,14 @@ bool CommeUtilisateur(int secondes)
 {
     if (::geteuid() != 0)
         return true;
+    const QString programme = QCoreApplication::applicationFilePath();
+    if (!OuvertAuxAutres(programme)) {
+        QTest::qFail(qPrintable(QStringLiteral("korvani-essai ne peut pas lancer %1 : ses dossiers doivent "
+                                               "être ouverts aux autres (chmod o+x)")
+                                    .arg(programme)),
+                     __FILE__, __LINE__);
+        return false;
+    }
     QProcess enfant;
     if (!ProcessusUtilisateur(enfant))
         return false;
