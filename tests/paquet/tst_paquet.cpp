@@ -1,5 +1,8 @@
 // The Debian package of this build: what it holds, and the program it installs run as a user of the
 // machine, from a folder he cannot write, keeping his files in his own data folder.
+#include "Banc.h"
+#include "Fiches.h"
+#include "Outils.h"
 #include "Session.h"
 
 #include <QDir>
@@ -11,13 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <grp.h>
-#include <unistd.h>
 
 namespace {
-// Whom the program runs as when the tests run as root: root writes every folder.
-constexpr uid_t kPersonne = 65534;
-
 struct Sortie
 {
     int code = -1;
@@ -103,16 +101,12 @@ class TestPaquet : public QObject
         env.insert(QStringLiteral("KORVANI_PILOTE"), reponses);
         if (imprimer)
             env.insert(QStringLiteral("KORVANI_PILOTE_IMPRIME"), QStringLiteral("1"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(Maison());
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setStandardOutputFile(journal);
-        if (::geteuid() == 0)
-            p.setChildProcessModifier([] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(kPersonne) != 0 || ::setuid(kPersonne) != 0)
-                    ::_exit(126);
-            });
+        // An ordinary user, when the tests run as root: root writes every folder.
+        QVERIFY(ProcessusUtilisateur(p));
         p.start(Racine() + QStringLiteral("/usr/lib/korvani/Korvani"), {});
         QVERIFY2(p.waitForStarted(30000), qPrintable(p.errorString()));
     }
@@ -127,11 +121,7 @@ class TestPaquet : public QObject
     }
 
     // Alice's files are hers.
-    void Donne(const QString &chemin)
-    {
-        if (::geteuid() == 0)
-            QCOMPARE(Commande(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), chemin}).code, 0);
-    }
+    void Donne(const QString &chemin) { QVERIFY(DonneUtilisateur(chemin)); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -223,12 +213,10 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(d));
         QVERIFY(QFile::setPermissions(Maison() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(Ecrit(Boite() + QStringLiteral("Utilisateurs.dat"),
-                      "[ (Korvani v1.0.0) Messagerie " + Boite().toUtf8() + " ]\r\n"
-                      "U=AL\talice\t-1\t\r\n"
-                      "U=JD\tJean Dupont\t-1\t\r\n"));
-        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/ZJD.002"), QByteArray(36, ' ') + "24.12.97 14:05Budget\r\nRendez-vous\r\n"));
+                      AnnuaireOctets(Boite(), {QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=JD\tJean Dupont\t-1\t")})));
+        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/ZJD.002"), Banc::Message("24.12.97 14:05", "Budget", "Rendez-vous")));
         QVERIFY(Ecrit(Boite() + QStringLiteral("AL/Agenda.002"), "24.12.1997 18:30\tR\xe9veillon\tS\tChez Jean\r\n"));
-        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/IJD.003"), QByteArray(36, ' ') + "24.12.97 14:10Menu\r\nHu\xeetres\r\n"));
+        QVERIFY(Ecrit(Boite() + QStringLiteral("AL/IJD.003"), Banc::Message("24.12.97 14:10", "Menu", "Hu\xeetres")));
         Donne(Maison());
 
         // The first start: no mailbox yet (No), started with the session (Yes).

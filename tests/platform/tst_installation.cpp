@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 const QFile::Permissions kLecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
@@ -42,6 +41,8 @@ private Q_SLOTS:
         QFETCH(QString, genre);
         QFETCH(bool, sansDroits);
         QFETCH(bool, inscriptible);
+        if (sansDroits && !CommeUtilisateur())
+            return;
         QTemporaryDir d;
         QVERIFY(QFile::setPermissions(d.path(), kLecture | QFile::WriteOwner));
         const QString dossier = d.path() + QStringLiteral("/programme");
@@ -52,30 +53,24 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(dossier));
             QVERIFY(QFile::setPermissions(dossier, genre == QLatin1String("lecture") ? kLecture : kTous));
         }
-        bool vu = false;
-        {
-            std::optional<SansDroits> p;
-            if (sansDroits) {
-                p.emplace();
-                if (!p->possible())
-                    QSKIP("no way to drop root's rights here");
-            }
-            vu = Plateforme::DossierInscriptible(dossier);
-        }
+        const bool vu = Plateforme::DossierInscriptible(dossier);
         QFile::setPermissions(dossier, kTous);
         QCOMPARE(vu, inscriptible);
     }
 
     // The build folder is the developer's; to a user without rights on it, it is an installed program.
+    void programmeInstalle_data()
+    {
+        QTest::addColumn<bool>("autre");
+        QTest::newRow("le développeur") << false;
+        QTest::newRow("un autre utilisateur") << true;
+    }
     void programmeInstalle()
     {
-        QVERIFY(!Plateforme::ProgrammeInstalle());
-        if (::geteuid() != 0)
-            QSKIP("only the super-user can become a user without rights on the build folder");
-        SansDroits p;
-        if (!p.possible())
-            QSKIP("no way to drop root's rights here");
-        QVERIFY(Plateforme::ProgrammeInstalle());
+        QFETCH(bool, autre);
+        if (autre && !CommeAutreUtilisateur())
+            return;
+        QCOMPARE(Plateforme::ProgrammeInstalle(), autre);
     }
 
     void dossierDonnees_data()
@@ -119,23 +114,14 @@ private Q_SLOTS:
         QFETCH(bool, installe);
         QFETCH(bool, variable);
         QFETCH(QString, attendu);
+        if (installe && !CommeAutreUtilisateur())
+            return;
         QTemporaryDir d;
         const Variable donnees("XDG_DATA_HOME", d.path() + QStringLiteral("/donnees"));
         const Variable dossier("KORVANI_DOSSIER_PROGRAMME",
                                variable ? std::optional<QString>(d.path() + QStringLiteral("/autre")) : std::nullopt);
         const QString programme = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        QString vu;
-        {
-            std::optional<SansDroits> p;
-            if (installe) {
-                if (::geteuid() != 0)
-                    QSKIP("only the super-user can become a user without rights on the build folder");
-                p.emplace();
-                if (!p->possible())
-                    QSKIP("no way to drop root's rights here");
-            }
-            vu = Plateforme::DossierProgrammeSysteme();
-        }
+        const QString vu = Plateforme::DossierProgrammeSysteme();
         const QString chemin = attendu == QLatin1String("programme") ? programme
                                : attendu == QLatin1String("donnees") ? d.path() + QStringLiteral("/donnees/Korvani/")
                                                                       : d.path() + QStringLiteral("/autre/");

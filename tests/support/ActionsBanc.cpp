@@ -21,6 +21,20 @@ Automatisme Action(const QString &programme, const QString &code, bool actif, co
     return a;
 }
 
+Noyau::Suggestion SuggestionFaite(const QString &description, const QString &programme, const QString &parametres,
+                                  const QString &code, qint16 fenetre, const QTime &demarrage, const QTime &max)
+{
+    Noyau::Suggestion s;
+    s.Description = description;
+    s.Programme = programme;
+    s.Parametres = parametres;
+    s.Repetition = code;
+    s.Fenetre = fenetre;
+    s.DelaiDemarrage = demarrage;
+    s.DelaiMaximum = max;
+    return s;
+}
+
 int ActionAjoute(const Automatisme &a)
 {
     TableAutomatismes.append(a);

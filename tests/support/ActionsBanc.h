@@ -11,6 +11,9 @@
 Noyau::Automatisme Action(const QString &programme, const QString &code, bool actif, const QDateTime &echeance,
                           const QDateTime &fait = QDateTime(), const QTime &max = QTime(0, 0), qint16 fenetre = 1,
                           const QString &parametres = QString());
+// A suggestion of these fields.
+Noyau::Suggestion SuggestionFaite(const QString &description, const QString &programme, const QString &parametres,
+                                  const QString &code, qint16 fenetre, const QTime &demarrage, const QTime &max);
 // Appends `a` to TableAutomatismes; its row.
 int ActionAjoute(const Noyau::Automatisme &a);
 // A one-off action of `fichier`, due now, appended to TableAutomatismes.

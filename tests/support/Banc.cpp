@@ -1,5 +1,6 @@
 #include "Banc.h"
 #include "Agenda.h"
+#include "Fiches.h"
 #include "Horloge.h"
 #include "Modules.h"
 #include "Reception.h"
@@ -53,10 +54,7 @@ void Banc::MessagerieCree(const QStringList &lignesAnnuaire)
 {
     Noyau::Session.DossierMessagerie = messagerie();
     Noyau::EtatMessagerie.DossierUtilise = messagerie();
-    QByteArray o = "[ (Korvani v1.0.0) Messagerie " + messagerie().toUtf8() + " ]\r\n";
-    for (const QString &l : lignesAnnuaire)
-        o += l.toLatin1() + "\r\n";
-    Ecrit(messagerie() + QStringLiteral("Utilisateurs.dat"), o);
+    Ecrit(messagerie() + QStringLiteral("Utilisateurs.dat"), AnnuaireOctets(messagerie(), lignesAnnuaire));
 }
 
 QProcessEnvironment Banc::Environnement(const QString &tmp) const
@@ -90,15 +88,12 @@ QByteArray Banc::Lit(const QString &chemin)
 
 QByteArray Banc::Message(const QByteArray &dateHeure, const QByteArray &objet, const QByteArray &texte)
 {
-    return QByteArray(36, ' ') + dateHeure + objet + "\r\n" + texte + "\r\n";
+    return EnteteOctets(dateHeure, objet) + texte + "\r\n";
 }
 
 void Banc::AgendaDemarre(const QStringList &lignes)
 {
-    QString t;
-    for (const QString &l : lignes)
-        t += l + Plateforme::CRLF;
-    Ecrit(Noyau::AgendaFichier(), Plateforme::Encode1252(t));
+    Ecrit(Noyau::AgendaFichier(), AgendaOctets(lignes));
     Noyau::AgendaCharge();
 }
 

@@ -70,13 +70,18 @@ bool EnfantGarde(int secondes)
         MemoireBornee();
         return true;
     }
-    QString fonction = QString::fromLatin1(QTest::currentTestFunction());
-    if (const char *ligne = QTest::currentDataTag(); ligne && *ligne)
-        fonction += QLatin1Char(':') + QString::fromUtf8(ligne);
     QProcess enfant;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kEnfant), QStringLiteral("1"));
     enfant.setProcessEnvironment(env);
+    return EnfantVerifie(enfant, secondes);
+}
+
+bool EnfantVerifie(QProcess &enfant, int secondes)
+{
+    QString fonction = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char *ligne = QTest::currentDataTag(); ligne && *ligne)
+        fonction += QLatin1Char(':') + QString::fromUtf8(ligne);
     enfant.setProcessChannelMode(QProcess::MergedChannels);
     enfant.start(QCoreApplication::applicationFilePath(), {fonction});
     if (!enfant.waitForStarted()) {
@@ -92,8 +97,14 @@ bool EnfantGarde(int secondes)
         return false;
     }
     const QByteArray sortie = enfant.readAll();
-    if (enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0 && sortie.contains("0 failed"))
+    if (enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0 && sortie.contains("0 failed")) {
+        for (const QByteArray &l : sortie.split('\n'))
+            if (l.startsWith("SKIP")) {
+                QTest::qSkip(l.constData(), __FILE__, __LINE__);
+                break;
+            }
         return false;
+    }
     // The child's failures, or all it said when it died without one.
     QByteArray echecs;
     for (const QByteArray &l : sortie.split('\n'))

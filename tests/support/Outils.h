@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,20 +40,21 @@ private:
     QByteArray m_ancienne;
 };
 
-// root passes over file permissions: while this lives, root's file system uid is nobody's, so they hold again.
-class SansDroits
-{
-public:
-    SansDroits();
-    ~SansDroits();
-    SansDroits(const SansDroits &) = delete;
-    SansDroits &operator=(const SansDroits &) = delete;
-    // False when running as root and the rights could not be dropped: the test should skip.
-    bool possible() const;
-
-private:
-    bool m_actif = false;
-};
+// The tests' ordinary user, whom file rights bind where root passes over them: when the tests run as
+// root, korvani-essai, a system user made at the first need (once, whichever test comes first).
+// Runs the current test function, with its current row, again in a child process as that user, with
+// a home and temporary folder of his own, when the tests run as root. Returns true where the caller
+// does the work: as an ordinary user already, or in that child; in root's process it checks that the
+// child passed, records a failure otherwise, and returns false.
+bool CommeUtilisateur(int secondes = 120);
+// The same for a test that needs a user other than the one who built the program, without rights on
+// its folders: one who runs the tests himself cannot become another, and the test skips.
+bool CommeAutreUtilisateur(int secondes = 120);
+// The process, when started, runs as the tests' ordinary user if the tests run as root (nothing
+// otherwise); false, with a failure recorded, when that user cannot be had.
+bool ProcessusUtilisateur(QProcess &p);
+// Gives `chemin` and everything below it to the tests' ordinary user when the tests run as root.
+bool DonneUtilisateur(const QString &chemin);
 
 // A folder where no file can grow: under a file-size limit (SIGXFSZ ignored as the program ignores
 // it, Plateforme::LimiteTailleSansSignal, so writes fail), or on
@@ -112,6 +114,9 @@ bool EnfantGarde(int secondes = 60);
 // What the program says where the system names itself: Windows' words on Windows, `ailleurs` on the
 // other systems.
 QString MotsDuSysteme(const QString &windows, const QString &ailleurs);
+// Starts `enfant`, made ready by the caller, on the current test function and row, and waits for it
+// at most `secondes`: records its failures, or says its skip; returns false, the parent's answer.
+bool EnfantVerifie(QProcess &enfant, int secondes);
 // The address space a child may still take: enough for any test, far below a read without end
 // (Linux only; nothing elsewhere).
 void MemoireBornee();

@@ -1,34 +1,136 @@
-// The tests' means on Linux: rights dropped for root, full disks, other mounts, a bounded memory,
+// The tests' means on Linux: an ordinary user for root, full disks, other mounts, a bounded memory,
 // the resident memory.
 #include "Outils.h"
 #include "Systeme.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/fsuid.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-SansDroits::SansDroits()
+namespace {
+const char kEssai[] = "korvani-essai";
+
+struct Compte
 {
-    if (geteuid() == 0) {
-        setfsuid(65534);
-        // setfsuid reports the previous uid whether or not it changed it: ask again.
-        m_actif = setfsuid(uid_t(-1)) == 65534;
+    uid_t uid;
+    gid_t gid;
+};
+
+// korvani-essai, made when missing; useradd holds the lock of the user files, so that test programs
+// started together make him once: the one that finds the lock taken looks again.
+std::optional<Compte> CompteEssai()
+{
+    for (int essai = 0; essai < 40; ++essai) {
+        if (const passwd *pw = ::getpwnam(kEssai))
+            return Compte{pw->pw_uid, pw->pw_gid};
+        QProcess::execute(QStringLiteral("useradd"),
+                          {QStringLiteral("--system"), QStringLiteral("--user-group"), QStringLiteral("--no-create-home"),
+                           QStringLiteral("--home-dir"), QStringLiteral("/nonexistent"), QStringLiteral("--shell"),
+                           QStringLiteral("/usr/sbin/nologin"), QString::fromLatin1(kEssai)});
+        if (::getpwnam(kEssai) == nullptr)
+            QThread::msleep(250);
+    }
+    QTest::qFail("l'utilisateur korvani-essai ne peut pas être créé (useradd)", __FILE__, __LINE__);
+    return std::nullopt;
+}
+
+// Whether a user of no group of the file's may run it: every folder above it entered, the file read
+// and run (a build under /root is closed to him).
+bool OuvertAuxAutres(const QString &fichier)
+{
+    struct stat s = {};
+    const QByteArray f = QFile::encodeName(fichier);
+    if (::stat(f.constData(), &s) != 0 || (s.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH))
+        return false;
+    for (QDir d = QFileInfo(fichier).absoluteDir();;) {
+        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &s) != 0 || !(s.st_mode & S_IXOTH))
+            return false;
+        if (d.isRoot() || !d.cdUp())
+            return true;
     }
 }
-
-SansDroits::~SansDroits()
-{
-    if (m_actif)
-        setfsuid(0);
 }
 
-bool SansDroits::possible() const { return geteuid() != 0 || m_actif; }
+bool ProcessusUtilisateur(QProcess &p)
+{
+    if (::geteuid() != 0)
+        return true;
+    const std::optional<Compte> c = CompteEssai();
+    if (!c)
+        return false;
+    p.setChildProcessModifier([c] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(c->gid) != 0 || ::setuid(c->uid) != 0)
+            ::_exit(126);
+    });
+    return true;
+}
+
+bool DonneUtilisateur(const QString &chemin)
+{
+    if (::geteuid() != 0)
+        return true;
+    const std::optional<Compte> c = CompteEssai();
+    if (!c)
+        return false;
+    bool ok = ::lchown(QFile::encodeName(chemin).constData(), c->uid, c->gid) == 0;
+    QDirIterator it(chemin, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = ::lchown(QFile::encodeName(it.next()).constData(), c->uid, c->gid) == 0 && ok;
+    return ok;
+}
+
+bool CommeUtilisateur(int secondes)
+{
+    if (::geteuid() != 0)
+        return true;
+    const QString programme = QCoreApplication::applicationFilePath();
+    if (!OuvertAuxAutres(programme)) {
+        QTest::qFail(qPrintable(QStringLiteral("korvani-essai ne peut pas lancer %1 : ses dossiers doivent "
+                                               "être ouverts aux autres (chmod o+x)")
+                                    .arg(programme)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    QProcess enfant;
+    if (!ProcessusUtilisateur(enfant))
+        return false;
+    // His own home and temporary files: root's are closed to him.
+    QTemporaryDir maison;
+    if (!DonneUtilisateur(maison.path())) {
+        QTest::qFail("le dossier de korvani-essai ne peut pas lui être donné", __FILE__, __LINE__);
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *nom : {"USER", "LOGNAME"})
+        env.insert(QString::fromLatin1(nom), QString::fromLatin1(kEssai));
+    for (const char *nom : {"HOME", "TMPDIR"})
+        env.insert(QString::fromLatin1(nom), maison.path());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    enfant.setProcessEnvironment(env);
+    return EnfantVerifie(enfant, secondes);
+}
+
+bool CommeAutreUtilisateur(int secondes)
+{
+    if (::geteuid() == 0)
+        return CommeUtilisateur(secondes);
+    if (const passwd *pw = ::getpwuid(::geteuid()); pw && qstrcmp(pw->pw_name, kEssai) == 0)
+        return true;
+    QTest::qSkip("only root can become a user without rights on the build folder", __FILE__, __LINE__);
+    return false;
+}
 
 namespace {
 bool TmpfsMonte(const QString &dossier, const char *options)

@@ -115,9 +115,11 @@ private:
     void Fait(F *f)
     {
         Plateforme::DemandeursSuivis();
-        // A window that took its place while it loaded is already there.
+        // A window that took its place while it loaded is already there: this one is nobody's.
         if (!m_fenetre)
             m_fenetre = f;
+        else if (m_fenetre != f)
+            delete f;
     }
     QPointer<F> m_fenetre;
 };

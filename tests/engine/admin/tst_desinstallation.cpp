@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <unistd.h>
 
 using namespace Noyau;
 using namespace Utilitaires;
@@ -324,27 +323,16 @@ private Q_SLOTS:
     // to give back, and the deletion goes on.
     void droitsRendus()
     {
+        // Everything belongs to the user who runs the deletion, whom the rights bind.
+        if (!CommeUtilisateur())
+            return;
         Banc b;
         const QString d = b.racine() + QStringLiteral("/arbre");
         Banc::Ecrit(d + QStringLiteral("/fige/dedans.txt"), "x");
         Banc::Ecrit(d + QStringLiteral("/lecture-seule.txt"), "x");
-        // Everything belongs to the user who runs the deletion.
-        QVERIFY(QFile::setPermissions(b.racine(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                      QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                                      QFile::WriteOther | QFile::ExeOther));
-        for (const QString &f : {d, d + QStringLiteral("/fige"), d + QStringLiteral("/fige/dedans.txt"),
-                                 d + QStringLiteral("/lecture-seule.txt")})
-            QVERIFY(::chown(QFile::encodeName(f).constData(), 65534, 65534) == 0 || ::geteuid() != 0);
         QVERIFY(QFile::setPermissions(d + QStringLiteral("/fige"), QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY(QFile::setPermissions(d, QFile::ReadOwner | QFile::ExeOwner));
-        bool detruit = false;
-        {
-            SansDroits s;
-            if (!s.possible())
-                QSKIP("no way to drop root's rights here");
-            detruit = Plateforme::DossierDetruit(d);
-        }
-        QVERIFY(detruit);
+        QVERIFY(Plateforme::DossierDetruit(d));
         QVERIFY(!QFileInfo::exists(d));
     }
 
@@ -387,15 +375,13 @@ private Q_SLOTS:
     // An installed program: the user's data go as ever, and the box says how the package itself goes.
     void installeParPaquet()
     {
+        // A program folder the user cannot write is an installed program's.
+        if (!CommeAutreUtilisateur())
+            return;
         Banc b;
         b.boites.Repond(Reponse::Ok);
-        {
-            // A program folder the user cannot write is an installed program's.
-            SansDroits s;
-            if (!s.possible() || !Plateforme::ProgrammeInstalle())
-                QSKIP("the test program's folder can be written here");
-            DesinstallationEffectue();
-        }
+        QVERIFY(Plateforme::ProgrammeInstalle());
+        DesinstallationEffectue();
         QCOMPARE(b.boites.vues.size(), 1);
         QCOMPARE(b.boites.vues.at(0).texte,
                  QStringLiteral("La désinstallation de Korvani est terminée.") + L2 +

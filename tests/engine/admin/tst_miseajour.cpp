@@ -404,15 +404,11 @@ private Q_SLOTS:
     // An installed program is the package manager's to update: nothing is asked.
     void programmeInstalle()
     {
+        if (!CommeAutreUtilisateur())
+            return;
         Poste x;
-        bool suite = false;
-        {
-            SansDroits s;
-            if (!s.possible() || !Plateforme::ProgrammeInstalle())
-                QSKIP("the test program's folder can be written here");
-            suite = MiseAJourVerifie(QString());
-        }
-        QVERIFY(suite);
+        QVERIFY(Plateforme::ProgrammeInstalle());
+        QVERIFY(MiseAJourVerifie(QString()));
         QVERIFY(x.b.boites.vues.isEmpty());
         QCOMPARE(x.LitReglage(), QString());
     }

@@ -1,6 +1,7 @@
 // The alarm check of a tick without a window: which appointments are due at the moment the clock says.
 #include "Agenda.h"
 #include "Alarmes.h"
+#include "Fiches.h"
 #include "Horloge.h"
 #include "Moteur.h"
 #include "Systeme.h"
@@ -12,15 +13,8 @@ using namespace Noyau;
 namespace {
 RendezVous Rdv(const QDateTime &quand, int delai, const QString &code, const QString &motCle = "Mot")
 {
-    RendezVous r;
-    r.DateHeure = quand;
-    r.DelaiAlarme = qint16(delai);
-    r.Repetition = code;
-    r.MotCle = motCle;
-    return r;
+    return RendezVousFait(quand, code, motCle, delai);
 }
-
-QDateTime M(int a, int mo, int j, int h, int mi, int s = 0) { return QDateTime(QDate(a, mo, j), QTime(h, mi, s)); }
 }
 
 class TestAlarmes : public QObject

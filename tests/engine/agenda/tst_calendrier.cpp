@@ -2,6 +2,7 @@
 // words, the cells of a month, and the days "<" and ">" go to.
 #include "Agenda.h"
 #include "Calendrier.h"
+#include "Fiches.h"
 
 #include <QTest>
 
@@ -10,11 +11,7 @@ using namespace Noyau;
 namespace {
 RendezVous Rdv(const QDate &jour, const QString &code, const QTime &heure = QTime(10, 0), const QString &motCle = "Mot")
 {
-    RendezVous r;
-    r.DateHeure = QDateTime(jour, heure);
-    r.Repetition = code;
-    r.MotCle = motCle;
-    return r;
+    return RendezVousFait(QDateTime(jour, heure), code, motCle, 0);
 }
 
 // The days of the month shown, as the cells show them: "" for a cell with no day, "(n)" for a hidden one,

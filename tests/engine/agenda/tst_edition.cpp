@@ -3,6 +3,7 @@
 #include "Agenda.h"
 #include "Banc.h"
 #include "Edition.h"
+#include "Fiches.h"
 #include "Texte.h"
 
 #include <QDir>
@@ -13,20 +14,7 @@ using namespace Noyau;
 namespace {
 RendezVous Rdv(const QString &motCle, const QDate &jour = QDate(1997, 12, 26), const QString &code = "-")
 {
-    RendezVous r;
-    r.DateHeure = QDateTime(jour, QTime(10, 0));
-    r.DelaiAlarme = 5;
-    r.Repetition = code;
-    r.MotCle = motCle;
-    return r;
-}
-
-QStringList MotsCles()
-{
-    QStringList r;
-    for (int i = 1; i < TableAgenda.size(); ++i)
-        r << TableAgenda.at(i).MotCle;
-    return r;
+    return RendezVousFait(QDateTime(jour, QTime(10, 0)), code, motCle, 5);
 }
 
 QStringList FichierMotsCles()

@@ -2,10 +2,11 @@
 // years against the occurrence rule, its alarms, texts and names, and a copy that cannot be written.
 #include "Agenda.h"
 #include "Banc.h"
-#include "Modules.h"
 #include "Calendrier.h"
+#include "Fiches.h"
 #include "Horloge.h"
 #include "Ical.h"
+#include "Modules.h"
 #include "Session.h"
 
 #include <QDir>
@@ -20,14 +21,7 @@ namespace {
 RendezVous Rdv(const QDateTime &quand, const QString &code, const QString &motCle, int delai = -1,
                const QTime &duree = QTime(0, 0), const QString &detail = QString())
 {
-    RendezVous r;
-    r.DateHeure = quand;
-    r.Repetition = code;
-    r.MotCle = motCle;
-    r.DelaiAlarme = qint16(delai);
-    r.Duree = duree;
-    r.Detail = detail;
-    return r;
+    return RendezVousFait(quand, code, motCle, delai, detail, duree);
 }
 
 struct Calendrier

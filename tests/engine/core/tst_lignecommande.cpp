@@ -78,7 +78,6 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_DATA_HOME"), d.path() + QStringLiteral("/donnees"));
         env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), d.path() + QStringLiteral("/programme"));
         env.insert(QStringLiteral("TMPDIR"), d.path() + QStringLiteral("/tmp"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         // A platform that does not exist: making the application would end the program in error.
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("aucune"));
         QProcess p;

@@ -1,6 +1,7 @@
 // Two real copies of the program, alice's and bob's, sharing one mailbox folder.
 #include "Banc.h"
 #include "Envoi.h"
+#include "Fiches.h"
 #include "Session.h"
 #include "Veille.h"
 
@@ -112,9 +113,7 @@ private Q_SLOTS:
         Banc b;
         const QString messagerie = b.messagerie();
         Banc::Ecrit(messagerie + QStringLiteral("Utilisateurs.dat"),
-                    "[ (Korvani v1.0.0) Messagerie " + messagerie.toUtf8() + " ]\r\n"
-                    "U=AL\talice\t-1\t\r\n"
-                    "U=BO\tbob\t-1\t\r\n");
+                    AnnuaireOctets(messagerie, {QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=BO\tbob\t-1\t")}));
         Copie alice, bob;
         Prepare(alice, b.racine(), QStringLiteral("alice"), messagerie);
         Prepare(bob, b.racine(), QStringLiteral("bob"), messagerie);

@@ -15,10 +15,7 @@
 using namespace Noyau;
 
 namespace {
-QByteArray Message(const QByteArray &objet)
-{
-    return QByteArray(36, ' ') + "01.01.98 08:00" + objet + "\r\nBonjour\r\n";
-}
+QByteArray Message(const QByteArray &objet) { return Banc::Message("01.01.98 08:00", objet); }
 
 bool HeureFixe(const QString &chemin, const QDateTime &moment)
 {

@@ -15,16 +15,10 @@
 #include <QTest>
 #include <memory>
 #include <numeric>
-#include <unistd.h>
 
 using namespace Noyau;
 
 namespace {
-QByteArray Message(const QByteArray &dateHeure, const QByteArray &objet, const QByteArray &texte = "Bonjour")
-{
-    return Banc::Message(dateHeure, objet, texte);
-}
-
 QDateTime Moment(int j, int m, int a, int h, int mi) { return QDateTime(QDate(a, m, j), QTime(h, mi)); }
 
 // What the engine tells the windows of the received messages, in order: "chargés", "partis" with
@@ -164,8 +158,8 @@ private Q_SLOTS:
     {
         MessagesCharge();
         QCOMPARE(TableMessages.size(), 1);
-        const QByteArray message = Message("03.02.99 09:05", "Planning d'\xe9t\xe9.xls",
-                                           "Planning d'\xe9t\xe9.xls\r\nVoici le fichier \xe0 jour.");
+        const QByteArray message = Banc::Message("03.02.99 09:05", "Planning d'\xe9t\xe9.xls",
+                                                 "Planning d'\xe9t\xe9.xls\r\nVoici le fichier \xe0 jour.");
         const QByteArray joint("\x00\x01\xff\r\n\x1a fin", 10);
         Banc::Ecrit(boite() + "WBO.000", message);
         Banc::Ecrit(boite() + "Fichier.000", joint);
@@ -225,7 +219,7 @@ private Q_SLOTS:
         const auto depose = [this](const QString &m) {
             const QDate jour = QDate(1998, 1, 1).addDays(m.section(QLatin1Char(' '), 1, 1).toInt() - 1);
             Banc::Ecrit(boite() + m.section(QLatin1Char(' '), 0, 0),
-                        Message(jour.toString("dd.MM.yy").toLatin1() + " 08:00", m.section(QLatin1Char(' '), 2).toUtf8()));
+                        Banc::Message(jour.toString("dd.MM.yy").toLatin1() + " 08:00", m.section(QLatin1Char(' '), 2).toUtf8()));
         };
         for (const QString &m : avant)
             depose(m);
@@ -247,11 +241,11 @@ private Q_SLOTS:
     // Older, but found later: it comes last.
     void trouvePlusTard()
     {
-        Banc::Ecrit(boite() + "IAB.000", Message("01.01.98 08:00", "ancien"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "ancien"));
         MessagesCharge();
-        Banc::Ecrit(boite() + "IEF.000", Message("02.01.98 08:00", "deux"));
+        Banc::Ecrit(boite() + "IEF.000", Banc::Message("02.01.98 08:00", "deux"));
         MessagesRecoit();
-        Banc::Ecrit(boite() + "IGH.000", Message("01.12.97 08:00", "plus ancien"));
+        Banc::Ecrit(boite() + "IGH.000", Banc::Message("01.12.97 08:00", "plus ancien"));
         Journal j;
         MessagesRecoit();
         QCOMPARE(Noms(), (QStringList{"IAB.000", "IEF.000", "IGH.000"}));
@@ -268,7 +262,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, parReception);
         for (const char *n : {"IAB.000", "WCD.001", "FICHIER.001", "AGENDA.004", "$TEMP.000", ".IEF.000"})
-            Banc::Ecrit(boite() + n, Message("01.02.98 10:00", n));
+            Banc::Ecrit(boite() + n, Banc::Message("01.02.98 10:00", n));
         QVERIFY(QDir().mkpath(boite() + "IGH.000"));
         if (parReception)
             MessagesRecoit();
@@ -287,7 +281,7 @@ private Q_SLOTS:
     // Names of other machines' files may differ in case; the index holds them in capitals.
     void nomsEnCapitales()
     {
-        Banc::Ecrit(boite() + "zcd.002", Message("01.02.98 10:00", "Rendez-vous"));
+        Banc::Ecrit(boite() + "zcd.002", Banc::Message("01.02.98 10:00", "Rendez-vous"));
         Banc::Ecrit(boite() + "Agenda.002", "01.03.1998 10:00\tVisite\t-\tD\xe9tail\r\n");
         MessagesRecoit();
         QCOMPARE(Noms(), QStringList{"ZCD.002"});
@@ -300,10 +294,10 @@ private Q_SLOTS:
     // Equal dates keep the order the exchange sort leaves them in, from the listing order.
     void egalitesCommeLEchange()
     {
-        Banc::Ecrit(boite() + "IAA.000", Message("02.01.98 08:00", "a"));
-        Banc::Ecrit(boite() + "IBB.000", Message("02.01.98 08:00", "b"));
-        Banc::Ecrit(boite() + "ICC.000", Message("01.01.98 08:00", "c"));
-        Banc::Ecrit(boite() + "IDD.000", Message("02.01.98 08:00", "d"));
+        Banc::Ecrit(boite() + "IAA.000", Banc::Message("02.01.98 08:00", "a"));
+        Banc::Ecrit(boite() + "IBB.000", Banc::Message("02.01.98 08:00", "b"));
+        Banc::Ecrit(boite() + "ICC.000", Banc::Message("01.01.98 08:00", "c"));
+        Banc::Ecrit(boite() + "IDD.000", Banc::Message("02.01.98 08:00", "d"));
         MessagesCharge();
         // C is swapped with A, which goes where C was, after B; D stays behind.
         QCOMPARE(Noms(), (QStringList{"ICC.000", "IBB.000", "IAA.000", "IDD.000"}));
@@ -359,7 +353,8 @@ private Q_SLOTS:
         const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
         QTest::newRow("vide") << QByteArray() << zero;
         QTest::newRow("binaire") << QByteArray("\x00\xff\xfe\x01\r\r\n\x00", 8) << zero;
-        QTest::newRow("lettres dans la date") << Message("xx.yy.zz 12:34", "Objet") << QDateTime(QDate(1899, 12, 30), QTime(12, 34));
+        QTest::newRow("lettres dans la date")
+            << Banc::Message("xx.yy.zz 12:34", "Objet") << QDateTime(QDate(1899, 12, 30), QTime(12, 34));
         QTest::newRow("une seule ligne immense") << QByteArray(2 * 1024 * 1024, 'x') << zero;
         QTest::newRow("retours chariot seuls") << QByteArray("\r\r\r\r") << zero;
         QTest::newRow("UTF-8 coupé") << QByteArray(36, ' ') + "03.02.99 09:05\xc3" << QDateTime(QDate(1999, 2, 3), QTime(9, 5));
@@ -382,10 +377,11 @@ private Q_SLOTS:
     // A file that cannot be opened yet (its writer holds it) shows up at a later poll.
     void fichierInaccessible()
     {
-        if (::geteuid() == 0)
-            QSKIP("the super-user opens every file");
+        // root opens every file.
+        if (!CommeUtilisateur())
+            return;
         const QString chemin = boite() + "IAB.000";
-        Banc::Ecrit(chemin, Message("01.01.98 08:00", "un"));
+        Banc::Ecrit(chemin, Banc::Message("01.01.98 08:00", "un"));
         QVERIFY(QFile::setPermissions(chemin, QFileDevice::Permissions()));
         MessagesRecoit();
         QCOMPARE(TableMessages.size(), 1);
@@ -397,9 +393,9 @@ private Q_SLOTS:
     // Refreshing the local copy makes it the inbox's exact copy, archives excepted.
     void copieLocaleExacte()
     {
-        Banc::Ecrit(boite() + "IAB.000", Message("01.01.98 08:00", "nouveau"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "nouveau"));
         Banc::Ecrit(copie() + "IAB.000", "ancienne version");
-        Banc::Ecrit(copie() + "IZZ.009", Message("01.01.98 08:00", "effacé ailleurs"));
+        Banc::Ecrit(copie() + "IZZ.009", Banc::Message("01.01.98 08:00", "effacé ailleurs"));
         Banc::Ecrit(copie() + "Reçus/archive.txt", "archive");
         MessagesCharge();
         QCOMPARE(Contenu(copie()), QStringList{"IAB.000"});
@@ -417,7 +413,7 @@ private Q_SLOTS:
     void copieLocaleProtegee()
     {
         QFETCH(bool, messagerieIciMeme);
-        const QByteArray m = Message("01.01.98 08:00", "gardé");
+        const QByteArray m = Banc::Message("01.01.98 08:00", "gardé");
         if (messagerieIciMeme) {
             Session.DossierMessagerie = b->programme();
             EtatMessagerie.DossierUtilise = b->programme();
@@ -445,9 +441,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, initiales);
         Session.Initiales = initiales;
-        Banc::Ecrit(b->programme() + "IAB.000", Message("01.01.98 08:00", "à la racine"));
+        Banc::Ecrit(b->programme() + "IAB.000", Banc::Message("01.01.98 08:00", "à la racine"));
         Banc::Ecrit(b->programme() + "Automatismes.dat", "garde");
-        Banc::Ecrit(b->messagerie() + "IAB.000", Message("01.01.98 08:00", "à la racine"));
+        Banc::Ecrit(b->messagerie() + "IAB.000", Banc::Message("01.01.98 08:00", "à la racine"));
         MessagesCharge();
         MessagesRecoit();
         QCOMPARE(TableMessages.size(), 1);
@@ -457,7 +453,7 @@ private Q_SLOTS:
 
     void sansMessagerie()
     {
-        Banc::Ecrit(boite() + "IAB.000", Message("01.01.98 08:00", "un"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "un"));
         MessagesCharge();
         QCOMPARE(TableMessages.size(), 2);
         EtatMessagerie.DossierUtilise = QStringLiteral("-");

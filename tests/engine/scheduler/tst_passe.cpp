@@ -5,6 +5,7 @@
 #include "AutomatismesFichiers.h"
 #include "Banc.h"
 #include "Dates.h"
+#include "Fiches.h"
 #include "Horloge.h"
 #include "Moteur.h"
 #include "Outils.h"
@@ -24,8 +25,6 @@ using namespace Noyau;
 using Utilitaires::Secondes;
 
 namespace {
-QDateTime M(int a, int mo, int j, int h, int mi, int s = 0) { return QDateTime(QDate(a, mo, j), QTime(h, mi, s)); }
-QDateTime D(int h, int mi, int s) { return QDateTime(Utilitaires::JourZero(), QTime(h, mi, s)); }
 
 // A program that no machine has: each run of it leaves one line in the log, and nothing else.
 const QString kAbsent = QStringLiteral("/korvani/absent/programme");

@@ -5,6 +5,7 @@
 #include "AutomatismesFichiers.h"
 #include "Banc.h"
 #include "Dates.h"
+#include "Fiches.h"
 #include "Outils.h"
 #include "Session.h"
 
@@ -21,9 +22,7 @@ Q_DECLARE_METATYPE(Noyau::Automatisme)
 Q_DECLARE_METATYPE(Noyau::Suggestion)
 
 namespace {
-QDateTime M(int a, int mo, int j, int h, int mi, int s = 0) { return QDateTime(QDate(a, mo, j), QTime(h, mi, s)); }
 // A delay after the start, as the record holds it.
-QDateTime D(int h, int mi, int s) { return QDateTime(Utilitaires::JourZero(), QTime(h, mi, s)); }
 
 // Every field, moments on the wall clock (0 however written), for comparisons that say what differs.
 QString Texte(const Automatisme &a)
@@ -49,15 +48,7 @@ QString Texte(const Suggestion &s)
 Suggestion S(const QString &description, const QString &programme, const QString &parametres, const QString &code,
              qint16 fenetre, const QTime &demarrage, const QTime &max)
 {
-    Suggestion s;
-    s.Description = description;
-    s.Programme = programme;
-    s.Parametres = parametres;
-    s.Repetition = code;
-    s.Fenetre = fenetre;
-    s.DelaiDemarrage = demarrage;
-    s.DelaiMaximum = max;
-    return s;
+    return SuggestionFaite(description, programme, parametres, code, fenetre, demarrage, max);
 }
 
 const QString kCalc = QStringLiteral("C:\\WINDOWS\\CALC.EXE");
@@ -232,9 +223,8 @@ private Q_SLOTS:
     // A file of actions that is there but cannot be read is said at start; the start goes on.
     void fichierIllisible()
     {
-        SansDroits sans;
-        if (!sans.possible())
-            QSKIP("the rights of root cannot be dropped here");
+        if (!CommeUtilisateur())
+            return;
         Banc b;
         const QString chemin = b.programme() + "Automatismes.dat";
         Banc::Ecrit(chemin, "/x\t\t1\tJ\t-1\t01.10.1996\t08:30\t30.09.1996\t08:30\t00:15\r\n");

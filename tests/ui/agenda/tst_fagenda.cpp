@@ -8,6 +8,7 @@
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "Fenetres.h"
+#include "Fiches.h"
 #include "Formes.h"
 #include "Horloge.h"
 #include "Outils.h"
@@ -45,13 +46,7 @@ const QString kLogon = QStringLiteral("alice");
 RendezVous Rdv(const QDate &jour, const QTime &heure, const QString &code, const QString &motCle, int delai = -1,
                const QString &detail = QString())
 {
-    RendezVous r;
-    r.DateHeure = QDateTime(jour, heure);
-    r.DelaiAlarme = qint16(delai);
-    r.Repetition = code;
-    r.MotCle = motCle;
-    r.Detail = detail;
-    return r;
+    return RendezVousFait(QDateTime(jour, heure), code, motCle, delai, detail);
 }
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
@@ -71,8 +66,6 @@ void Tape(QWidget *champ, const QString &texte)
             QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
-
-QString Fichier() { return Plateforme::DecodeFichier(Banc::Lit(AgendaFichier())); }
 
 // The format of the character at the position of the document.
 QTextCharFormat FormatEn(QTextDocument *d, int position)
@@ -198,7 +191,8 @@ private slots:
         QCOMPARE(r.DateHeure, QDateTime(QDate(1997, 12, 30), QTime(9, 5)));
         QCOMPARE(r.DelaiAlarme, qint16(-1));
         QCOMPARE(r.Repetition, QStringLiteral("-"));
-        QVERIFY(Fichier().startsWith(QStringLiteral("<*<TAV>*>30.12.1997 09:05\t-1\t-\tDentiste\t00:00\t0\r\nCabinet Martin\r\n")));
+        QVERIFY(
+            AgendaLu().startsWith(QStringLiteral("<*<TAV>*>30.12.1997 09:05\t-1\t-\tDentiste\t00:00\t0\r\nCabinet Martin\r\n")));
         QCOMPARE(ListeLignes(f->lAgenda()), QStringList{"09:05 Dentiste"});
         QCOMPARE(ListeNombres(f->lAgenda()), QList<int>{1});
         QCOMPARE(LigneChoisie(f->lAgenda()), 0);
@@ -322,7 +316,7 @@ private slots:
         QCOMPARE(ListeLignes(f->lAgenda()), (QStringList{"      Marché (S)", "10:00 Chorale"}));
         QCOMPARE(f->lAgenda()->currentItem()->data(Qt::UserRole).toInt(), 1);
         QVERIFY(f->lAgenda()->currentItem()->isSelected());
-        QVERIFY(Fichier().contains(QStringLiteral("29.12.1997 10:00\t20\tO\tChorale\t01:30\t1\r\nSalle 3\r\nTénors\r\n")));
+        QVERIFY(AgendaLu().contains(QStringLiteral("29.12.1997 10:00\t20\tO\tChorale\t01:30\t1\r\nSalle 3\r\nTénors\r\n")));
     }
 
     // "Ajouter" while a line is selected adds: the selection goes first.

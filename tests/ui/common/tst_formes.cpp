@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace Utilitaires;
 
@@ -28,14 +29,21 @@ class Unique : public QWidget
 public:
     static inline Noyau::FenetreUnique<Unique> *s_garde = nullptr;
     static inline int s_faites = 0;
+    static inline int s_vivantes = 0;
+    // The next one made makes, while it loads, another of its kind that takes the place first.
+    static inline bool s_devancee = false;
     Unique()
     {
         ++s_faites;
+        ++s_vivantes;
+        if (std::exchange(s_devancee, false))
+            new Unique;
         s_garde->Arrive(this);
         vue = s_garde->Prend();
     }
     ~Unique() override
     {
+        --s_vivantes;
         if (s_partAuDepart)
             s_garde->Part(this);
     }
@@ -203,6 +211,26 @@ private slots:
         std::unique_ptr<Unique> h(garde.Prend(&nouvelle));
         QVERIFY(nouvelle);
         QCOMPARE(Unique::s_faites, 4);
+    }
+
+    // A window whose load made another that took the place: the one kept is given, the other goes.
+    void fenetreUniqueDevancee()
+    {
+        Noyau::FenetreUnique<Unique> garde;
+        Unique::s_garde = &garde;
+        Unique::s_faites = 0;
+        Unique::s_vivantes = 0;
+        Unique::s_partAuDepart = true;
+        Unique::s_devancee = true;
+        bool nouvelle = false;
+        std::unique_ptr<Unique> f(garde.Prend(&nouvelle));
+        QVERIFY(f && nouvelle);
+        QCOMPARE(Unique::s_faites, 2);
+        QCOMPARE(Unique::s_vivantes, 1);
+        QCOMPARE(garde.Ouverte(), f.get());
+        QCOMPARE(f->vue, f.get());
+        QCOMPARE(garde.Prend(&nouvelle), f.get());
+        QVERIFY(!nouvelle);
     }
 
     void texteEfface()

@@ -8,6 +8,7 @@
 #include "F_Agenda.h"
 #include "F_Main.h"
 #include "Fenetres.h"
+#include "Fiches.h"
 #include "Horloge.h"
 #include "Outils.h"
 #include "Systeme.h"
@@ -32,13 +33,7 @@ const QDate kAujourdhui(1997, 12, 24);
 RendezVous Rdv(const QDate &jour, const QTime &heure, const QString &code, const QString &motCle,
                const QString &detail = QString())
 {
-    RendezVous r;
-    r.DateHeure = QDateTime(jour, heure);
-    r.DelaiAlarme = -1;
-    r.Repetition = code;
-    r.MotCle = motCle;
-    r.Detail = detail;
-    return r;
+    return RendezVousFait(QDateTime(jour, heure), code, motCle, -1, detail);
 }
 
 void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
@@ -56,8 +51,6 @@ QString Boutons(F_Main *f)
         r += f->bAgenda(i)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return r;
 }
-
-QString Fichier() { return Plateforme::DecodeFichier(Banc::Lit(AgendaFichier())); }
 }
 
 class TestFMainAgenda : public QObject
@@ -247,7 +240,7 @@ private slots:
         QCOMPARE(ListeNombres(l), (QList<int>{1, 3}));
         QCOMPARE(TableAgenda.size(), 4);
         QCOMPARE(TableAgenda.at(3).MotCle, QStringLiteral("C"));
-        QVERIFY(!Fichier().contains(QStringLiteral("\tB\t")));
+        QVERIFY(!AgendaLu().contains(QStringLiteral("\tB\t")));
         QCOMPARE(LigneChoisie(l), 1);
         QCOMPARE(f->tObjet()->text(), QStringLiteral("C"));
         QCOMPARE(Boutons(f), QStringLiteral("10000"));
@@ -328,7 +321,7 @@ private slots:
         Clique(deplacer);
         QCOMPARE(deplacer->text(), QStringLiteral("Déplacer"));
         QCOMPARE(TableAgenda.at(1).DateHeure, QDateTime(QDate(1997, 12, 30), QTime(9, 30)));
-        QVERIFY(Fichier().contains(QStringLiteral("30.12.1997 09:30\t-1\t-\tRéunion")));
+        QVERIFY(AgendaLu().contains(QStringLiteral("30.12.1997 09:30\t-1\t-\tRéunion")));
         QCOMPARE(ListeLignes(l), (QStringList{"07:00 Café (J)", "09:30 Réunion"}));
         QCOMPARE(ListeNombres(l), (QList<int>{2, 1}));
 

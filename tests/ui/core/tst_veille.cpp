@@ -31,10 +31,7 @@
 using namespace Noyau;
 
 namespace {
-QByteArray Message(const QByteArray &dateHeure, const QByteArray &objet)
-{
-    return QByteArray(36, ' ') + dateHeure + objet + "\r\nTexte\r\n";
-}
+QByteArray Message(const QByteArray &dateHeure, const QByteArray &objet) { return Banc::Message(dateHeure, objet, "Texte"); }
 
 const QStringList kBanniere = {QStringLiteral("*** LA MESSAGERIE EST EN PANNE ***"),
                                QStringLiteral("** FONCTIONNEMENT EN MODE LOCAL **"),

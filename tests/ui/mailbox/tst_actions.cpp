@@ -7,8 +7,9 @@
 #include "BoiteRiche.h"
 #include "Envoi.h"
 #include "F_Envoyer.h"
-#include "Fenetres.h"
 #include "F_Main.h"
+#include "Fenetres.h"
+#include "Fiches.h"
 #include "Formes.h"
 #include "Outils.h"
 #include "Reception.h"
@@ -42,7 +43,7 @@ const QString kRtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl
 
 QByteArray Entete(const QString &date, const QString &objet)
 {
-    return QByteArray(36, ' ') + date.toLatin1() + Plateforme::Encode1252(objet) + "\r\n";
+    return EnteteOctets(date.toLatin1(), Plateforme::Encode1252(objet));
 }
 
 // One user's mailbox with its local copy, and the main window.
@@ -820,6 +821,8 @@ void TestActions::detruireImpossibleGardeLeMessage()
 
 void TestActions::effacementImpossibleGardeLeMessage()
 {
+    if (!CommeUtilisateur())
+        return;
     Boite x;
     x.f->cArchiver()->setChecked(false);
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
@@ -827,14 +830,7 @@ void TestActions::effacementImpossibleGardeLeMessage()
     x.b.boites.Repond(Reponse::Ok);
     const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(x.inbox(), lecture));
-    {
-        SansDroits p;
-        if (!p.possible()) {
-            QFile::setPermissions(x.inbox(), lecture | QFile::WriteOwner);
-            QSKIP("no way to drop root's rights here");
-        }
-        x.f->bMessage(3)->click();
-    }
+    x.f->bMessage(3)->click();
     QFile::setPermissions(x.inbox(), lecture | QFile::WriteOwner);
     BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas effacer le fichier \"") + x.inbox() +
                                  QStringLiteral("IJD.000\" !\r\n\r\n("));

@@ -279,6 +279,8 @@ void TestFArchives::detruireChoisitLaSuivante()
 
 void TestFArchives::detruireImpossibleGardeLaLigne()
 {
+    if (!CommeUtilisateur())
+        return;
     Bureau x;
     Bureau::Archive(x.recus(), kBudget, QStringLiteral("texte"));
     F_Archives *a = x.Ouvre();
@@ -286,14 +288,7 @@ void TestFArchives::detruireImpossibleGardeLaLigne()
     const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(x.recus(), lecture));
     x.b.boites.Repond(Plateforme::Reponse::Ok);
-    {
-        SansDroits p;
-        if (!p.possible()) {
-            QFile::setPermissions(x.recus(), lecture | QFile::WriteOwner);
-            QSKIP("no way to drop root's rights here");
-        }
-        a->bEdit(1)->click();
-    }
+    a->bEdit(1)->click();
     QFile::setPermissions(x.recus(), lecture | QFile::WriteOwner);
     BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas effacer le fichier \"") + x.recus() + kBudget +
                                  QStringLiteral(".msg\" !\r\n\r\n("));

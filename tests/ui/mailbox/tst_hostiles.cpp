@@ -8,10 +8,11 @@
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "F_Archives.h"
-#include "Fenetres.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
 #include "F_Messagerie.h"
+#include "Fenetres.h"
+#include "Fiches.h"
 #include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
@@ -37,7 +38,7 @@ enum class Piege { LienDehors, LienTube, Tube, LienZero };
 
 const QByteArray kSecret = "SECRET-DU-DEHORS";
 
-QByteArray Entete(const QString &objet) { return QByteArray(36, ' ') + "24.12.97 14:05" + objet.toLatin1() + "\r\n"; }
+QByteArray Entete(const QString &objet) { return EnteteOctets("24.12.97 14:05", objet.toLatin1()); }
 
 // One user's mailbox (alice, AL, operational) and a folder outside it that holds her own files.
 class Bureau

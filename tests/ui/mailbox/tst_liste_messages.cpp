@@ -18,13 +18,6 @@
 
 using namespace Noyau;
 
-namespace {
-QByteArray Message(const QByteArray &dateHeure, const QByteArray &objet, const QByteArray &texte = "Bonjour")
-{
-    return Banc::Message(dateHeure, objet, texte);
-}
-}
-
 class tst_ListeMessages : public QObject
 {
     Q_OBJECT
@@ -73,8 +66,8 @@ private Q_SLOTS:
         f->showMinimized();
         QVERIFY(f->isMinimized());
 
-        const QByteArray message = Message("03.02.99 09:05", "Planning d'\xe9t\xe9.xls",
-                                           "Planning d'\xe9t\xe9.xls\r\nVoici le fichier \xe0 jour.");
+        const QByteArray message = Banc::Message("03.02.99 09:05", "Planning d'\xe9t\xe9.xls",
+                                                 "Planning d'\xe9t\xe9.xls\r\nVoici le fichier \xe0 jour.");
         const QByteArray joint("\x00\x01\xff\r\n\x1a fin", 10);
         Banc::Ecrit(boite() + "WBO.000", message);
         Banc::Ecrit(boite() + "Fichier.000", joint);
@@ -106,8 +99,8 @@ private Q_SLOTS:
     void memeNomEnCapitales()
     {
         QVERIFY(liste());
-        Banc::Ecrit(boite() + "IAB.000", Message("01.01.98 08:00", "premier"));
-        Banc::Ecrit(boite() + "iab.000", Message("02.01.98 08:00", "second"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "premier"));
+        Banc::Ecrit(boite() + "iab.000", Banc::Message("02.01.98 08:00", "second"));
         MessagesCharge();
         QCOMPARE(Noms(), (QStringList{"IAB.000", "IAB.000"}));
         MessagesRecoit();
@@ -118,15 +111,15 @@ private Q_SLOTS:
     void ordreDesAjouts()
     {
         QVERIFY(liste());
-        Banc::Ecrit(boite() + "IAB.000", Message("01.01.98 08:00", "ancien"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "ancien"));
         MessagesCharge();
         // Listed CD before EF, but EF was written first.
-        Banc::Ecrit(boite() + "ICD.000", Message("05.01.98 08:00", "cinq"));
-        Banc::Ecrit(boite() + "IEF.000", Message("02.01.98 08:00", "deux"));
+        Banc::Ecrit(boite() + "ICD.000", Banc::Message("05.01.98 08:00", "cinq"));
+        Banc::Ecrit(boite() + "IEF.000", Banc::Message("02.01.98 08:00", "deux"));
         MessagesRecoit();
         QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB ancien", "02.01 08:00 EF deux", "05.01 08:00 CD cinq"}));
         // Older, but found later: it comes last.
-        Banc::Ecrit(boite() + "IGH.000", Message("01.12.97 08:00", "plus ancien"));
+        Banc::Ecrit(boite() + "IGH.000", Banc::Message("01.12.97 08:00", "plus ancien"));
         MessagesRecoit();
         QCOMPARE(Noms(), (QStringList{"IAB.000", "IEF.000", "ICD.000", "IGH.000"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2, 3, 4}));
@@ -136,9 +129,9 @@ private Q_SLOTS:
     void chargeTrie()
     {
         QVERIFY(liste());
-        Banc::Ecrit(boite() + "IAB.000", Message("03.01.98 08:00", "trois"));
-        Banc::Ecrit(boite() + "IAB.001", Message("01.01.98 08:00", "un"));
-        Banc::Ecrit(boite() + "ICD.000", Message("02.01.98 08:00", "deux"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("03.01.98 08:00", "trois"));
+        Banc::Ecrit(boite() + "IAB.001", Banc::Message("01.01.98 08:00", "un"));
+        Banc::Ecrit(boite() + "ICD.000", Banc::Message("02.01.98 08:00", "deux"));
         MessagesCharge();
         QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux", "03.01 08:00 AB trois"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2, 3}));
@@ -156,9 +149,9 @@ private Q_SLOTS:
     {
         QFETCH(int, selection);
         QVERIFY(liste());
-        Banc::Ecrit(boite() + "IAB.000", Message("01.01.98 08:00", "un"));
-        Banc::Ecrit(boite() + "ICD.000", Message("02.01.98 08:00", "deux"));
-        Banc::Ecrit(boite() + "IEF.000", Message("03.01.98 08:00", "trois"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "un"));
+        Banc::Ecrit(boite() + "ICD.000", Banc::Message("02.01.98 08:00", "deux"));
+        Banc::Ecrit(boite() + "IEF.000", Banc::Message("03.01.98 08:00", "trois"));
         MessagesCharge();
         liste()->setCurrentRow(selection);
         QSignalSpy choix(liste(), &QListWidget::itemSelectionChanged);
@@ -179,12 +172,12 @@ private Q_SLOTS:
     void arriveeEtDepart()
     {
         QVERIFY(liste());
-        Banc::Ecrit(boite() + "IAB.000", Message("01.01.98 08:00", "un"));
-        Banc::Ecrit(boite() + "ICD.000", Message("02.01.98 08:00", "deux"));
+        Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "un"));
+        Banc::Ecrit(boite() + "ICD.000", Banc::Message("02.01.98 08:00", "deux"));
         MessagesCharge();
         liste()->setCurrentRow(-1);
         QVERIFY(QFile::remove(boite() + "IAB.000"));
-        Banc::Ecrit(boite() + "IEF.000", Message("03.01.98 08:00", "trois"));
+        Banc::Ecrit(boite() + "IEF.000", Banc::Message("03.01.98 08:00", "trois"));
         MessagesRecoit();
         QCOMPARE(ListeLignes(liste()), (QStringList{"02.01 08:00 CD deux", "03.01 08:00 EF trois"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2}));
@@ -234,7 +227,8 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i) {
             const QByteArray x(2, char('A' + i));
             Banc::Ecrit(boite() + "I" + x + ".000",
-                        Message(QByteArray::number(i + 1).rightJustified(2, '0') + ".01.98 08:00", "m" + QByteArray::number(i + 1)));
+                        Banc::Message(QByteArray::number(i + 1).rightJustified(2, '0') + ".01.98 08:00",
+                                      "m" + QByteArray::number(i + 1)));
         }
         MessagesCharge();
         const QStringList bandeau{"***", "**", "*"};
@@ -251,8 +245,8 @@ private Q_SLOTS:
         for (const QString &arrivee : arrivent) {
             const QString nom = arrivee.section(QLatin1Char(' '), 0, 0);
             const QDate jour = QDate(1998, 1, 1).addDays(arrivee.section(QLatin1Char(' '), 1).toInt() - 1);
-            Banc::Ecrit(boite() + nom, Message(jour.toString("dd.MM.yy").toLatin1() + " 08:00",
-                                               "m" + QByteArray::number(jour.day())));
+            Banc::Ecrit(boite() + nom,
+                        Banc::Message(jour.toString("dd.MM.yy").toLatin1() + " 08:00", "m" + QByteArray::number(jour.day())));
         }
 
         MessagesRecoit();

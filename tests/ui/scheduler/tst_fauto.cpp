@@ -7,6 +7,7 @@
 #include "Dates.h"
 #include "F_Auto.h"
 #include "Fenetres.h"
+#include "Fiches.h"
 #include "Formes.h"
 #include "Horloge.h"
 #include "Installation.h"
@@ -33,7 +34,6 @@ using Utilitaires::Secondes;
 Q_DECLARE_METATYPE(Noyau::Suggestion)
 
 namespace {
-QDateTime M(int a, int mo, int j, int h, int mi, int s = 0) { return QDateTime(QDate(a, mo, j), QTime(h, mi, s)); }
 
 int Ajoute(const QString &programme, const QString &code, const QDateTime &echeance, bool actif = true, qint16 fenetre = 1,
            const QTime &max = QTime(0, 0), const QString &parametres = QString())
@@ -44,15 +44,7 @@ int Ajoute(const QString &programme, const QString &code, const QDateTime &echea
 Suggestion S(const QString &description, const QString &programme, const QString &code, qint16 fenetre,
              const QTime &demarrage, const QTime &max, const QString &parametres = QString())
 {
-    Suggestion s;
-    s.Description = description;
-    s.Programme = programme;
-    s.Parametres = parametres;
-    s.Repetition = code;
-    s.Fenetre = fenetre;
-    s.DelaiDemarrage = demarrage;
-    s.DelaiMaximum = max;
-    return s;
+    return SuggestionFaite(description, programme, parametres, code, fenetre, demarrage, max);
 }
 
 // The scheduler window of a test, with files that exist to be named as targets.

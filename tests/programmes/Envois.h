@@ -1,5 +1,5 @@
 // What the sender tool sends and what a message must hold, byte for byte, to be complete.
-// Shared by tests/outils/envoyeur.cpp and tests/mailbox/tst_concurrence.cpp.
+// Shared by tests/programmes/envoyeur.cpp and tests/engine/mailbox/tst_concurrence.cpp.
 #pragma once
 #include "Agenda.h"
 #include "Texte.h"
