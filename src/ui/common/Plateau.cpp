@@ -63,7 +63,7 @@ Plateau::~Plateau()
         g_icone->setContextMenu(nullptr);
         g_icone->hide();
     }
-    delete m_menu;
+    delete m_menu.data();
 }
 
 QString Plateau::InfoBulle()

@@ -3,10 +3,11 @@
 // forward, and a menu of the main window's own commands.
 #pragma once
 #include <QList>
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
-class QMenu;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -27,7 +28,7 @@ private:
     void Montre();
 
     QWidget *m_fenetre;
-    QMenu *m_menu; // its own: not one of the window's menus
+    QPointer<QMenu> m_menu; // its own, not one of the window's menus: a top-level widget anyone may close
 
 };
 }

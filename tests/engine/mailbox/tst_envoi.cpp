@@ -520,6 +520,8 @@ void TestEnvoi::remiseUneFois()
         Ouvre(d);
     if (inscriptible)
         Ouvre(revendication);
+    else
+        QFile::setPermissions(revendication, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QFile::setPermissions(ab, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     b.boites.Repond(Plateforme::Reponse::Ok);
