@@ -1,4 +1,5 @@
 #include "Banc.h"
+#include "Outils.h"
 #include "Agenda.h"
 #include "Fiches.h"
 #include "Horloge.h"
@@ -25,7 +26,7 @@ Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>())
     qputenv("XDG_CONFIG_HOME", config().toUtf8());
     qputenv("XDG_DATA_HOME", (m_dir->path() + QStringLiteral("/donnees")).toUtf8());
     Plateforme::DossierProgrammeFixe(programme());
-    Plateforme::ModulesDossierFixe(QStringLiteral(KORVANI_MODULES));
+    Plateforme::ModulesDossierFixe(ModulesDuBanc());
     Plateforme::NomLogonFixe(QStringLiteral("alice"));
     Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(14, 5)));
     Noyau::EtatReinitialise();

@@ -77,13 +77,18 @@ bool EnfantGarde(int secondes)
     return EnfantVerifie(enfant, secondes);
 }
 
-bool EnfantVerifie(QProcess &enfant, int secondes)
+QString ModulesDuBanc()
+{
+    return qEnvironmentVariable("KORVANI_ESSAI_MODULES", QStringLiteral(KORVANI_MODULES));
+}
+
+bool EnfantVerifie(QProcess &enfant, int secondes, const QString &programme)
 {
     QString fonction = QString::fromLatin1(QTest::currentTestFunction());
     if (const char *ligne = QTest::currentDataTag(); ligne && *ligne)
         fonction += QLatin1Char(':') + QString::fromUtf8(ligne);
     enfant.setProcessChannelMode(QProcess::MergedChannels);
-    enfant.start(QCoreApplication::applicationFilePath(), {fonction});
+    enfant.start(programme.isEmpty() ? QCoreApplication::applicationFilePath() : programme, {fonction});
     if (!enfant.waitForStarted()) {
         QTest::qFail(qPrintable(QStringLiteral("enfant non lancé : ") + enfant.errorString()), __FILE__, __LINE__);
         return false;
@@ -137,7 +142,7 @@ BancMesure::BancMesure()
     qputenv("XDG_CONFIG_HOME", (m_maison.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (m_maison.path() + QStringLiteral("/donnees")).toUtf8());
     Plateforme::DossierProgrammeFixe(m_maison.path() + QStringLiteral("/programme/"));
-    Plateforme::ModulesDossierFixe(QStringLiteral(KORVANI_MODULES));
+    Plateforme::ModulesDossierFixe(ModulesDuBanc());
     Plateforme::BoitesInstalle(&boites);
     Plateforme::MaintenantFixe(QDateTime(QDate(1999, 2, 3), QTime(9, 5)));
     Noyau::EtatReinitialise();

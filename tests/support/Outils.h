@@ -116,7 +116,9 @@ bool EnfantGarde(int secondes = 60);
 QString MotsDuSysteme(const QString &windows, const QString &ailleurs);
 // Starts `enfant`, made ready by the caller, on the current test function and row, and waits for it
 // at most `secondes`: records its failures, or says its skip; returns false, the parent's answer.
-bool EnfantVerifie(QProcess &enfant, int secondes);
+bool EnfantVerifie(QProcess &enfant, int secondes, const QString &programme = QString());
+// The folder of the program's modules the benches load: the build's, or the copy a child runs with.
+QString ModulesDuBanc();
 // The address space a child may still take: enough for any test, far below a read without end
 // (Linux only; nothing elsewhere).
 void MemoireBornee();

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -95,13 +96,25 @@ bool CommeUtilisateur(int secondes)
 {
     if (::geteuid() != 0)
         return true;
-    const QString programme = QCoreApplication::applicationFilePath();
+    QString programme = QCoreApplication::applicationFilePath();
+    // A build closed to others (under /root, say): he runs a copy of the test and of the modules.
+    QTemporaryDir copie(QDir::tempPath() + QStringLiteral("/korvani-essai-XXXXXX"));
+    QString modules;
     if (!OuvertAuxAutres(programme)) {
-        QTest::qFail(qPrintable(QStringLiteral("korvani-essai ne peut pas lancer %1 : ses dossiers doivent "
-                                               "être ouverts aux autres (chmod o+x)")
-                                    .arg(programme)),
-                     __FILE__, __LINE__);
-        return false;
+        const QString dossier = copie.path() + QLatin1Char('/');
+        bool ok = copie.isValid() && QFile::setPermissions(copie.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                                          | QFileDevice::ExeOther)
+                  && QFile::copy(programme, dossier + QFileInfo(programme).fileName());
+        const QDir source(ModulesDuBanc());
+        for (const QString &m : source.entryList({QStringLiteral("libkorvani_*")}, QDir::Files))
+            ok = QFile::copy(source.filePath(m), dossier + m) && ok;
+        programme = dossier + QFileInfo(programme).fileName();
+        modules = copie.path();
+        if (!ok || !OuvertAuxAutres(programme)) {
+            QTest::qFail(qPrintable(QStringLiteral("korvani-essai ne peut pas lancer %1").arg(programme)), __FILE__, __LINE__);
+            return false;
+        }
     }
     QProcess enfant;
     if (!ProcessusUtilisateur(enfant))
@@ -118,8 +131,11 @@ bool CommeUtilisateur(int secondes)
     for (const char *nom : {"HOME", "TMPDIR"})
         env.insert(QString::fromLatin1(nom), maison.path());
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!modules.isEmpty())
+        env.insert(QStringLiteral("KORVANI_ESSAI_MODULES"), modules);
     enfant.setProcessEnvironment(env);
-    return EnfantVerifie(enfant, secondes);
+    enfant.setWorkingDirectory(maison.path());
+    return EnfantVerifie(enfant, secondes, programme);
 }
 
 bool CommeAutreUtilisateur(int secondes)
