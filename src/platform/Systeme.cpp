@@ -69,29 +69,55 @@ int BipsEntendus() { return g_bips; }
 
 void DossierExplore(const QString &dossier) { QDesktopServices::openUrl(QUrl::fromLocalFile(dossier)); }
 
-InstanceUnique::InstanceUnique(const QString &nomUtilisateur, const QString &dossierProgramme)
+InstanceUnique::InstanceUnique(const QString &dossierProgramme)
 {
-    // The socket name must be short and safe whatever the logon name holds.
-    const QByteArray h = QCryptographicHash::hash((nomUtilisateur + QLatin1Char('|') + dossierProgramme).toUtf8(),
-                                                  QCryptographicHash::Sha1)
-                             .toHex()
-                             .left(16);
+    // The same folder however it is written; the name short and plain whatever the folder holds.
+    const QString reel = QFileInfo(dossierProgramme).canonicalFilePath();
+    const QString dossier = reel.isEmpty() ? QDir::cleanPath(QFileInfo(dossierProgramme).absoluteFilePath()) : reel;
+    const QByteArray h =
+        QCryptographicHash::hash((IdentiteSession() + QLatin1Char('|') + dossier).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
     m_nom = QStringLiteral("Korvani-") + QString::fromLatin1(h);
+    m_dossier = DossierPrive(&m_raison);
 }
 
 InstanceUnique::~InstanceUnique() = default;
 
-QString InstanceUnique::Verrou() const { return QDir::tempPath() + QLatin1Char('/') + m_nom + QStringLiteral(".lock"); }
-
-bool InstanceUnique::Premiere()
+QString InstanceUnique::Verrou() const
 {
+    return m_dossier.isEmpty() ? QString() : m_dossier + m_nom + QStringLiteral(".lock");
+}
+
+InstanceUnique::Issue InstanceUnique::Prend()
+{
+    if (m_dossier.isEmpty())
+        return Issue::Impossible;
+    if (m_verrou && m_verrou->isLocked())
+        return Issue::Premiere;
     m_verrou = std::make_unique<QLockFile>(Verrou());
+    // A lock whose process is gone is taken over at once.
     m_verrou->setStaleLockTime(0);
     if (!m_verrou->tryLock(100)) {
+        const bool tenu = m_verrou->error() == QLockFile::LockFailedError;
         m_verrou.reset();
-        return false;
+        if (tenu)
+            return Issue::Occupee;
+        m_raison = QStringLiteral("je ne peux pas écrire le verrou \"%1\"").arg(QDir::toNativeSeparators(Verrou()));
+        return Issue::Impossible;
     }
     Ecoute();
-    return true;
+    return Issue::Premiere;
+}
+
+QString InstanceUnique::Detenteur() const
+{
+    qint64 pid = 0;
+    QString machine, programme;
+    QLockFile verrou(Verrou());
+    if (!verrou.getLockInfo(&pid, &machine, &programme) || pid <= 0)
+        return QString();
+    return programme.isEmpty() ? QStringLiteral("processus %1").arg(pid)
+                               : QStringLiteral("processus %1, « %2 »").arg(QString::number(pid), programme);
 }
 }

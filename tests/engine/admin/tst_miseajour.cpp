@@ -258,7 +258,7 @@ private Q_SLOTS:
         x.Reglage(x.maj());
         x.Ovalix(x.maj());
         x.Copie("nouvelle", secondes);
-        Plateforme::InstanceUnique garde(Plateforme::NomLogon(), x.installe());
+        Plateforme::InstanceUnique garde(x.installe());
         QVERIFY(garde.Premiere());
         x.verrou = garde.Verrou();
         QCOMPARE(x.Verifie(), secondes <= 0);

@@ -104,8 +104,8 @@ public:
     // The copy of the program running now, by the single-instance lock it holds: its process id.
     qint64 EnMarche() const
     {
-        for (const QString &n : QDir(tmp()).entryList({QStringLiteral("Korvani-*.lock")}, QDir::Files | QDir::Hidden)) {
-            const qint64 pid = Banc::Lit(tmp() + QLatin1Char('/') + n).split('\n').value(0).toLongLong();
+        for (const QString &n : QDir(b.prive()).entryList({QStringLiteral("Korvani-*.lock")}, QDir::Files | QDir::Hidden)) {
+            const qint64 pid = Banc::Lit(b.prive() + QLatin1Char('/') + n).split('\n').value(0).toLongLong();
             if (pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
                 return pid;
         }

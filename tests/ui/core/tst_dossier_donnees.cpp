@@ -83,22 +83,17 @@ private Q_SLOTS:
         bool sansDroits = true;
         bool demarre = true;
         {
-            std::optional<Variable> temporaire;
-            if (genre == QLatin1String("lecture")) {
-                // The single-instance locks go where a user without rights can make and remove them,
-                // and the guard of the previous start goes while the rights are there.
-                const QString tmp = b.racine() + QStringLiteral("/tmp");
-                QVERIFY(QDir().mkpath(tmp));
-                QVERIFY(QFile::setPermissions(tmp, kLecture | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-                temporaire.emplace("TMPDIR", tmp);
+            // The guard of the previous start goes while the rights are there.
+            if (genre == QLatin1String("lecture"))
                 GardeLibere(b.racine() + QStringLiteral("/avant"));
-            }
             Plateforme::DossierProgrammeFixe(dossier);
             // The update folder is asked first where the test program's folder can be written; without
             // the rights it counts as installed, and the package manager updates it.
             if (genre == QLatin1String("fichier"))
                 b.boites.SaisieAnnulee();
             b.boites.Repond(Reponse::Ok);
+            if (genre == QLatin1String("lecture"))
+                b.boites.Repond(Reponse::Ok);
             {
                 std::optional<SansDroits> p;
                 if (genre == QLatin1String("lecture")) {
@@ -108,20 +103,24 @@ private Q_SLOTS:
                 if (sansDroits)
                     demarre = Main();
             }
-            if (temporaire) {
-                temporaire.reset();
+            if (genre == QLatin1String("lecture"))
                 GardeLibere(b.racine() + QStringLiteral("/apres"));
-            }
         }
         QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!sansDroits)
             QSKIP("no way to drop root's rights here");
         QVERIFY(!demarre);
         QVERIFY(!FMainChargee());
-        const int questions = genre == QLatin1String("fichier") ? 1 : 0;
+        // Without rights, the lock cannot be written in the user's own folder either: said, and the start
+        // goes on to the folder it cannot write.
+        const int questions = 1;
         QCOMPARE(b.boites.vues.size(), questions + 1);
-        if (questions)
+        if (genre == QLatin1String("fichier"))
             QCOMPARE(b.boites.vues.at(0).genre, QStringLiteral("saisie"));
+        else
+            QVERIFY2(b.boites.vues.at(0).texte.startsWith(QStringLiteral("Je ne peux pas vérifier qu'une seule copie de ce "
+                                                                          "programme fonctionne : je ne peux pas écrire le verrou")),
+                     qPrintable(b.boites.vues.at(0).texte));
         const BoiteVue &v = b.boites.vues.at(questions);
         QCOMPARE(v.icone, Icone::Exclamation);
         QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
