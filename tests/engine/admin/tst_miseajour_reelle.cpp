@@ -2,6 +2,7 @@
 // real updater and ends; the updater replaces it and starts it again with the same arguments. A copy
 // that breaks on the way leaves the old program, which starts and says why.
 #include "Banc.h"
+#include "Modules.h"
 #include "Reglages.h"
 #include "Registre.h"
 
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QTest>
 #include <signal.h>
+#include <sys/stat.h>
 
 using namespace Utilitaires;
 
@@ -40,6 +42,11 @@ public:
         QVERIFY(QFile::copy(QStringLiteral(KORVANI_OVALIX), maj() + QStringLiteral("Ovalix")));
         QVERIFY(QFile::copy(QStringLiteral(KORVANI_PILOTE), b.racine() + QStringLiteral("/greffons/generic/") +
                                                                QFileInfo(QStringLiteral(KORVANI_PILOTE)).fileName()));
+        // The modules of an older build beside the program; this build's in the update folder.
+        for (const QString &m : Plateforme::ModulesFichiers()) {
+            Banc::Ecrit(installe() + m, "module d'une version précédente");
+            QVERIFY(QFile::copy(QStringLiteral(KORVANI_MODULES "/") + m, maj() + m));
+        }
         m_avant = Empreinte(programme());
     }
     ~Poste()
@@ -118,6 +125,23 @@ public:
             r.removeLast();
         return r;
     }
+    // An updater still running for this program, found by its command line.
+    bool OvalixEnMarche() const
+    {
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            const QList<QByteArray> l = LigneDeCommande(pid.toLongLong());
+            if (l.size() >= 2 && l.at(0).endsWith("Ovalix") && l.at(1) == QFile::encodeName(programme()))
+                return true;
+        }
+        return false;
+    }
+    bool ModulesDeLaMiseAJour() const
+    {
+        for (const QString &m : Plateforme::ModulesFichiers())
+            if (Empreinte(installe() + m) != Empreinte(maj() + m))
+                return false;
+        return true;
+    }
     // Its start-up is over once its copy of the inbox is made (the main window is loaded and shown then).
     bool Demarre() const { return QFileInfo(b.programme() + QStringLiteral("AL")).isDir(); }
     QString Journal() const { return QString::fromUtf8(Banc::Lit(installe() + QStringLiteral("Ovalix.log"))); }
@@ -152,6 +176,8 @@ private Q_SLOTS:
         QVERIFY(!x.Demarre());
         QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie() + x.Journal()), 120000);
         QVERIFY2(x.Remplace(), qPrintable(x.Journal()));
+        // The whole program: the modules beside it are the update folder's.
+        QVERIFY(x.ModulesDeLaMiseAJour());
         const qint64 pid = x.EnMarche();
         QVERIFY(pid > 0);
         QCOMPARE(Poste::LigneDeCommande(pid),
@@ -201,6 +227,45 @@ private Q_SLOTS:
         QVERIFY2(sortie.contains(boite), qPrintable(sortie));
         QCOMPARE(sortie.count(QStringLiteral("pilote: boîte")), 1);
         QVERIFY2(x.Journal().contains(QStringLiteral("n'a pas été mis à jour")), qPrintable(x.Journal()));
+    }
+
+    // What is no file of the update folder's own (a named pipe as its program, an updater that is a
+    // link into a folder anyone can write, beside another program) is never run nor copied: the
+    // main window comes, told why, and no updater is left.
+    void horsDuDossier_data()
+    {
+        QTest::addColumn<bool>("tube");
+        QTest::newRow("tube nommé") << true;
+        QTest::newRow("Ovalix lien vers un dossier ouvert") << false;
+    }
+    void horsDuDossier()
+    {
+        QFETCH(bool, tube);
+        Poste x;
+        const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
+        if (tube) {
+            QVERIFY(::mkfifo(QFile::encodeName(x.maj() + QStringLiteral("Korvani")).constData(), 0644) == 0);
+        } else {
+            x.Nouvelle("\nversion suivante\n");
+            QVERIFY(QDir().mkpath(autre));
+            QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
+            QVERIFY(QFile::rename(x.maj() + QStringLiteral("Ovalix"), autre + QStringLiteral("Ovalix")));
+            QVERIFY(QFile::link(autre + QStringLiteral("Ovalix"), x.maj() + QStringLiteral("Ovalix")));
+            Banc::Ecrit(autre + QStringLiteral("Korvani"), "#!/bin/sh\ntouch '" + QFile::encodeName(autre) + "intrus'\n");
+            QVERIFY(QFile::setPermissions(autre + QStringLiteral("Korvani"), QFile::Permissions(0x7777)));
+        }
+        x.Lance();
+        QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie() + x.Journal()), 60000);
+        QVERIFY(x.Inchange());
+        QCOMPARE(x.p.state(), QProcess::Running);
+        QVERIFY(!x.OvalixEnMarche());
+        QVERIFY(!QFileInfo::exists(autre + QStringLiteral("intrus")));
+        const QString sortie = x.Sortie();
+        const QString boite = QStringLiteral("pilote: boîte « TAV Soft - Avertissement » : Le répertoire de mise à jour \"") +
+                              x.maj() + QStringLiteral("\" ne me permet pas de mettre le programme à jour : \"") + x.maj() +
+                              (tube ? QStringLiteral("Korvani\" n'est pas un fichier ordinaire.")
+                                    : QStringLiteral("Ovalix\" est un lien, et non un fichier du répertoire de mise à jour."));
+        QVERIFY2(sortie.contains(boite), qPrintable(sortie));
     }
 };
 
