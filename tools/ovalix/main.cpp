@@ -130,7 +130,7 @@ public:
     explicit Copie(const QString &cible)
     {
         const QFileInfo c(cible);
-        const QString debut = c.absolutePath() + QStringLiteral("/$") + c.fileName() + QStringLiteral("~ovalix~");
+        const QString debut = c.absolutePath() + QStringLiteral("/$") + c.fileName() + QLatin1String(Plateforme::kOvalixCopie);
         for (int essai = 0; essai < 4; ++essai) {
             m_fichier.setFileName(
                 debut + QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0')));

@@ -8,6 +8,7 @@
 #include "F_Main.h"
 #include "F_Messagerie.h"
 #include "MiseAJour.h"
+#include "Restes.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Polices.h"
@@ -123,6 +124,7 @@ bool Main()
         return false;
 
     UtilisateurEnregistre();
+    RestesRetire();
     AgendaCharge();
     AutomatismesCharge();
     // The first check fills the message list of the main window, loaded first.

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTest>
 #include <signal.h>
+#include <tuple>
 #include <sys/stat.h>
 
 using namespace Utilitaires;
@@ -227,6 +228,37 @@ private Q_SLOTS:
         QVERIFY2(sortie.contains(boite), qPrintable(sortie));
         QCOMPARE(sortie.count(QStringLiteral("pilote: boîte")), 1);
         QVERIFY2(x.Journal().contains(QStringLiteral("n'a pas été mis à jour")), qPrintable(x.Journal()));
+    }
+
+    // A start removes what killed writes left a day ago and what a killed update left whatever its
+    // age; a fresh "$" file of the shared mailbox, which another copy may be writing, stays.
+    void restesAuDemarrage()
+    {
+        Poste x;
+        const QDateTime maintenant = QDateTime::currentDateTime();
+        const QString module = Plateforme::ModulesFichiers().value(0);
+        const QList<std::tuple<QString, int, bool>> fichiers = {
+            {x.installe() + QStringLiteral("$Korvani~ovalix~0123abcd"), 0, false},
+            {x.installe() + QLatin1Char('$') + module + QStringLiteral("~ovalix~0123abce"), 0, false},
+            {x.installe() + QStringLiteral("$Ovalix~ovalix~0123abcf"), 0, false},
+            {x.b.programme() + QStringLiteral("$alice.agd~12345678"), 25, false},
+            {x.b.programme() + QStringLiteral("$alice.agd~12345679"), 1, true},
+            {x.b.config() + QStringLiteral("/autostart/$Korvani.desktop~0badcafe"), 25, false},
+            {x.b.messagerie() + QStringLiteral("Passerelle/$CMD~00000000000000ee"), 25, false},
+            {x.b.messagerie() + QStringLiteral("AL/$IBO.0000000000000000a1"), 25, false},
+            {x.b.messagerie() + QStringLiteral("AL/$IBO.0010000000000000b2"), 0, true},
+            {x.b.messagerie() + QStringLiteral("$Utilisateurs.dat~0badf00d"), 0, true},
+        };
+        for (const auto &[chemin, heures, reste] : fichiers) {
+            Banc::Ecrit(chemin, "x");
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(maintenant.addSecs(-3600 * heures), QFileDevice::FileModificationTime));
+        }
+        x.Lance();
+        QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie()), 60000);
+        for (const auto &[chemin, heures, reste] : fichiers)
+            QVERIFY2(QFileInfo::exists(chemin) == reste, qPrintable(chemin));
     }
 
     // What is no file of the update folder's own (a named pipe as its program, an updater that is a
