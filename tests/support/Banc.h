@@ -43,6 +43,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_prive;
 };
 
 // Fails the current test unless the one box shown is the error box that begins with `debut`.
