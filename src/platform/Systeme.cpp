@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QUrl>
 
 namespace Plateforme {
@@ -106,8 +107,30 @@ InstanceUnique::Issue InstanceUnique::Prend()
         m_raison = QStringLiteral("je ne peux pas écrire le verrou \"%1\"").arg(QDir::toNativeSeparators(Verrou()));
         return Issue::Impossible;
     }
+    // The secret of this run, readable by the user alone, written before anyone may ask.
+    m_reponse = NomProgramme().toUtf8() + ' ' +
+                QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n';
+    QFile jeton(Jeton());
+    if (jeton.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        jeton.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        jeton.write(m_reponse);
+        jeton.close();
+    }
     Ecoute();
     return Issue::Premiere;
+}
+
+QString InstanceUnique::Jeton() const { return m_dossier + m_nom + QStringLiteral(".jeton"); }
+
+QByteArray InstanceUnique::Reponse() const
+{
+    if (!m_reponse.isEmpty())
+        return m_reponse;
+    QFile f(Jeton());
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray r = f.read(256);
+    return r.endsWith('\n') ? r : QByteArray();
 }
 
 QString InstanceUnique::Detenteur() const

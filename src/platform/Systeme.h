@@ -81,8 +81,13 @@ private:
         void operator()(Canal *c) const;
     };
     void Ecoute();
+    // What the first copy answers a later one: the program's name and a secret of this run, kept in
+    // the user's own folder, so that nothing else listening under the channel's name passes for it.
+    QByteArray Reponse() const;
+    QString Jeton() const;
 
     QString m_nom;
+    QByteArray m_reponse;
     QString m_dossier;
     QString m_raison;
     std::unique_ptr<QLockFile> m_verrou;

@@ -139,9 +139,6 @@ QString DossierPrive(QString *erreur)
 // A Unix socket beside the lock, as Qt's local server would make, without its network library at
 // every start. Only its owner may connect: the rights are set before it listens.
 namespace {
-// What the first copy answers, so that the later one knows it has a copy of the program before it.
-QByteArray Reponse() { return NomProgramme().toUtf8() + '\n'; }
-
 std::optional<sockaddr_un> Adresse(const QString &dossier, const QString &nom)
 {
     if (dossier.isEmpty())
@@ -218,6 +215,8 @@ bool InstanceUnique::DemandeAuPremier()
     }
     // The first copy answers and closes the connection; a busy one is not waited for long.
     const QByteArray attendue = Reponse();
+    if (attendue.isEmpty())
+        return false;
     QByteArray lue;
     QDeadlineTimer fin(2000);
     while (lue.size() < attendue.size() && !fin.hasExpired()) {

@@ -64,7 +64,7 @@ void InstanceUnique::Ecoute()
         while (QLocalSocket *s = serveur->nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             // The later copy knows by this answer that a copy of the program is before it.
-            s->write(NomProgramme().toUtf8() + '\n');
+            s->write(Reponse());
             s->flush();
             s->disconnectFromServer();
             Q_EMIT AuPremierPlan();
@@ -79,7 +79,9 @@ bool InstanceUnique::DemandeAuPremier()
     s.connectToServer(m_nom);
     if (!s.waitForConnected(2000))
         return false;
-    const QByteArray attendue = NomProgramme().toUtf8() + '\n';
+    const QByteArray attendue = Reponse();
+    if (attendue.isEmpty())
+        return false;
     QByteArray lue;
     while (lue.size() < attendue.size() && s.waitForReadyRead(2000))
         lue += s.readAll();

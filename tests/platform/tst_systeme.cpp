@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -186,9 +187,17 @@ private slots:
         QFile::remove(reste.fileName());
     }
 
-    // Something that holds the lock and listens, but does not answer as the program: not a copy.
+    // Something that holds the lock and listens, but does not answer as the program (silent, or
+    // giving the program's name without this run's secret): not a copy.
+    void detenteurMuet_data()
+    {
+        QTest::addColumn<QByteArray>("reponse");
+        QTest::newRow("muet") << QByteArray();
+        QTest::newRow("sans le secret") << QByteArray("Korvani\n");
+    }
     void detenteurMuet()
     {
+        QFETCH(QByteArray, reponse);
         QTemporaryDir d;
         const Plateforme::InstanceUnique essai(d.path());
         QLockFile verrou(essai.Verrou());
@@ -202,14 +211,32 @@ private slots:
         QVERIFY(fd >= 0);
         QVERIFY(::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof(a)) == 0);
         QVERIFY(::listen(fd, 4) == 0);
+        // The secret a copy that ran before left in the user's folder.
+        QFile jeton(essai.Dossier() + essai.Nom() + QStringLiteral(".jeton"));
+        QVERIFY(jeton.open(QIODevice::WriteOnly));
+        jeton.write("Korvani 0123456789abcdef\n");
+        jeton.close();
+        std::thread imposteur([fd, reponse] {
+            if (reponse.isEmpty())
+                return;
+            const int s = ::accept(fd, nullptr, nullptr);
+            if (s >= 0) {
+                const ssize_t n = ::write(s, reponse.constData(), size_t(reponse.size()));
+                (void)n;
+                ::close(s);
+            }
+        });
         Plateforme::InstanceUnique seconde(d.path());
         QCOMPARE(seconde.Prend(), Plateforme::InstanceUnique::Issue::Occupee);
-        QVERIFY(!seconde.DemandeAuPremier());
+        const bool repondu = seconde.DemandeAuPremier();
+        imposteur.join();
+        QVERIFY(!repondu);
         QCOMPARE(seconde.Detenteur(), QStringLiteral("processus %1, « %2 »")
                                           .arg(QString::number(QCoreApplication::applicationPid()),
                                                QCoreApplication::applicationName()));
         ::close(fd);
         ::unlink(chemin.constData());
+        jeton.remove();
     }
 
     void canalPrive()
