@@ -83,7 +83,19 @@ InstanceUnique::InstanceUnique(const QString &dossierProgramme)
     m_dossier = DossierPrive(&m_raison);
 }
 
-InstanceUnique::~InstanceUnique() = default;
+InstanceUnique::~InstanceUnique()
+{
+    if (m_reponse.isEmpty())
+        return;
+    // The first copy leaves nothing: its channel, its secret, its lock, and the folder of its own
+    // that it made for them (never the system's runtime folder).
+    m_canal.reset();
+    QFile::remove(Jeton());
+    m_verrou.reset();
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (xdg.isEmpty() || QDir::cleanPath(xdg) != QDir::cleanPath(m_dossier))
+        QDir().rmdir(m_dossier);
+}
 
 QString InstanceUnique::Verrou() const
 {

@@ -36,8 +36,9 @@ QString IdentiteSession()
 
 QString DossierPrive(QString *erreur)
 {
-    // The local application data are the user's alone (their access list says so), whatever TMP says.
-    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The local application data are the user's alone (their access list says so), whatever TMP says;
+    // their cache, not the data folder of an installed program.
+    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QString dossier = QDir::cleanPath(donnees) + QStringLiteral("/Korvani/");
     if (donnees.isEmpty() || !QDir().mkpath(dossier)) {
         if (erreur)

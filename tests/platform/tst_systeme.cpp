@@ -181,7 +181,9 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        // Gone with the copy: nothing is left to ask.
+        // Gone with the copy: nothing of it is left (lock, channel, secret), nothing is left to ask.
+        QCOMPARE(QDir(essai.Dossier()).entryList({essai.Nom() + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                 QStringList());
         Plateforme::InstanceUnique plusTard(d.path());
         QVERIFY(!plusTard.DemandeAuPremier());
         QFile::remove(reste.fileName());
