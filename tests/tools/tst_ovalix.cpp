@@ -3,6 +3,7 @@
 // again; a failure leaves the old one, which it starts with the reason.
 #include "Banc.h"
 #include "Modules.h"
+#include "Outils.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,25 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(x.installe() + QStringLiteral("Ovalix")));
         QVERIFY(!Banc::Lit(x.traces() + QStringLiteral("version")).contains("intrus"));
         x.VerifiePropre();
+    }
+
+    // A copy that does not end in its time (a file server that stopped answering): the lock is given
+    // back and the old program starts, told why; the copy's files wait for its next start.
+    void copieSansFin()
+    {
+        Poste x;
+        x.Nouvelle(Script(x.traces(), "v2"));
+        const QByteArray ancienne = Banc::Lit(x.programme());
+        const Variable delai("OVALIX_DELAI_COPIE", QStringLiteral("0"));
+        QProcess p;
+        x.Lance(p);
+        Termine(p, 1);
+        QCOMPARE(Banc::Lit(x.programme()), ancienne);
+        QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v1\n"));
+        QTRY_COMPARE(QString::fromUtf8(x.Trace(QStringLiteral("echec"))),
+                     QStringLiteral("la copie de la nouvelle version n'a pas fini en 0 seconde."));
+        QLockFile verrou(x.verrou());
+        QVERIFY(verrou.tryLock(0));
     }
 
     // Ovalix itself a link to another Ovalix, in a folder anyone can write beside another program:

@@ -238,6 +238,28 @@ bool Prepare(const QString &dossier, std::vector<Piece> &pieces, QString *raison
     return Essaie(pieces.back().copie->Fichier().fileName(), raison);
 }
 
+// Prepare within `delai` seconds. The copy may wait on a file server that no longer answers: then
+// nullopt, the work left hanging in its thread (the process ends without it) and its files left to
+// the program's next start.
+std::optional<bool> PrepareBorne(const QString &dossier, std::vector<Piece> &pieces, int delai, QString *raison)
+{
+    auto tache = std::make_shared<std::packaged_task<std::pair<bool, QString>()>>([dossier, &pieces] {
+        QString r;
+        const bool ok = Prepare(dossier, pieces, &r);
+        return std::make_pair(ok, r);
+    });
+    std::future<std::pair<bool, QString>> resultat = tache->get_future();
+    std::thread travail([tache] { (*tache)(); });
+    if (resultat.wait_for(std::chrono::seconds(delai)) != std::future_status::ready) {
+        travail.detach();
+        return std::nullopt;
+    }
+    travail.join();
+    const auto [pret, r] = resultat.get();
+    *raison = r;
+    return pret;
+}
+
 // The modules and Ovalix first, the program last: a program is never newer than what it loads.
 bool Installe(std::vector<Piece> &pieces, QString *raison)
 {
@@ -267,7 +289,7 @@ int Delai(const char *variable, int defaut)
     return lu && v >= 0 ? v : defaut;
 }
 
-QString Secondes(int n) { return n == 1 ? QStringLiteral("1 seconde") : QStringLiteral("%1 secondes").arg(n); }
+QString Secondes(int n) { return n <= 1 ? QStringLiteral("%1 seconde").arg(n) : QStringLiteral("%1 secondes").arg(n); }
 
 // Starts the program, the new or the old one; false when it cannot be started.
 bool Relance(const QString &cible, const QStringList &arguments, bool fait, const QString &raison)
@@ -329,18 +351,9 @@ int main(int argc, char **argv)
                      QStringLiteral("\" est le programme lui-même.");
         } else {
             std::vector<Piece> pieces = Pieces(cible);
-            // The copy may wait on a file server that no longer answers: it has its time, and then
-            // the old program starts, the copy's files left to the program's next start.
             const int delai = Delai("OVALIX_DELAI_COPIE", kCopieDefaut);
-            auto tache = std::make_shared<std::packaged_task<std::pair<bool, QString>()>>([&dossier, &pieces] {
-                QString r;
-                const bool ok = Prepare(dossier, pieces, &r);
-                return std::make_pair(ok, r);
-            });
-            std::future<std::pair<bool, QString>> resultat = tache->get_future();
-            std::thread travail([tache] { (*tache)(); });
-            if (resultat.wait_for(std::chrono::seconds(delai)) != std::future_status::ready) {
-                travail.detach();
+            const std::optional<bool> pret = PrepareBorne(dossier, pieces, delai, &raison);
+            if (!pret) {
                 raison = QStringLiteral("la copie de la nouvelle version n'a pas fini en %1.").arg(Secondes(delai));
                 Dit(QStringLiteral("\"%1\" n'a pas été mis à jour : %2").arg(QDir::toNativeSeparators(cible), raison));
                 verrou.reset();
@@ -349,10 +362,7 @@ int main(int argc, char **argv)
                 // The copy still hangs in its thread: the process ends without waiting for it.
                 std::_Exit(relance ? 1 : 3);
             }
-            travail.join();
-            const auto [pret, r] = resultat.get();
-            raison = r;
-            fait = pret && Installe(pieces, &raison);
+            fait = *pret && Installe(pieces, &raison);
         }
     }
 
