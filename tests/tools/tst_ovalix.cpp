@@ -109,6 +109,17 @@ void Termine(QProcess &p, int code)
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), code);
 }
+
+// Ovalix run as the program starts it fails: the old program stays and is started, told `echec`.
+void AncienneRelancee(const Poste &x, const QByteArray &ancienne, const QString &echec)
+{
+    QProcess p;
+    x.Lance(p);
+    Termine(p, 1);
+    QCOMPARE(Banc::Lit(x.programme()), ancienne);
+    QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v1\n"));
+    QTRY_COMPARE(QString::fromUtf8(x.Trace(QStringLiteral("echec"))), echec);
+}
 }
 
 class TestOvalix : public QObject
@@ -270,13 +281,7 @@ private Q_SLOTS:
         x.Nouvelle(Script(x.traces(), "v2"));
         const QByteArray ancienne = Banc::Lit(x.programme());
         const Variable delai("OVALIX_DELAI_COPIE", QStringLiteral("0"));
-        QProcess p;
-        x.Lance(p);
-        Termine(p, 1);
-        QCOMPARE(Banc::Lit(x.programme()), ancienne);
-        QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v1\n"));
-        QTRY_COMPARE(QString::fromUtf8(x.Trace(QStringLiteral("echec"))),
-                     QStringLiteral("la copie de la nouvelle version n'a pas fini en 0 seconde."));
+        AncienneRelancee(x, ancienne, QStringLiteral("la copie de la nouvelle version n'a pas fini en 0 seconde."));
         QLockFile verrou(x.verrou());
         QVERIFY(verrou.tryLock(0));
     }
@@ -296,13 +301,8 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(autre + QStringLiteral("Korvani"), QFile::Permissions(0x7777)));
         x.Nouvelle(Script(x.traces(), "v2"));
         const QByteArray ancienne = Banc::Lit(x.programme());
-        QProcess p;
-        x.Lance(p);
-        Termine(p, 1);
-        QCOMPARE(Banc::Lit(x.programme()), ancienne);
-        QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v1\n"));
-        QTRY_COMPARE(QString::fromUtf8(x.Trace(QStringLiteral("echec"))),
-                     QStringLiteral("\"%1Ovalix\" est un lien, et non un fichier du répertoire de mise à jour.").arg(x.maj()));
+        AncienneRelancee(x, ancienne,
+                         QStringLiteral("\"%1Ovalix\" est un lien, et non un fichier du répertoire de mise à jour.").arg(x.maj()));
         QVERIFY(x.ModulesDe("ancien"));
         x.VerifiePropre();
     }
