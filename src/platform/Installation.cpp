@@ -10,7 +10,25 @@
 
 namespace Plateforme {
 
-bool ProgrammeInstalle() { return !DossierInscriptible(QCoreApplication::applicationDirPath()); }
+bool ProgrammeInstalle() { return ProgrammeInstalle(QCoreApplication::applicationDirPath()); }
+
+bool ProgrammeInstalle(const QString &dossierProgramme)
+{
+    return DossierDuSysteme(dossierProgramme) || !DossierInscriptible(dossierProgramme);
+}
+
+bool DossierDans(const QString &dossier, const QString &parent, Qt::CaseSensitivity casse)
+{
+    if (dossier.isEmpty() || parent.isEmpty())
+        return false;
+    const QString d = QDir::cleanPath(QDir::fromNativeSeparators(dossier));
+    QString p = QDir::cleanPath(QDir::fromNativeSeparators(parent));
+    if (d.compare(p, casse) == 0)
+        return true;
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return d.startsWith(p, casse);
+}
 
 QString DossierDonnees()
 {

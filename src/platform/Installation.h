@@ -1,12 +1,19 @@
 // Where an installed program stands: whether its folder is the user's, where his data go, how it is started.
 #pragma once
 #include <QString>
+#include <Qt>
 
 namespace Plateforme {
-// True when the user cannot write the folder of the program's file: a program installed by the
-// system (a package). Its data then live in the user's own data folder, and it is the package
-// manager, not the self-update, that replaces it.
+// True for a program installed by the system: its file stands in the package's folder (Unix) or
+// under the programs' folder an administrator manages (Windows), whoever runs it, root included;
+// or its folder is one the user cannot write. Its data then live in the user's own data folder, and
+// it is the package manager, not the self-update, that replaces it.
 bool ProgrammeInstalle();
+bool ProgrammeInstalle(const QString &dossierProgramme);
+// True when `dossier` is the system's place for installed programs (one file per system).
+bool DossierDuSysteme(const QString &dossier);
+// True when `dossier` is `parent` or lies below it, the names compared as the file system does.
+bool DossierDans(const QString &dossier, const QString &parent, Qt::CaseSensitivity casse);
 // True when this process can create files in that folder, with the rights its writes will have.
 bool DossierInscriptible(const QString &dossier);
 // The user's data folder: $XDG_DATA_HOME, else ~/.local/share (the local application data on

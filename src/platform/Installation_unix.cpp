@@ -12,6 +12,26 @@
 
 namespace Plateforme {
 
+namespace {
+QString Reel(const QString &dossier)
+{
+    const QFileInfo info(dossier);
+    const QString c = info.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+}
+}
+
+bool DossierDuSysteme(const QString &dossier)
+{
+    // The folders the build installs the program into: the package's (/usr/lib/korvani), and the
+    // install prefix's when it is another; a link that leads there counts as well.
+    const QString reel = Reel(dossier);
+    for (const char *installe : {KORVANI_DOSSIER_PAQUET, KORVANI_DOSSIER_PREFIXE})
+        if (reel == Reel(QFile::decodeName(installe)))
+            return true;
+    return false;
+}
+
 bool DossierInscriptible(const QString &dossier)
 {
     if (!QFileInfo(dossier).isDir())

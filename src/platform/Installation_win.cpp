@@ -9,6 +9,16 @@
 
 namespace Plateforme {
 
+bool DossierDuSysteme(const QString &dossier)
+{
+    // Machine-wide programs stand under the programs' folder, which an administrator manages; the
+    // per-user install (%LOCALAPPDATA%\Programs\Korvani) is the user's own and updates itself.
+    for (const char *variable : {"ProgramFiles", "ProgramW6432", "ProgramFiles(x86)"})
+        if (DossierDans(dossier, qEnvironmentVariable(variable), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool DossierInscriptible(const QString &dossier)
 {
     if (!QFileInfo(dossier).isDir())

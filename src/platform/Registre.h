@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 
+class QDateTime;
 class QVariant;
 
 namespace Utilitaires {
@@ -28,4 +29,7 @@ QString ValeurLue(const QVariant &v);
 QString RacineDossier(Utilitaires::Racine racine);
 // The file that holds a key off Windows (for the Run key: the autostart entry's folder).
 QString FichierCle(Utilitaires::Racine racine, const QString &cle);
+// Removes what a killed rewrite of the store left before `avant`: off Windows, the "$" copies of the
+// autostart entries; the registry leaves nothing.
+void RegistreRestesRetire(const QDateTime &avant);
 }

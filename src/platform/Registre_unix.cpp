@@ -208,3 +208,13 @@ void RegistreDetruit(Racine racine, const QString &cle, const QString &nom)
     QDir(sousCle.left(sousCle.size() - 4)).removeRecursively();
 }
 }
+
+namespace Plateforme {
+void RegistreRestesRetire(const QDateTime &avant)
+{
+    // An entry is rewritten through Remplacement: "$" + its name + "~" + random; other programs' files
+    // of that folder are not the program's to remove.
+    RestesRetire(FichierCle(Racine::Utilisateur, Utilitaires::CleDemarrage), QStringLiteral("$"), avant,
+                 [](const QString &nom) { return !nom.contains(QStringLiteral(".desktop~")); });
+}
+}

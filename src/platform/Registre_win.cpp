@@ -34,3 +34,7 @@ void RegistreDetruit(Racine racine, const QString &cle, const QString &nom)
     s.remove(nom);
 }
 }
+
+namespace Plateforme {
+void RegistreRestesRetire(const QDateTime &) {}
+}

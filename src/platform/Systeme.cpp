@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QUrl>
 
 namespace Plateforme {
@@ -69,29 +70,89 @@ int BipsEntendus() { return g_bips; }
 
 void DossierExplore(const QString &dossier) { QDesktopServices::openUrl(QUrl::fromLocalFile(dossier)); }
 
-InstanceUnique::InstanceUnique(const QString &nomUtilisateur, const QString &dossierProgramme)
+InstanceUnique::InstanceUnique(const QString &dossierProgramme)
 {
-    // The socket name must be short and safe whatever the logon name holds.
-    const QByteArray h = QCryptographicHash::hash((nomUtilisateur + QLatin1Char('|') + dossierProgramme).toUtf8(),
-                                                  QCryptographicHash::Sha1)
-                             .toHex()
-                             .left(16);
+    // The same folder however it is written; the name short and plain whatever the folder holds.
+    const QString reel = QFileInfo(dossierProgramme).canonicalFilePath();
+    const QString dossier = reel.isEmpty() ? QDir::cleanPath(QFileInfo(dossierProgramme).absoluteFilePath()) : reel;
+    const QByteArray h =
+        QCryptographicHash::hash((IdentiteSession() + QLatin1Char('|') + dossier).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
     m_nom = QStringLiteral("Korvani-") + QString::fromLatin1(h);
+    m_dossier = DossierPrive(&m_raison);
 }
 
-InstanceUnique::~InstanceUnique() = default;
-
-QString InstanceUnique::Verrou() const { return QDir::tempPath() + QLatin1Char('/') + m_nom + QStringLiteral(".lock"); }
-
-bool InstanceUnique::Premiere()
+InstanceUnique::~InstanceUnique()
 {
+    if (m_reponse.isEmpty())
+        return;
+    // The first copy leaves nothing: its channel, its secret, its lock, and the folder of its own
+    // that it made for them (never the system's runtime folder).
+    m_canal.reset();
+    QFile::remove(Jeton());
+    m_verrou.reset();
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (xdg.isEmpty() || QDir::cleanPath(xdg) != QDir::cleanPath(m_dossier))
+        QDir().rmdir(m_dossier);
+}
+
+QString InstanceUnique::Verrou() const
+{
+    return m_dossier.isEmpty() ? QString() : m_dossier + m_nom + QStringLiteral(".lock");
+}
+
+InstanceUnique::Issue InstanceUnique::Prend()
+{
+    if (m_dossier.isEmpty())
+        return Issue::Impossible;
+    if (m_verrou && m_verrou->isLocked())
+        return Issue::Premiere;
     m_verrou = std::make_unique<QLockFile>(Verrou());
+    // A lock whose process is gone is taken over at once.
     m_verrou->setStaleLockTime(0);
     if (!m_verrou->tryLock(100)) {
+        const bool tenu = m_verrou->error() == QLockFile::LockFailedError;
         m_verrou.reset();
-        return false;
+        if (tenu)
+            return Issue::Occupee;
+        m_raison = QStringLiteral("je ne peux pas écrire le verrou \"%1\"").arg(QDir::toNativeSeparators(Verrou()));
+        return Issue::Impossible;
+    }
+    // The secret of this run, readable by the user alone, written before anyone may ask.
+    m_reponse = NomProgramme().toUtf8() + ' ' +
+                QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n';
+    QFile jeton(Jeton());
+    if (jeton.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        jeton.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        jeton.write(m_reponse);
+        jeton.close();
     }
     Ecoute();
-    return true;
+    return Issue::Premiere;
+}
+
+QString InstanceUnique::Jeton() const { return m_dossier + m_nom + QStringLiteral(".jeton"); }
+
+QByteArray InstanceUnique::Reponse() const
+{
+    if (!m_reponse.isEmpty())
+        return m_reponse;
+    QFile f(Jeton());
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray r = f.read(256);
+    return r.endsWith('\n') ? r : QByteArray();
+}
+
+QString InstanceUnique::Detenteur() const
+{
+    qint64 pid = 0;
+    QString machine, programme;
+    QLockFile verrou(Verrou());
+    if (!verrou.getLockInfo(&pid, &machine, &programme) || pid <= 0)
+        return QString();
+    return programme.isEmpty() ? QStringLiteral("processus %1").arg(pid)
+                               : QStringLiteral("processus %1, « %2 »").arg(QString::number(pid), programme);
 }
 }

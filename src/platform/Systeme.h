@@ -42,20 +42,38 @@ void LimiteTailleSansSignal();
 void FinDeSessionEcoute(std::function<void()> quand);
 bool FinDeSessionDemandee();
 
+// The folder only this user may enter, where the single-copy lock and its channel live, whatever
+// TMPDIR says: $XDG_RUNTIME_DIR when it is the user's own and closed to others, else a 0700 folder
+// of his own in his home (one per machine, for a home shared over the network). Ends with a
+// separator; empty, with the reason, when neither can be had. One file per system.
+QString DossierPrive(QString *erreur = nullptr);
+// Who runs the program, as the system knows him (not as the environment says): the user id on
+// Unix; the account and the session on Windows.
+QString IdentiteSession();
+
 // One copy of the program per user and program folder.
 class InstanceUnique final : public QObject
 {
     Q_OBJECT
 public:
-    InstanceUnique(const QString &nomUtilisateur, const QString &dossierProgramme);
+    explicit InstanceUnique(const QString &dossierProgramme);
     ~InstanceUnique() override;
-    // True when this copy is the first: it then listens for later copies.
-    bool Premiere();
-    // Asks the running copy to come forward.
+    enum class Issue {
+        Premiere,   // this copy is the first: it listens for later copies
+        Occupee,    // the lock is held
+        Impossible  // no folder of the user's own, or no lock can be written there (Raison() says why)
+    };
+    Issue Prend();
+    bool Premiere() { return Prend() == Issue::Premiere; }
+    // Asks the running copy to come forward: true once a copy of the program answered.
     bool DemandeAuPremier();
     QString Nom() const { return m_nom; }
+    QString Dossier() const { return m_dossier; }
+    QString Raison() const { return m_raison; }
     // The lock file this copy holds while it runs (the updater waits until it is free).
     QString Verrou() const;
+    // Who holds the lock, as the lock says: "process 123, Ovalix"; empty when it says nothing.
+    QString Detenteur() const;
 Q_SIGNALS:
     void AuPremierPlan();
 
@@ -67,8 +85,15 @@ private:
         void operator()(Canal *c) const;
     };
     void Ecoute();
+    // What the first copy answers a later one: the program's name and a secret of this run, kept in
+    // the user's own folder, so that nothing else listening under the channel's name passes for it.
+    QByteArray Reponse() const;
+    QString Jeton() const;
 
     QString m_nom;
+    QByteArray m_reponse;
+    QString m_dossier;
+    QString m_raison;
     std::unique_ptr<QLockFile> m_verrou;
     std::unique_ptr<Canal, CanalFin> m_canal;
 };

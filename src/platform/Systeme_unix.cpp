@@ -3,11 +3,13 @@
 #include "Systeme.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -76,12 +78,75 @@ bool FinDeSessionDemandee() { return g_finDemandee; }
 // The programs the scheduler starts get the default back (Processus_unix resets every signal).
 void LimiteTailleSansSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
+QString IdentiteSession() { return QString::number(::geteuid()); }
+
+namespace {
+// A folder of this user's that no one else may enter, reached without a link.
+bool Prive(const QByteArray &chemin, uid_t uid)
+{
+    struct stat s{};
+    return ::lstat(chemin.constData(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == uid && (s.st_mode & 077) == 0;
+}
+
+QString MaisonDe(uid_t uid)
+{
+    // $HOME when it is the user's (su keeps the home of another), else his account's.
+    const QString home = qEnvironmentVariable("HOME");
+    struct stat s{};
+    if (QDir::isAbsolutePath(home) && ::stat(QFile::encodeName(home).constData(), &s) == 0 && s.st_uid == uid)
+        return home;
+    const passwd *pw = ::getpwuid(uid);
+    return pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QString();
+}
+
+void Raison(QString *erreur, const QString &texte)
+{
+    if (erreur)
+        *erreur = texte;
+}
+}
+
+QString DossierPrive(QString *erreur)
+{
+    const uid_t uid = ::geteuid();
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(xdg) && Prive(QFile::encodeName(xdg), uid))
+        return QDir::cleanPath(xdg) + QLatin1Char('/');
+    const QString maison = MaisonDe(uid);
+    if (!QDir::isAbsolutePath(maison)) {
+        Raison(erreur, QStringLiteral("je ne trouve pas votre dossier personnel"));
+        return QString();
+    }
+    char machine[256] = {};
+    if (::gethostname(machine, sizeof(machine) - 1) != 0 || !machine[0])
+        std::strcpy(machine, "machine");
+    const QString cache = QDir::cleanPath(maison) + QStringLiteral("/.cache");
+    const QString dossier = cache + QStringLiteral("/korvani-") + QFile::decodeName(machine).replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QByteArray d = QFile::encodeName(dossier);
+    ::mkdir(QFile::encodeName(cache).constData(), 0700);
+    if (::mkdir(d.constData(), 0700) != 0 && errno != EEXIST) {
+        Raison(erreur, QStringLiteral("je ne peux pas créer le dossier \"%1\" (%2)").arg(dossier, qt_error_string(errno)));
+        return QString();
+    }
+    struct stat s{};
+    // Ours but opened to others (by hand): closed again.
+    if (!Prive(d, uid) && ::lstat(d.constData(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == uid)
+        ::chmod(d.constData(), 0700);
+    if (!Prive(d, uid)) {
+        Raison(erreur, QStringLiteral("le dossier \"%1\" n'est pas un dossier réservé à votre usage").arg(dossier));
+        return QString();
+    }
+    return dossier + QLatin1Char('/');
+}
+
 // A Unix socket beside the lock, as Qt's local server would make, without its network library at
 // every start. Only its owner may connect: the rights are set before it listens.
 namespace {
-std::optional<sockaddr_un> Adresse(const QString &nom)
+std::optional<sockaddr_un> Adresse(const QString &dossier, const QString &nom)
 {
-    const QByteArray chemin = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + nom);
+    if (dossier.isEmpty())
+        return std::nullopt;
+    const QByteArray chemin = QFile::encodeName(dossier + nom);
     sockaddr_un a = {};
     a.sun_family = AF_UNIX;
     if (chemin.size() >= int(sizeof(a.sun_path)))
@@ -108,7 +173,7 @@ void InstanceUnique::CanalFin::operator()(Canal *c) const { delete c; }
 
 void InstanceUnique::Ecoute()
 {
-    const std::optional<sockaddr_un> a = Adresse(m_nom);
+    const std::optional<sockaddr_un> a = Adresse(m_dossier, m_nom);
     if (!a)
         return;
     auto canal = std::make_unique<Canal>();
@@ -128,7 +193,10 @@ void InstanceUnique::Ecoute()
     auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this, fd] {
         int s;
-        while ((s = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
+        while ((s = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
+            const QByteArray r = Reponse();
+            const ssize_t n = ::send(s, r.constData(), size_t(r.size()), MSG_NOSIGNAL);
+            (void)n;
             ::close(s);
             Q_EMIT AuPremierPlan();
         }
@@ -138,7 +206,7 @@ void InstanceUnique::Ecoute()
 
 bool InstanceUnique::DemandeAuPremier()
 {
-    const std::optional<sockaddr_un> a = Adresse(m_nom);
+    const std::optional<sockaddr_un> a = Adresse(m_dossier, m_nom);
     if (!a)
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -148,13 +216,28 @@ bool InstanceUnique::DemandeAuPremier()
         ::close(fd);
         return false;
     }
-    // The first copy closes the connection once it has heard it; a busy one is not waited for long.
-    pollfd p = {fd, POLLIN, 0};
-    int n;
-    do
-        n = ::poll(&p, 1, 1000);
-    while (n < 0 && errno == EINTR);
+    // The first copy answers and closes the connection; a busy one is not waited for long.
+    const QByteArray attendue = Reponse();
+    if (attendue.isEmpty())
+        return false;
+    QByteArray lue;
+    QDeadlineTimer fin(2000);
+    while (lue.size() < attendue.size() && !fin.hasExpired()) {
+        pollfd p = {fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, int(std::max<qint64>(1, fin.remainingTime())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        char tampon[64];
+        const ssize_t r = ::recv(fd, tampon, sizeof(tampon), 0);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        lue.append(tampon, r);
+    }
     ::close(fd);
-    return true;
+    return lue.startsWith(attendue);
 }
 }

@@ -1,7 +1,9 @@
 #include "Texte.h"
 #include "Fichiers.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -332,5 +334,23 @@ bool FichierAjoute(const QString &chemin, const QString &contenu, QString *erreu
     else
         f.remove();
     return false;
+}
+
+void RestesRetire(const QString &dossier, const QString &debut, const QDateTime &avant,
+                  const std::function<bool(const QString &nom)> &garde)
+{
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        return;
+    // The beginning compared here rather than by a name filter, which Qt turns into a regular
+    // expression compiled at each call, at every start.
+    for (QDirIterator it(dossier, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
+        it.next();
+        const QString nom = it.fileName();
+        if (!nom.startsWith(debut, Qt::CaseInsensitive) || (garde && garde(nom)))
+            continue;
+        const QFileInfo fi(QDir(dossier).filePath(nom));
+        if (!fi.isSymLink() && fi.isFile() && fi.lastModified() < avant)
+            QFile::remove(fi.filePath());
+    }
 }
 }

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class QDateTime;
 class QFile;
 
 namespace Plateforme {
@@ -71,4 +73,10 @@ private:
     std::unique_ptr<QFile> m_fichier;
     QString m_erreur;
 };
+
+// Removes what killed writes left in `dossier`: its plain files (never a link, nor what it leads to)
+// whose names begin with `debut` (case ignored) and that were last changed before `avant`, but for
+// those `garde` keeps.
+void RestesRetire(const QString &dossier, const QString &debut, const QDateTime &avant,
+                  const std::function<bool(const QString &nom)> &garde = {});
 }

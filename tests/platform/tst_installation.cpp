@@ -73,6 +73,64 @@ private Q_SLOTS:
         QCOMPARE(Plateforme::ProgrammeInstalle(), autre);
     }
 
+    // The package's folder is an installed program's, whoever runs it, root included (who can write
+    // it): root's data then go to his own data folder and he gets no self-update.
+    void dansLeDossierDuPaquet_data()
+    {
+        QTest::addColumn<QString>("dossier"); // @ the test's folder
+        QTest::addColumn<bool>("installe");
+        QTest::newRow("dossier du paquet") << "/usr/lib/korvani" << true;
+        QTest::newRow("avec séparateur") << "/usr/lib/korvani/" << true;
+        QTest::newRow("écrit autrement") << "/usr/lib/../lib/korvani" << true;
+        QTest::newRow("par un lien") << "@/lien" << true;
+        QTest::newRow("nom voisin") << "/usr/lib/korvani-essai" << false;
+        QTest::newRow("dossier parent") << "/usr/lib" << false;
+        QTest::newRow("dossier à soi") << "@/programme" << false;
+    }
+    void dansLeDossierDuPaquet()
+    {
+        QFETCH(QString, dossier);
+        QFETCH(bool, installe);
+        QTemporaryDir d;
+        QVERIFY(QDir().mkpath(d.path() + QStringLiteral("/programme")));
+        QVERIFY(QFile::link(QStringLiteral("/usr/lib/korvani"), d.path() + QStringLiteral("/lien")));
+        dossier.replace(QLatin1Char('@'), d.path());
+        if (QFileInfo(dossier).isSymLink() && !QFileInfo::exists(dossier))
+            QSKIP("the package is not installed here: a link cannot lead to its folder");
+        QCOMPARE(Plateforme::DossierDuSysteme(dossier), installe);
+        // Whoever can write it: the rule alone decides.
+        if (QFileInfo(dossier).isDir() && (installe || Plateforme::DossierInscriptible(dossier)))
+            QCOMPARE(Plateforme::ProgrammeInstalle(dossier), installe);
+    }
+
+    // Under a folder, as Windows tells the programs' folder apart: whole names, case ignored there.
+    void dossierDans_data()
+    {
+        QTest::addColumn<QString>("dossier");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<bool>("casse");
+        QTest::addColumn<bool>("dedans");
+        QTest::newRow("dessous") << "C:\\Program Files\\Korvani" << "C:\\Program Files" << false << true;
+        QTest::newRow("lui-même, barre finale") << "C:\\Program Files\\" << "C:\\Program Files" << false << true;
+        QTest::newRow("autre casse") << "c:\\PROGRAM FILES\\Korvani\\" << "C:\\Program Files" << false << true;
+        QTest::newRow("autre casse, sensible") << "/usr/LIB/korvani" << "/usr/lib" << true << false;
+        QTest::newRow("nom qui commence pareil") << "C:\\Program Files (x86)\\Korvani" << "C:\\Program Files" << false << false;
+        QTest::newRow("par-utilisateur") << "C:\\Users\\a\\AppData\\Local\\Programs\\Korvani" << "C:\\Program Files" << false
+                                         << false;
+        QTest::newRow("parent inconnu") << "C:\\Program Files\\Korvani" << "" << false << false;
+    }
+    void dossierDans()
+    {
+        QFETCH(QString, dossier);
+        QFETCH(QString, parent);
+        QFETCH(bool, casse);
+        QFETCH(bool, dedans);
+        // Windows' separators are plain characters here: compare as Windows would, with its separator.
+        dossier.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        parent.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QCOMPARE(Plateforme::DossierDans(dossier, parent, casse ? Qt::CaseSensitive : Qt::CaseInsensitive), dedans);
+    }
+
     void dossierDonnees_data()
     {
         QTest::addColumn<std::optional<QString>>("xdg");

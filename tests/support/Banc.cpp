@@ -16,13 +16,16 @@
 #include <QFileInfo>
 #include <QTest>
 
-Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>())
+Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>()), m_prive(std::make_unique<QTemporaryDir>())
 {
     QDir d(m_dir->path());
     d.mkpath(QStringLiteral("programme"));
     d.mkpath(QStringLiteral("messagerie"));
     d.mkpath(QStringLiteral("config"));
     d.mkpath(QStringLiteral("donnees"));
+    // The user's own folder of the lock: the test's, closed to others as the system's is (a
+    // temporary folder is), apart from the folders that tests list.
+    qputenv("XDG_RUNTIME_DIR", prive().toUtf8());
     qputenv("XDG_CONFIG_HOME", config().toUtf8());
     qputenv("XDG_DATA_HOME", (m_dir->path() + QStringLiteral("/donnees")).toUtf8());
     Plateforme::DossierProgrammeFixe(programme());
@@ -50,6 +53,7 @@ QString Banc::racine() const { return m_dir->path(); }
 QString Banc::programme() const { return m_dir->path() + QStringLiteral("/programme/"); }
 QString Banc::messagerie() const { return m_dir->path() + QStringLiteral("/messagerie/"); }
 QString Banc::config() const { return m_dir->path() + QStringLiteral("/config"); }
+QString Banc::prive() const { return m_prive->path(); }
 
 void Banc::MessagerieCree(const QStringList &lignesAnnuaire)
 {
@@ -64,6 +68,7 @@ QProcessEnvironment Banc::Environnement(const QString &tmp) const
     env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
     env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), programme());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), prive());
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path() + QStringLiteral("/donnees"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!tmp.isEmpty())

@@ -21,13 +21,14 @@ public:
     QString programme() const; // ends with '/'
     QString messagerie() const; // ends with '/'; the folder exists, empty
     QString config() const;     // XDG_CONFIG_HOME
+    QString prive() const;      // XDG_RUNTIME_DIR, where the single-copy lock lives
     QString racine() const;     // the temporary folder holding the others
     BoitesScriptees boites;
 
     // Makes the mailbox usable: Session.DossierMessagerie, EtatMessagerie.DossierUtilise and a directory file.
     void MessagerieCree(const QStringList &lignesAnnuaire = {});
-    // Where the real program runs as alice on these folders, offscreen; its temporary files (its
-    // lock among them) go to `tmp` when given.
+    // Where the real program runs as alice on these folders, offscreen, its lock in prive(); its
+    // temporary files go to `tmp` when given.
     QProcessEnvironment Environnement(const QString &tmp = QString()) const;
     static void Ecrit(const QString &chemin, const QByteArray &octets);
     static QByteArray Lit(const QString &chemin);
@@ -42,6 +43,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_prive;
 };
 
 // Fails the current test unless the one box shown is the error box that begins with `debut`.

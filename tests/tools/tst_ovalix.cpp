@@ -1,6 +1,9 @@
-// The updater Ovalix, the real program: it waits for the program to end, replaces it whole or not at
-// all, and starts it again; a failure leaves the old one, which it starts with the reason.
+// The updater Ovalix, the real program: it waits for the program to end, replaces it, its modules and
+// itself whole or not at all, from the update folder it is told and nowhere else, and starts it
+// again; a failure leaves the old one, which it starts with the reason.
 #include "Banc.h"
+#include "Modules.h"
+#include "Outils.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QDateTime kNouvelle(QDate(2020, 1, 6), QTime(10, 1));
@@ -35,6 +40,11 @@ public:
         QVERIFY(QFile::setPermissions(programme(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup));
         QVERIFY(QDir().mkpath(maj()));
         QVERIFY(QFile::copy(QStringLiteral(KORVANI_OVALIX), maj() + QStringLiteral("Ovalix")));
+        // The modules of the old build beside the program, those of the new one in the update folder.
+        for (const QString &m : Plateforme::ModulesFichiers()) {
+            Banc::Ecrit(installe() + m, "ancien " + m.toUtf8());
+            Banc::Ecrit(maj() + m, "nouveau " + m.toUtf8());
+        }
     }
     QString installe() const { return b.racine() + QStringLiteral("/installe/"); }
     QString programme() const { return installe() + QStringLiteral("Korvani"); }
@@ -52,34 +62,45 @@ public:
         QVERIFY(f.setFileTime(kNouvelle, QFileDevice::FileModificationTime));
     }
     // Ovalix as the program starts it; `avant` a shell command run first in its process.
-    void Lance(QProcess &p, int attente = -1, const QString &avant = QString()) const
+    void Lance(QProcess &p, int attente = -1, const QString &avant = QString(), const QString &ovalix = QString()) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KORVANI_VERROU"), verrou());
+        if (!dossier.isNull())
+            env.insert(QStringLiteral("KORVANI_MISE_A_JOUR_DOSSIER"), dossier);
         if (attente >= 0)
             env.insert(QStringLiteral("OVALIX_ATTENTE"), QString::number(attente));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         const QStringList arguments = {programme(), QStringLiteral("premier"), QStringLiteral("deux mots")};
+        const QString o = ovalix.isEmpty() ? maj() + QStringLiteral("Ovalix") : ovalix;
         if (avant.isEmpty())
-            p.start(maj() + QStringLiteral("Ovalix"), arguments);
+            p.start(o, arguments);
         else
-            p.start(QStringLiteral("/bin/sh"),
-                    QStringList{QStringLiteral("-c"), avant + QStringLiteral("; exec \"$0\" \"$@\""), maj() + QStringLiteral("Ovalix")} +
-                        arguments);
+            p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), avant + QStringLiteral("; exec \"$0\" \"$@\""), o} + arguments);
         QVERIFY(p.waitForStarted());
     }
     // Nothing left of a copy beside the program.
     void VerifiePropre() const
     {
         QStringList restes = QDir(installe()).entryList(QDir::Files | QDir::Hidden);
-        restes.removeAll(QStringLiteral("Korvani"));
-        restes.removeAll(QStringLiteral("Ovalix.log"));
+        for (const QString &n : Plateforme::ModulesFichiers() + QStringList{"Korvani", "Ovalix", "Ovalix.log"})
+            restes.removeAll(n);
         QCOMPARE(restes, QStringList());
+    }
+    // The modules beside the program: all the update folder's, or all the old build's.
+    bool ModulesDe(const QByteArray &version) const
+    {
+        for (const QString &m : Plateforme::ModulesFichiers())
+            if (Banc::Lit(installe() + m) != version + ' ' + m.toUtf8())
+                return false;
+        return true;
     }
     QString Journal() const { return QString::fromUtf8(Banc::Lit(installe() + QStringLiteral("Ovalix.log"))); }
 
     Banc b;
+    // The update folder the program names to the updater; null for none.
+    QString dossier = maj();
 };
 
 void Termine(QProcess &p, int code)
@@ -87,6 +108,17 @@ void Termine(QProcess &p, int code)
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), code);
+}
+
+// Ovalix run as the program starts it fails: the old program stays and is started, told `echec`.
+void AncienneRelancee(const Poste &x, const QByteArray &ancienne, const QString &echec)
+{
+    QProcess p;
+    x.Lance(p);
+    Termine(p, 1);
+    QCOMPARE(Banc::Lit(x.programme()), ancienne);
+    QTRY_COMPARE(x.Trace(QStringLiteral("version")), QByteArray("v1\n"));
+    QTRY_COMPARE(QString::fromUtf8(x.Trace(QStringLiteral("echec"))), echec);
 }
 }
 
@@ -114,6 +146,10 @@ private Q_SLOTS:
         QCOMPARE(x.Trace(QStringLiteral("arguments")), QByteArray("premier\ndeux mots\n"));
         QCOMPARE(x.Trace(QStringLiteral("echec")), QByteArray());
         QVERIFY2(x.Journal().contains(QStringLiteral("remplacé par")), qPrintable(x.Journal()));
+        // The whole program: its modules and the updater are the update folder's too.
+        QVERIFY(x.ModulesDe("nouveau"));
+        QCOMPARE(Banc::Lit(x.installe() + QStringLiteral("Ovalix")), Banc::Lit(QStringLiteral(KORVANI_OVALIX)));
+        QVERIFY(QFileInfo(x.installe() + QStringLiteral("Ovalix")).isExecutable());
         x.VerifiePropre();
     }
 
@@ -161,14 +197,27 @@ private Q_SLOTS:
         QTest::newRow("ne démarre pas") << "refus" << "la nouvelle version ne démarre pas (elle est sans doute incomplète).";
         QTest::newRow("programme tronqué") << "tronque" << "la nouvelle version ne démarre pas (elle est sans doute incomplète).";
         QTest::newRow("copie interrompue") << "interrompue" << "la copie de la nouvelle version a échoué (";
-        QTest::newRow("nouvelle version absente") << "absente" << "je ne peux pas lire la nouvelle version \"";
+        QTest::newRow("nouvelle version absente") << "absente" << "\"@/maj/Korvani\" est introuvable.";
+        // Only what the update folder itself holds, as regular files that only their owner can change.
+        QTest::newRow("lien vers un dossier ouvert à tous") << "lien" << "\"@/maj/Korvani\" est un lien, et non un fichier du répertoire de mise à jour.";
+        QTest::newRow("tube nommé") << "tube" << "\"@/maj/Korvani\" n'est pas un fichier ordinaire.";
+        QTest::newRow("dossier à la place") << "dossier" << "\"@/maj/Korvani\" n'est pas un fichier ordinaire.";
+        QTest::newRow("modifiable par d'autres") << "ouverte" << "\"@/maj/Korvani\" peut être modifié par d'autres utilisateurs que son propriétaire.";
+        QTest::newRow("dossier modifiable par tous") << "dossier ouvert"
+                                                     << "le répertoire \"@/maj/\" peut être modifié par d'autres utilisateurs que son propriétaire.";
+        QTest::newRow("module lien") << "module lien" << "\"@/maj/" + Plateforme::ModulesFichiers().value(0) + "\" est un lien";
+        QTest::newRow("module absent") << "module absent" << "\"@/maj/" + Plateforme::ModulesFichiers().value(0) + "\" est introuvable.";
+        QTest::newRow("dossier non indiqué") << "sans dossier" << "le programme ne m'a pas indiqué son répertoire de mise à jour.";
     }
     void echecs()
     {
         QFETCH(QString, cas);
         QFETCH(QString, raison);
         Poste x;
+        raison.replace(QLatin1Char('@'), x.b.racine());
         QString avant;
+        const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
+        const QString module = Plateforme::ModulesFichiers().value(0);
         if (cas == QLatin1String("refus")) {
             x.Nouvelle(Script(x.traces(), "v2", 3));
         } else if (cas == QLatin1String("tronque")) {
@@ -179,6 +228,32 @@ private Q_SLOTS:
             // The copy stops half-way (a full disk, a limit): 1 MB of the 2 it needs.
             x.Nouvelle(Script(x.traces(), "v2", 0, 2 * 1024 * 1024));
             avant = QStringLiteral("trap '' XFSZ; ulimit -f 2048");
+        } else if (cas == QLatin1String("lien") || cas == QLatin1String("module lien")) {
+            // Another program in a folder anyone can write, reached from the update folder by a link.
+            QVERIFY(QDir().mkpath(autre));
+            QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
+            Banc::Ecrit(autre + QStringLiteral("Korvani"), Script(x.traces(), "intrus"));
+            Banc::Ecrit(autre + module, "intrus");
+            x.Nouvelle(Script(x.traces(), "v2"));
+            const QString nom = cas == QLatin1String("lien") ? QStringLiteral("Korvani") : module;
+            QVERIFY(QFile::remove(x.maj() + nom));
+            QVERIFY(QFile::link(autre + nom, x.maj() + nom));
+        } else if (cas == QLatin1String("tube")) {
+            QVERIFY(::mkfifo(QFile::encodeName(x.maj() + QStringLiteral("Korvani")).constData(), 0600) == 0);
+        } else if (cas == QLatin1String("dossier")) {
+            QVERIFY(QDir().mkpath(x.maj() + QStringLiteral("Korvani")));
+        } else if (cas == QLatin1String("ouverte")) {
+            x.Nouvelle(Script(x.traces(), "v2"));
+            QVERIFY(QFile::setPermissions(x.maj() + QStringLiteral("Korvani"), QFile::Permissions(0x7776)));
+        } else if (cas == QLatin1String("dossier ouvert")) {
+            x.Nouvelle(Script(x.traces(), "v2"));
+            QVERIFY(QFile::setPermissions(x.maj(), QFile::Permissions(0x7777)));
+        } else if (cas == QLatin1String("module absent")) {
+            x.Nouvelle(Script(x.traces(), "v2"));
+            QVERIFY(QFile::remove(x.maj() + module));
+        } else if (cas == QLatin1String("sans dossier")) {
+            x.Nouvelle(Script(x.traces(), "v2"));
+            x.dossier = QString();
         }
         const QByteArray ancienne = Banc::Lit(x.programme());
         QProcess p;
@@ -191,6 +266,44 @@ private Q_SLOTS:
         const QString dit = QString::fromUtf8(x.Trace(QStringLiteral("echec")));
         QVERIFY2(dit.startsWith(raison), qPrintable(dit));
         QVERIFY2(x.Journal().contains(QStringLiteral("n'a pas été mis à jour : ") + dit), qPrintable(x.Journal()));
+        // Nothing of the new build came in, and nothing from elsewhere ran.
+        QVERIFY(x.ModulesDe("ancien"));
+        QVERIFY(!QFileInfo::exists(x.installe() + QStringLiteral("Ovalix")));
+        QVERIFY(!Banc::Lit(x.traces() + QStringLiteral("version")).contains("intrus"));
+        x.VerifiePropre();
+    }
+
+    // A copy that does not end in its time (a file server that stopped answering): the lock is given
+    // back and the old program starts, told why; the copy's files wait for its next start.
+    void copieSansFin()
+    {
+        Poste x;
+        x.Nouvelle(Script(x.traces(), "v2"));
+        const QByteArray ancienne = Banc::Lit(x.programme());
+        const Variable delai("OVALIX_DELAI_COPIE", QStringLiteral("0"));
+        AncienneRelancee(x, ancienne, QStringLiteral("la copie de la nouvelle version n'a pas fini en 0 seconde."));
+        QLockFile verrou(x.verrou());
+        QVERIFY(verrou.tryLock(0));
+    }
+
+    // Ovalix itself a link to another Ovalix, in a folder anyone can write beside another program:
+    // that program is never copied nor run; nor is the link, which is no file of the update folder,
+    // so the old program stays.
+    void ovalixLien()
+    {
+        Poste x;
+        const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
+        QVERIFY(QDir().mkpath(autre));
+        QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
+        QVERIFY(QFile::rename(x.maj() + QStringLiteral("Ovalix"), autre + QStringLiteral("Ovalix")));
+        QVERIFY(QFile::link(autre + QStringLiteral("Ovalix"), x.maj() + QStringLiteral("Ovalix")));
+        Banc::Ecrit(autre + QStringLiteral("Korvani"), Script(x.traces(), "intrus"));
+        QVERIFY(QFile::setPermissions(autre + QStringLiteral("Korvani"), QFile::Permissions(0x7777)));
+        x.Nouvelle(Script(x.traces(), "v2"));
+        const QByteArray ancienne = Banc::Lit(x.programme());
+        AncienneRelancee(x, ancienne,
+                         QStringLiteral("\"%1Ovalix\" est un lien, et non un fichier du répertoire de mise à jour.").arg(x.maj()));
+        QVERIFY(x.ModulesDe("ancien"));
         x.VerifiePropre();
     }
 };

@@ -5,6 +5,8 @@
 #include "Envoi.h"
 #include "Erreur.h"
 #include "Installation.h"
+#include "Modules.h"
+#include "Ouverture.h"
 #include "Ovalix.h"
 #include "Reglages.h"
 #include "Systeme.h"
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <optional>
 
 using namespace Utilitaires;
 using Plateforme::Icone;
@@ -45,12 +49,6 @@ bool MemeDossier(const QString &a, const QString &b)
         return ca == cb;
     return QDir::cleanPath(QDir::fromNativeSeparators(a))
                .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), Qt::CaseInsensitive) == 0;
-}
-
-// A program any user of the machine could have put there is not started.
-bool ModifiableParTous(const QString &chemin)
-{
-    return QFileInfo::exists(chemin) && (QFileInfo(chemin).permissions() & QFileDevice::WriteOther);
 }
 
 QString IntrouvableTexte(const QString &ovalix, const QString &dossier)
@@ -97,18 +95,140 @@ bool Publie(const QString &source, const QString &cible, QString *erreur)
     return true;
 }
 
-bool OvalixLance(const QString &ovalix, const QString &programme, const QStringList &arguments, const QString &verrou)
+bool OvalixLance(const QString &dossier, const QString &ovalix, const QString &programme, const QStringList &arguments,
+                 const QString &verrou)
 {
     QProcess p;
     p.setProgram(ovalix);
     // The path and the arguments go as they are, each one argument: nothing in them is read by a shell.
     p.setArguments(QStringList{programme} + arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The folder checked here, from which alone the updater takes the new files.
+    env.insert(QString::fromLatin1(Plateforme::kOvalixDossier), dossier);
     if (!verrou.isEmpty())
         env.insert(QString::fromLatin1(Plateforme::kOvalixVerrou), verrou);
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
     return p.startDetached();
+}
+
+// The update folder, asked for when it is not known (or no longer holds the updater) and kept;
+// nullopt when the start goes on with no update to look for.
+std::optional<QString> DossierMiseAJour(const QString &ovalix)
+{
+    QString u = ParametreLit(kReglage, kSection, true);
+    QString d = u;
+    if (u != QLatin1String("-") && !u.isEmpty()) {
+        u = AvecSeparateur(u);
+        // Out of reach today: nothing is said.
+        if (!DossierExiste(u))
+            return std::nullopt;
+        if (!FichierExiste(u + ovalix)) {
+            if (Plateforme::Question(kAttention, IntrouvableTexte(ovalix, u) + L1 +
+                                                     QStringLiteral("Désirez-vous CONSERVER ce nom de répertoire ?") + L2 +
+                                                     QStringLiteral("Répondez OUI S'IL EST TEMPORAIREMENT INATTEIGNABLE.") + L2 +
+                                                     QStringLiteral("Répondez NON pour changer de répertoire ou renoncer "
+                                                                    "définitivement à ce service.")))
+                return std::nullopt;
+            u.clear();
+        }
+    }
+    if (u.isEmpty()) {
+        const QString invite =
+            QStringLiteral("Ce programme est équipé du système de mise à jour automatique TAV-Soft. Ceci lui permet de se "
+                           "mettre automatiquement à jour dès qu'une nouvelle version est disponible dans le répertoire de "
+                           "mise à jour.") +
+            L2 + QStringLiteral("Répertoire de mise à jour :") + L2 +
+            QStringLiteral("(Typer un signe moins (-) si votre ordinateur n'est pas en réseau ou si vous ne désirez pas "
+                           "bénéficier de la mise à jour automatique") +
+            (d.trimmed().isEmpty()
+                 ? QStringLiteral(")")
+                 : QStringLiteral(", ou cliquez sur \"Annuler\" pour conserver le répertoire actuel et renoncer "
+                                  "temporairement à la mise à jour automatique jusqu'à que ce répertoire soit à nouveau "
+                                  "accessible)"));
+        for (;;) {
+            u = Plateforme::boites().Saisie(QStringLiteral("TAV Soft"), invite, d).value_or(QString()).trimmed();
+            if (u.isEmpty())
+                return std::nullopt; // asked again at the next start
+            if (u == QLatin1String("-"))
+                break;
+            u = AvecSeparateur(u);
+            if (FichierExiste(u + ovalix))
+                break;
+            Plateforme::Message(Icone::Exclamation, kAttentionForte, IntrouvableTexte(ovalix, u));
+            d = u;
+        }
+        ParametreEcrit(kReglage, u, kSection, true);
+    }
+    if (u == QLatin1String("-"))
+        return std::nullopt;
+    return u;
+}
+
+// The maker's machine: a build newer than the update folder's copy goes there whole, its modules
+// and the updater first, the program last, each under a "$" name renamed once whole.
+void Publication(const QFileInfo &fichier, const QString &p, const QString &u, const QDateTime &t)
+{
+    const QString copie = u + fichier.fileName();
+    const QString programmeNom = Plateforme::NomProgramme();
+    const QFileInfo infoCopie(copie);
+    if (infoCopie.exists()) {
+        if (t <= infoCopie.lastModified())
+            return;
+        Plateforme::Bip();
+        QFile ancienne(copie);
+        if (!ancienne.remove()) {
+            ErreurMontre({QStringLiteral("Je ne parviens pas à détruire l'ancienne version du programme \"") + programmeNom +
+                              QStringLiteral("\" dans le répertoire réseau \"") + u + QStringLiteral("\" pour la mettre à jour"),
+                          ancienne.errorString(),
+                          {}},
+                         kAvertissement);
+            return;
+        }
+    }
+    QString erreur;
+    std::optional<QString> raison;
+    bool fait = true;
+    for (const QString &f : Plateforme::ModulesFichiers() + QStringList{Plateforme::OvalixFichier()})
+        if (!Publie(p + f, u + f, &erreur)) {
+            raison = QLatin1Char('"') + f + QStringLiteral("\" : ") + erreur;
+            fait = false;
+            break;
+        }
+    if (fait && Publie(fichier.filePath(), copie, &erreur))
+        return;
+    ErreurMontre({QStringLiteral("Je ne parviens pas à copier la nouvelle version du programme \"") + programmeNom +
+                      QStringLiteral("\" dans le répertoire réseau \"") + u +
+                      QStringLiteral("\" à partir de celle se trouvant dans le répertoire \"") + p + QLatin1Char('"'),
+                  raison, QStringLiteral("CE PROGRAMME N'EXISTE DONC PLUS SUR LE RÉSEAU !")},
+                 kAvertissement);
+}
+
+// A user's machine: a newer copy in the update folder starts the updater, which takes over (false),
+// once the copy and the updater are known to be regular files there that only their owner, in a
+// folder that only its owner, can change; nothing else from there is looked at.
+bool MiseAJourLance(const QFileInfo &fichier, const QString &p, const QString &u, const QDateTime &t,
+                    const QStringList &arguments, const QString &verrou)
+{
+    const QString ovalix = Plateforme::NomExecutable(QStringLiteral("Ovalix"));
+    const QString nom = fichier.fileName();
+    const QFileInfo infoCopie(u + nom);
+    if (!infoCopie.exists() || infoCopie.lastModified() <= t)
+        return true;
+    QString raison;
+    if (!Plateforme::FichierDeConfiance(u, nom, &raison) || !Plateforme::FichierDeConfiance(u, ovalix, &raison)) {
+        Plateforme::Message(Icone::Exclamation, kAvertissement,
+                            QStringLiteral("Le répertoire de mise à jour \"") + u +
+                                QStringLiteral("\" ne me permet pas de mettre le programme à jour : ") + raison +
+                                QStringLiteral(".") + L2 + QStringLiteral("Le programme démarre dans sa version actuelle."));
+        return true;
+    }
+    if (OvalixLance(u, u + ovalix, p + nom, arguments, verrou))
+        return false;
+    return Plateforme::Question(kAttention, QStringLiteral("Le programme \"") + Plateforme::NomProgramme() +
+                                                QStringLiteral("\" doit être mis à jour mais je ne peux pas lancer le programme "
+                                                               "de mise à jour (") +
+                                                ovalix + QStringLiteral(") !") + L2);
 }
 }
 
@@ -132,59 +252,12 @@ bool MiseAJourVerifie(const QString &verrou)
 
 bool MiseAJourVerifie(const QString &programme, const QStringList &arguments, const QString &verrou)
 {
-    const QString ovalix = Plateforme::NomExecutable(QStringLiteral("Ovalix"));
-    QString u = ParametreLit(kReglage, kSection, true);
-    QString d = u;
-    if (u != QLatin1String("-") && !u.isEmpty()) {
-        u = AvecSeparateur(u);
-        // Out of reach today: nothing is said.
-        if (!DossierExiste(u))
-            return true;
-        if (!FichierExiste(u + ovalix)) {
-            if (Plateforme::Question(kAttention, IntrouvableTexte(ovalix, u) + L1 +
-                                                     QStringLiteral("Désirez-vous CONSERVER ce nom de répertoire ?") + L2 +
-                                                     QStringLiteral("Répondez OUI S'IL EST TEMPORAIREMENT INATTEIGNABLE.") + L2 +
-                                                     QStringLiteral("Répondez NON pour changer de répertoire ou renoncer "
-                                                                    "définitivement à ce service.")))
-                return true;
-            u.clear();
-        }
-    }
-
-    if (u.isEmpty()) {
-        const QString invite =
-            QStringLiteral("Ce programme est équipé du système de mise à jour automatique TAV-Soft. Ceci lui permet de se "
-                           "mettre automatiquement à jour dès qu'une nouvelle version est disponible dans le répertoire de "
-                           "mise à jour.") +
-            L2 + QStringLiteral("Répertoire de mise à jour :") + L2 +
-            QStringLiteral("(Typer un signe moins (-) si votre ordinateur n'est pas en réseau ou si vous ne désirez pas "
-                           "bénéficier de la mise à jour automatique") +
-            (d.trimmed().isEmpty()
-                 ? QStringLiteral(")")
-                 : QStringLiteral(", ou cliquez sur \"Annuler\" pour conserver le répertoire actuel et renoncer "
-                                  "temporairement à la mise à jour automatique jusqu'à que ce répertoire soit à nouveau "
-                                  "accessible)"));
-        for (;;) {
-            u = Plateforme::boites().Saisie(QStringLiteral("TAV Soft"), invite, d).value_or(QString()).trimmed();
-            if (u.isEmpty())
-                return true; // asked again at the next start
-            if (u == QLatin1String("-"))
-                break;
-            u = AvecSeparateur(u);
-            if (FichierExiste(u + ovalix))
-                break;
-            Plateforme::Message(Icone::Exclamation, kAttentionForte, IntrouvableTexte(ovalix, u));
-            d = u;
-        }
-        ParametreEcrit(kReglage, u, kSection, true);
-    }
-    if (u == QLatin1String("-"))
+    const std::optional<QString> u = DossierMiseAJour(Plateforme::NomExecutable(QStringLiteral("Ovalix")));
+    if (!u)
         return true;
-
     const QFileInfo fichier(programme);
     const QString p = AvecSeparateur(QDir::toNativeSeparators(fichier.absolutePath()));
-    const QString nom = fichier.fileName();
-    if (MemeDossier(u, p)) {
+    if (MemeDossier(*u, p)) {
         Plateforme::Message(Icone::Exclamation, kAttention,
                             QStringLiteral("Il n'est pas permis d'exécuter ce programme depuis son répertoire de mise à jour !") +
                                 L2 +
@@ -194,58 +267,15 @@ bool MiseAJourVerifie(const QString &programme, const QStringList &arguments, co
     }
     const QDateTime t = fichier.exists() ? fichier.lastModified() : QDateTime();
     if (!t.isValid()) {
-        ErreurMontre(
-            {QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + p + nom + QLatin1Char('"'), std::nullopt, {}},
-            kAvertissement);
-        return true;
-    }
-
-    const QString copie = u + nom;
-    const QFileInfo infoCopie(copie);
-    const QString programmeNom = Plateforme::NomProgramme();
-    if (FichierExiste(p + fichier.completeBaseName() + kMarqueDeveloppement)) {
-        if (infoCopie.exists()) {
-            if (t <= infoCopie.lastModified())
-                return true;
-            Plateforme::Bip();
-            QFile ancienne(copie);
-            if (!ancienne.remove()) {
-                ErreurMontre({QStringLiteral("Je ne parviens pas à détruire l'ancienne version du programme \"") + programmeNom +
-                                  QStringLiteral("\" dans le répertoire réseau \"") + u +
-                                  QStringLiteral("\" pour la mettre à jour"),
-                              ancienne.errorString(),
-                              {}},
-                             kAvertissement);
-                return true;
-            }
-        }
-        QString erreur;
-        if (Publie(programme, copie, &erreur))
-            return true;
-        ErreurMontre({QStringLiteral("Je ne parviens pas à copier la nouvelle version du programme \"") + programmeNom +
-                          QStringLiteral("\" dans le répertoire réseau \"") + u +
-                          QStringLiteral("\" à partir de celle se trouvant dans le répertoire \"") + p + QLatin1Char('"'),
-                      std::nullopt, QStringLiteral("CE PROGRAMME N'EXISTE DONC PLUS SUR LE RÉSEAU !")},
+        ErreurMontre({QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + p + fichier.fileName() + QLatin1Char('"'),
+                      std::nullopt, {}},
                      kAvertissement);
         return true;
     }
-
-    if (!infoCopie.exists() || infoCopie.lastModified() <= t)
-        return true;
-    const QString updater = u + ovalix;
-    if (ModifiableParTous(u) || ModifiableParTous(copie) || ModifiableParTous(updater)) {
-        Plateforme::Message(Icone::Exclamation, kAvertissement,
-                            QStringLiteral("Le répertoire de mise à jour \"") + u +
-                                QStringLiteral("\" peut être modifié par tous les utilisateurs de cet ordinateur : je ne lance "
-                                               "pas les programmes qui s'y trouvent.") +
-                                L2 + QStringLiteral("Le programme démarre dans sa version actuelle."));
+    if (FichierExiste(p + fichier.completeBaseName() + kMarqueDeveloppement)) {
+        Publication(fichier, p, *u, t);
         return true;
     }
-    if (OvalixLance(updater, p + nom, arguments, verrou))
-        return false;
-    return Plateforme::Question(kAttention, QStringLiteral("Le programme \"") + programmeNom +
-                                                QStringLiteral("\" doit être mis à jour mais je ne peux pas lancer le programme "
-                                                               "de mise à jour (") +
-                                                ovalix + QStringLiteral(") !") + L2);
+    return MiseAJourLance(fichier, p, *u, t, arguments, verrou);
 }
 }

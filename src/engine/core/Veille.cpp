@@ -4,6 +4,7 @@
 #include "Automatismes.h"
 #include "Envoi.h"
 #include "Moteur.h"
+#include "Passerelle.h"
 #include "Reception.h"
 #include "Session.h"
 #include "Systeme.h"
@@ -33,7 +34,8 @@ void VersOperationnelle(StatutMessagerie ancien, const QFileInfo &annuaire)
     Q_EMIT moteur().StatutQuitte(ancien, StatutMessagerie::Operationnelle);
     switch (ancien) {
     case StatutMessagerie::Inconnu:
-        TemporairesNettoie();
+        // The program's own folders were cleaned at start (RestesRetire), before the mailbox was known.
+        TemporairesNettoie(PasserelleDossier());
         DestructionsTraite();
         EnvoisVide();
         MessagesCharge();
@@ -42,7 +44,8 @@ void VersOperationnelle(StatutMessagerie ancien, const QFileInfo &annuaire)
         MessagesCharge();
         break;
     case StatutMessagerie::Locale:
-        TemporairesNettoie();
+        TemporairesLocauxNettoie();
+        TemporairesNettoie(PasserelleDossier());
         DestructionsTraite();
         EnvoisVide();
         MessagesRecoit();

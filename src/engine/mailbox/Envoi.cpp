@@ -257,19 +257,7 @@ QString Revendique(const QString &nom, const QString &proprietaire)
 // of the outbox is a message on its way, found again by its owner: it is never removed.
 void VieuxTemporairesRetire(const QString &dossier, const QString &debut, const QDateTime &avant)
 {
-    if (dossier.isEmpty() || !DossierExiste(dossier))
-        return;
-    // The beginning compared here rather than by a name filter, which Qt turns into a regular
-    // expression compiled at each call, at every start.
-    for (QDirIterator it(dossier, QDir::Files | QDir::Hidden); it.hasNext();) {
-        it.next();
-        const QString nom = it.fileName();
-        if (!nom.startsWith(debut, Qt::CaseInsensitive))
-            continue;
-        const QFileInfo fi(dossier + nom);
-        if (!fi.isSymLink() && fi.isFile() && RevendicationLit(nom).origine.isEmpty() && fi.lastModified() < avant)
-            QFile::remove(fi.filePath());
-    }
+    Plateforme::RestesRetire(dossier, debut, avant, [](const QString &nom) { return !RevendicationLit(nom).origine.isEmpty(); });
 }
 
 QString CheminCanonique(const QString &chemin) { return QFileInfo(chemin).canonicalFilePath(); }
@@ -533,7 +521,7 @@ void EnvoisVide()
     VidageSignale(v);
 }
 
-void TemporairesNettoie()
+void TemporairesLocauxNettoie()
 {
     if (Session.DossierProgramme.isEmpty())
         return;
@@ -553,12 +541,21 @@ void TemporairesNettoie()
     const QString copie = programme + initiales + QLatin1Char('/');
     for (const QString &sous : {QString(), QStringLiteral("Reçus/"), QStringLiteral("Envoyés/")})
         VieuxTemporairesRetire(copie + sous, dollar, avant);
+}
+
+void TemporairesNettoie(const QString &passerelle)
+{
+    const QString initiales = Session.Initiales.trimmed();
     const QString messagerie = Session.DossierMessagerie;
     if (!DossierDefini(messagerie))
         return;
-    VieuxTemporairesRetire(messagerie + initiales + QLatin1Char('/'), dollar, avant);
-    // What a rewrite of the directory left there.
+    const QDateTime avant = Plateforme::Maintenant().addDays(-1);
+    if (initiales != kAucun && Utilitaires::NomSur(initiales))
+        VieuxTemporairesRetire(messagerie + initiales + QLatin1Char('/'), QStringLiteral("$"), avant);
+    // What a rewrite of the directory left there, and an order to the gateway never finished.
     VieuxTemporairesRetire(messagerie, QStringLiteral("$Utilisateurs.dat~"), avant);
+    if (!passerelle.isEmpty())
+        VieuxTemporairesRetire(passerelle, QStringLiteral("$CMD~"), avant);
 }
 
 void DossierCree(const QString &chemin)

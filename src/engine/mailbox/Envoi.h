@@ -21,9 +21,12 @@ void DossierCree(const QString &chemin);
 bool DossierExiste(const QString &chemin);
 // Carries out the deletions recorded in "Détruire.dat" while the mailbox was away.
 void DestructionsTraite();
-// Removes the "$" files left by a crash more than a day ago (by Maintenant()) in the user's inbox, the
-// outbox, the program folder, the local copy and the archives; messages claimed in the outbox stay.
-void TemporairesNettoie();
+// Remove the "$" files left by a crash more than a day ago (by Maintenant()): in the program folder,
+// the outbox, the local copy and the archives (at start); in the mailbox, the user's inbox, the
+// directory's rewrite and the gateway folder `passerelle` (once it can be reached). A fresh one,
+// which another copy may be writing, stays; messages claimed in the outbox stay.
+void TemporairesLocauxNettoie();
+void TemporairesNettoie(const QString &passerelle);
 
 // The lowest number from `depuis` up to 999 whose message name (souche + three digits, souche being
 // letter + initials + ".") and, for "W" and "Z", companion name are absent from `noms` (one listing

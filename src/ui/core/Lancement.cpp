@@ -8,12 +8,16 @@
 #include "F_Main.h"
 #include "F_Messagerie.h"
 #include "MiseAJour.h"
+#include "Restes.h"
 #include "Session.h"
 #include "Systeme.h"
 #include "Polices.h"
 #include "Veille.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
 #include <QListWidget>
 #include <memory>
 
@@ -22,6 +26,9 @@ using Plateforme::Icone;
 namespace Noyau {
 namespace {
 std::unique_ptr<Plateforme::InstanceUnique> g_garde;
+// How long a later copy waits for the copy before it to answer, or to give its lock back.
+constexpr int kAttenteVerrouMs = 5000;
+const QString L2 = QStringLiteral("\r\n\r\n");
 
 // The task was ended from outside while starting: nothing more is asked nor recorded.
 bool Fin() { return Plateforme::FinDeSessionDemandee(); }
@@ -42,15 +49,42 @@ Plateforme::InstanceUnique *Garde() { return g_garde.get(); }
 
 bool InstanceUnique(std::optional<bool> avertir)
 {
-    g_garde = std::make_unique<Plateforme::InstanceUnique>(Plateforme::NomLogon(), Plateforme::DossierProgrammeSysteme());
-    if (g_garde->Premiere()) {
+    using Issue = Plateforme::InstanceUnique::Issue;
+    g_garde = std::make_unique<Plateforme::InstanceUnique>(Plateforme::DossierProgrammeSysteme());
+    const QString titre = Plateforme::NomProgramme();
+    // A copy that is ending, or still starting, or the updater at work: asked again for a while.
+    QDeadlineTimer fin(kAttenteVerrouMs);
+    Issue issue;
+    while ((issue = g_garde->Prend()) == Issue::Occupee) {
+        if (g_garde->DemandeAuPremier()) {
+            if (avertir.value_or(true))
+                Plateforme::Message(Icone::Critique, titre, QStringLiteral("Ce programme est déjà en exécution."));
+            g_garde.reset();
+            return false;
+        }
+        if (fin.hasExpired())
+            break;
+        QThread::msleep(250);
+    }
+    if (issue == Issue::Premiere) {
         QObject::connect(g_garde.get(), &Plateforme::InstanceUnique::AuPremierPlan, [] { PremierPlan(); });
         return true;
     }
-    const QString titre = Plateforme::NomProgramme();
-    if (avertir.value_or(true))
-        Plateforme::Message(Icone::Critique, titre, QStringLiteral("Ce programme est déjà en exécution."));
-    g_garde->DemandeAuPremier();
+    if (issue == Issue::Impossible) {
+        // Nothing of another's may keep the user from his program: it starts, told of the risk.
+        Plateforme::Message(Icone::Exclamation, titre,
+                            QStringLiteral("Je ne peux pas vérifier qu'une seule copie de ce programme fonctionne : ") +
+                                g_garde->Raison() + QStringLiteral(".") + L2 +
+                                QStringLiteral("Ne le lancez pas deux fois."));
+        return true;
+    }
+    const QString qui = g_garde->Detenteur();
+    Plateforme::Message(Icone::Critique, titre,
+                        QStringLiteral("Je ne peux pas démarrer : le verrou \"") + QDir::toNativeSeparators(g_garde->Verrou()) +
+                            QStringLiteral("\" est tenu par un programme") +
+                            (qui.isEmpty() ? QString() : QStringLiteral(" (") + qui + QLatin1Char(')')) +
+                            QStringLiteral(" qui ne répond pas comme une copie de ") + titre + QStringLiteral(".") + L2 +
+                            QStringLiteral("Si une mise à jour est en cours, relancez le programme dans un moment."));
     g_garde.reset();
     return false;
 }
@@ -90,6 +124,7 @@ bool Main()
         return false;
 
     UtilisateurEnregistre();
+    RestesRetire();
     AgendaCharge();
     AutomatismesCharge();
     // The first check fills the message list of the main window, loaded first.

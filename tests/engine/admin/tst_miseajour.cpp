@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "Installation.h"
 #include "MiseAJour.h"
+#include "Modules.h"
 #include "Outils.h"
 #include "Reglages.h"
 #include "Systeme.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Noyau;
 using namespace Utilitaires;
@@ -74,7 +77,8 @@ public:
     {
         const QString o = dossier + QStringLiteral("Ovalix");
         Banc::Ecrit(o, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + traces().toUtf8() + "arguments'\n"
-                       "printf '%s' \"$KORVANI_VERROU\" > '" + traces().toUtf8() + "verrou'\n");
+                       "printf '%s' \"$KORVANI_VERROU\" > '" + traces().toUtf8() + "verrou'\n"
+                       "printf '%s' \"$KORVANI_MISE_A_JOUR_DOSSIER\" > '" + traces().toUtf8() + "dossier'\n");
         QVERIFY(QFile::setPermissions(o, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     void Copie(const QByteArray &octets, int secondes) const
@@ -83,6 +87,13 @@ public:
         Date(copie(), kConstruit.addSecs(secondes));
     }
     bool OvalixLance() const { return QFileInfo::exists(traces() + QStringLiteral("arguments")); }
+    // The whole build beside the program on the maker's machine: its modules and the updater.
+    QStringList Compagnons() const { return Plateforme::ModulesFichiers() + QStringList{Plateforme::OvalixFichier()}; }
+    void Construction() const
+    {
+        for (const QString &f : Compagnons())
+            Banc::Ecrit(installe() + f, "construit " + f.toUtf8());
+    }
     bool Verifie(const QStringList &arguments = {QStringLiteral("premier"), QStringLiteral("deux mots")})
     {
         return MiseAJourVerifie(programme(), arguments, verrou);
@@ -258,7 +269,7 @@ private Q_SLOTS:
         x.Reglage(x.maj());
         x.Ovalix(x.maj());
         x.Copie("nouvelle", secondes);
-        Plateforme::InstanceUnique garde(Plateforme::NomLogon(), x.installe());
+        Plateforme::InstanceUnique garde(x.installe());
         QVERIFY(garde.Premiere());
         x.verrou = garde.Verrou();
         QCOMPARE(x.Verifie(), secondes <= 0);
@@ -272,6 +283,8 @@ private Q_SLOTS:
         QCOMPARE(Banc::Lit(x.traces() + QStringLiteral("arguments")),
                  QFile::encodeName(x.programme()) + "\npremier\ndeux mots\n");
         QCOMPARE(QString::fromUtf8(Banc::Lit(x.traces() + QStringLiteral("verrou"))), garde.Verrou());
+        // And the folder it checked, the one from which alone the updater takes the new files.
+        QCOMPARE(QString::fromUtf8(Banc::Lit(x.traces() + QStringLiteral("dossier"))), x.maj());
     }
 
     void ovalixNeDemarrePas_data()
@@ -299,19 +312,53 @@ private Q_SLOTS:
                               L2);
     }
 
-    // What any user of the machine may have put there is not started.
-    void ouvertATous()
+    // Nothing from the update folder is started unless the copy and the updater are regular files
+    // there, reached without a link, that only their owner (in a folder only its owner) can change.
+    void nonDeConfiance_data()
     {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("raison"); // @ the update folder
+        QTest::newRow("dossier ouvert à tous") << "dossier" << "le répertoire \"@\" peut être modifié par d'autres utilisateurs que son propriétaire";
+        QTest::newRow("Ovalix modifiable par le groupe") << "ovalix groupe" << "\"@Ovalix\" peut être modifié par d'autres utilisateurs que son propriétaire";
+        QTest::newRow("Ovalix lien vers un dossier ouvert") << "ovalix lien" << "\"@Ovalix\" est un lien, et non un fichier du répertoire de mise à jour";
+        QTest::newRow("copie tube nommé") << "tube" << "\"@Korvani\" n'est pas un fichier ordinaire";
+        QTest::newRow("copie lien") << "copie lien" << "\"@Korvani\" est un lien, et non un fichier du répertoire de mise à jour";
+    }
+    void nonDeConfiance()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, raison);
         Poste x;
         x.Reglage(x.maj());
         x.Ovalix(x.maj());
         x.Copie("nouvelle", 60);
-        QVERIFY(QFile::setPermissions(x.maj(), QFileInfo(x.maj()).permissions() | QFile::WriteOther));
+        const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
+        QVERIFY(QDir().mkpath(autre));
+        QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
+        if (cas == QLatin1String("dossier")) {
+            QVERIFY(QFile::setPermissions(x.maj(), QFileInfo(x.maj()).permissions() | QFile::WriteOther));
+        } else if (cas == QLatin1String("ovalix groupe")) {
+            QVERIFY(QFile::setPermissions(x.maj() + QStringLiteral("Ovalix"),
+                                          QFileInfo(x.maj() + QStringLiteral("Ovalix")).permissions() | QFile::WriteGroup));
+        } else if (cas == QLatin1String("ovalix lien")) {
+            QVERIFY(QFile::rename(x.maj() + QStringLiteral("Ovalix"), autre + QStringLiteral("Ovalix")));
+            QVERIFY(QFile::link(autre + QStringLiteral("Ovalix"), x.maj() + QStringLiteral("Ovalix")));
+        } else if (cas == QLatin1String("tube")) {
+            QVERIFY(QFile::remove(x.copie()));
+            QVERIFY(::mkfifo(QFile::encodeName(x.copie()).constData(), 0600) == 0);
+            Date(x.copie(), kConstruit.addSecs(60));
+        } else {
+            QVERIFY(QFile::rename(x.copie(), autre + QStringLiteral("Korvani")));
+            QVERIFY(QFile::link(autre + QStringLiteral("Korvani"), x.copie()));
+        }
         x.b.boites.Repond(Reponse::Ok);
         QVERIFY(x.Verifie());
         QCOMPARE(x.b.boites.vues.size(), 1);
         QCOMPARE(x.b.boites.vues.at(0).titre, QStringLiteral("TAV Soft - Avertissement"));
-        QVERIFY(x.b.boites.vues.at(0).texte.startsWith(QStringLiteral("Le répertoire de mise à jour \"") + x.maj()));
+        QCOMPARE(x.b.boites.vues.at(0).texte, QStringLiteral("Le répertoire de mise à jour \"") + x.maj() +
+                                                  QStringLiteral("\" ne me permet pas de mettre le programme à jour : ") +
+                                                  raison.replace(QLatin1Char('@'), x.maj()) + QStringLiteral(".") + L2 +
+                                                  QStringLiteral("Le programme démarre dans sa version actuelle."));
         QTest::qWait(200);
         QVERIFY(!x.OvalixLance());
     }
@@ -339,6 +386,7 @@ private Q_SLOTS:
         x.Reglage(x.maj());
         x.Ovalix(x.maj());
         Banc::Ecrit(x.installe() + QStringLiteral("Korvani.pro"), "projet");
+        x.Construction();
         QVERIFY(QFile::setPermissions(x.programme(), QFileInfo(x.programme()).permissions() | QFile::ExeOwner));
         if (copieAvant)
             x.Copie("ancienne", secondes);
@@ -351,7 +399,16 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(x.copie()).lastModified(), kConstruit);
             QVERIFY(QFileInfo(x.copie()).isExecutable());
         }
-        QCOMPARE(QDir(x.maj()).entryList(QDir::Files | QDir::Hidden), QStringList({"Korvani", "Ovalix"}));
+        QStringList attendus = QStringList{"Korvani", "Ovalix"};
+        if (publiee) {
+            // The whole build goes: the modules and the updater beside the program.
+            attendus = QStringList{"Korvani"} + x.Compagnons();
+            for (const QString &f : x.Compagnons())
+                QCOMPARE(Banc::Lit(x.maj() + f), "construit " + f.toUtf8());
+        }
+        attendus.removeDuplicates();
+        attendus.sort();
+        QCOMPARE(QDir(x.maj()).entryList(QDir::Files | QDir::Hidden, QDir::Name), attendus);
         QVERIFY(!x.OvalixLance());
     }
 
@@ -364,6 +421,7 @@ private Q_SLOTS:
         x.Reglage(x.maj());
         x.Ovalix(x.maj());
         Banc::Ecrit(x.installe() + QStringLiteral("Korvani.pro"), "projet");
+        x.Construction();
         Banc::Ecrit(x.programme(), QByteArray(200000, 'k'));
         x.Copie("ancienne", -60);
         x.b.boites.Repond(Reponse::Ok);
@@ -374,10 +432,18 @@ private Q_SLOTS:
         QCOMPARE(x.b.boites.vues.size(), 1);
         const BoiteVue &v = x.b.boites.vues.at(0);
         QCOMPARE(v.titre, QStringLiteral("TAV Soft - Avertissement"));
-        QCOMPARE(v.texte, QStringLiteral("Je ne parviens pas à copier la nouvelle version du programme \"Korvani\" dans le "
-                                         "répertoire réseau \"") +
+        // The modules go first: when one of them is what cannot be written, the box names it.
+        const QString debut = QStringLiteral("Je ne parviens pas à copier la nouvelle version du programme \"Korvani\" dans le "
+                                             "répertoire réseau \"") +
                               x.maj() + QStringLiteral("\" à partir de celle se trouvant dans le répertoire \"") + x.installe() +
-                              QStringLiteral("\" !") + L2 + QStringLiteral("CE PROGRAMME N'EXISTE DONC PLUS SUR LE RÉSEAU !"));
+                              QStringLiteral("\" !");
+        const QString fin = L2 + QStringLiteral("CE PROGRAMME N'EXISTE DONC PLUS SUR LE RÉSEAU !");
+        if (v.texte != debut + fin) {
+            const QString raison = v.texte.mid(debut.size() + L2.size());
+            const QString fichier = raison.section(QLatin1Char('"'), 1, 1);
+            QVERIFY2(raison.startsWith(QStringLiteral("(\"")) && x.Compagnons().contains(fichier), qPrintable(raison));
+            QVERIFY2(raison.endsWith(QStringLiteral(")") + fin), qPrintable(raison));
+        }
         // No half-written program is left there under its name.
         QVERIFY(!QFileInfo::exists(x.copie()));
     }

@@ -2,6 +2,7 @@
 // real updater and ends; the updater replaces it and starts it again with the same arguments. A copy
 // that breaks on the way leaves the old program, which starts and says why.
 #include "Banc.h"
+#include "Modules.h"
 #include "Reglages.h"
 #include "Registre.h"
 
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTest>
 #include <signal.h>
+#include <tuple>
+#include <sys/stat.h>
 
 using namespace Utilitaires;
 
@@ -40,6 +43,11 @@ public:
         QVERIFY(QFile::copy(QStringLiteral(KORVANI_OVALIX), maj() + QStringLiteral("Ovalix")));
         QVERIFY(QFile::copy(QStringLiteral(KORVANI_PILOTE), b.racine() + QStringLiteral("/greffons/generic/") +
                                                                QFileInfo(QStringLiteral(KORVANI_PILOTE)).fileName()));
+        // The modules of an older build beside the program; this build's in the update folder.
+        for (const QString &m : Plateforme::ModulesFichiers()) {
+            Banc::Ecrit(installe() + m, "module d'une version précédente");
+            QVERIFY(QFile::copy(QStringLiteral(KORVANI_MODULES "/") + m, maj() + m));
+        }
         m_avant = Empreinte(programme());
     }
     ~Poste()
@@ -104,8 +112,8 @@ public:
     // The copy of the program running now, by the single-instance lock it holds: its process id.
     qint64 EnMarche() const
     {
-        for (const QString &n : QDir(tmp()).entryList({QStringLiteral("Korvani-*.lock")}, QDir::Files | QDir::Hidden)) {
-            const qint64 pid = Banc::Lit(tmp() + QLatin1Char('/') + n).split('\n').value(0).toLongLong();
+        for (const QString &n : QDir(b.prive()).entryList({QStringLiteral("Korvani-*.lock")}, QDir::Files | QDir::Hidden)) {
+            const qint64 pid = Banc::Lit(b.prive() + QLatin1Char('/') + n).split('\n').value(0).toLongLong();
             if (pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
                 return pid;
         }
@@ -117,6 +125,23 @@ public:
         if (!r.isEmpty() && r.constLast().isEmpty())
             r.removeLast();
         return r;
+    }
+    // An updater still running for this program, found by its command line.
+    bool OvalixEnMarche() const
+    {
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            const QList<QByteArray> l = LigneDeCommande(pid.toLongLong());
+            if (l.size() >= 2 && l.at(0).endsWith("Ovalix") && l.at(1) == QFile::encodeName(programme()))
+                return true;
+        }
+        return false;
+    }
+    bool ModulesDeLaMiseAJour() const
+    {
+        for (const QString &m : Plateforme::ModulesFichiers())
+            if (Empreinte(installe() + m) != Empreinte(maj() + m))
+                return false;
+        return true;
     }
     // Its start-up is over once its copy of the inbox is made (the main window is loaded and shown then).
     bool Demarre() const { return QFileInfo(b.programme() + QStringLiteral("AL")).isDir(); }
@@ -152,6 +177,8 @@ private Q_SLOTS:
         QVERIFY(!x.Demarre());
         QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie() + x.Journal()), 120000);
         QVERIFY2(x.Remplace(), qPrintable(x.Journal()));
+        // The whole program: the modules beside it are the update folder's.
+        QVERIFY(x.ModulesDeLaMiseAJour());
         const qint64 pid = x.EnMarche();
         QVERIFY(pid > 0);
         QCOMPARE(Poste::LigneDeCommande(pid),
@@ -201,6 +228,76 @@ private Q_SLOTS:
         QVERIFY2(sortie.contains(boite), qPrintable(sortie));
         QCOMPARE(sortie.count(QStringLiteral("pilote: boîte")), 1);
         QVERIFY2(x.Journal().contains(QStringLiteral("n'a pas été mis à jour")), qPrintable(x.Journal()));
+    }
+
+    // A start removes what killed writes left a day ago and what a killed update left whatever its
+    // age; a fresh "$" file of the shared mailbox, which another copy may be writing, stays.
+    void restesAuDemarrage()
+    {
+        Poste x;
+        const QDateTime maintenant = QDateTime::currentDateTime();
+        const QString module = Plateforme::ModulesFichiers().value(0);
+        const QList<std::tuple<QString, int, bool>> fichiers = {
+            {x.installe() + QStringLiteral("$Korvani~ovalix~0123abcd"), 0, false},
+            {x.installe() + QLatin1Char('$') + module + QStringLiteral("~ovalix~0123abce"), 0, false},
+            {x.installe() + QStringLiteral("$Ovalix~ovalix~0123abcf"), 0, false},
+            {x.b.programme() + QStringLiteral("$alice.agd~12345678"), 25, false},
+            {x.b.programme() + QStringLiteral("$alice.agd~12345679"), 1, true},
+            {x.b.config() + QStringLiteral("/autostart/$Korvani.desktop~0badcafe"), 25, false},
+            {x.b.messagerie() + QStringLiteral("Passerelle/$CMD~00000000000000ee"), 25, false},
+            {x.b.messagerie() + QStringLiteral("AL/$IBO.0000000000000000a1"), 25, false},
+            {x.b.messagerie() + QStringLiteral("AL/$IBO.0010000000000000b2"), 0, true},
+            {x.b.messagerie() + QStringLiteral("$Utilisateurs.dat~0badf00d"), 0, true},
+        };
+        for (const auto &[chemin, heures, reste] : fichiers) {
+            Banc::Ecrit(chemin, "x");
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(maintenant.addSecs(-3600 * heures), QFileDevice::FileModificationTime));
+        }
+        x.Lance();
+        QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie()), 60000);
+        for (const auto &[chemin, heures, reste] : fichiers)
+            QVERIFY2(QFileInfo::exists(chemin) == reste, qPrintable(chemin));
+    }
+
+    // What is no file of the update folder's own (a named pipe as its program, an updater that is a
+    // link into a folder anyone can write, beside another program) is never run nor copied: the
+    // main window comes, told why, and no updater is left.
+    void horsDuDossier_data()
+    {
+        QTest::addColumn<bool>("tube");
+        QTest::newRow("tube nommé") << true;
+        QTest::newRow("Ovalix lien vers un dossier ouvert") << false;
+    }
+    void horsDuDossier()
+    {
+        QFETCH(bool, tube);
+        Poste x;
+        const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
+        if (tube) {
+            QVERIFY(::mkfifo(QFile::encodeName(x.maj() + QStringLiteral("Korvani")).constData(), 0644) == 0);
+        } else {
+            x.Nouvelle("\nversion suivante\n");
+            QVERIFY(QDir().mkpath(autre));
+            QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
+            QVERIFY(QFile::rename(x.maj() + QStringLiteral("Ovalix"), autre + QStringLiteral("Ovalix")));
+            QVERIFY(QFile::link(autre + QStringLiteral("Ovalix"), x.maj() + QStringLiteral("Ovalix")));
+            Banc::Ecrit(autre + QStringLiteral("Korvani"), "#!/bin/sh\ntouch '" + QFile::encodeName(autre) + "intrus'\n");
+            QVERIFY(QFile::setPermissions(autre + QStringLiteral("Korvani"), QFile::Permissions(0x7777)));
+        }
+        x.Lance();
+        QTRY_VERIFY2_WITH_TIMEOUT(x.Demarre(), qPrintable(x.Sortie() + x.Journal()), 60000);
+        QVERIFY(x.Inchange());
+        QCOMPARE(x.p.state(), QProcess::Running);
+        QVERIFY(!x.OvalixEnMarche());
+        QVERIFY(!QFileInfo::exists(autre + QStringLiteral("intrus")));
+        const QString sortie = x.Sortie();
+        const QString boite = QStringLiteral("pilote: boîte « TAV Soft - Avertissement » : Le répertoire de mise à jour \"") +
+                              x.maj() + QStringLiteral("\" ne me permet pas de mettre le programme à jour : \"") + x.maj() +
+                              (tube ? QStringLiteral("Korvani\" n'est pas un fichier ordinaire.")
+                                    : QStringLiteral("Ovalix\" est un lien, et non un fichier du répertoire de mise à jour."));
+        QVERIFY2(sortie.contains(boite), qPrintable(sortie));
     }
 };
 

@@ -14,16 +14,19 @@
 #include "Utilisateurs.h"
 #include "Veille.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QLabel>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
 #include <QTest>
+#include <unistd.h>
 
 using namespace Noyau;
 using namespace Utilitaires;
@@ -444,7 +447,7 @@ private slots:
         QVERIFY(p.waitForStarted());
         // Its lock is taken once it listens for the end; its inbox copied once its main window is loaded.
         if (situation == PremiereQuestion || situation == Initiales)
-            QTRY_VERIFY_WITH_TIMEOUT(!QDir(tmp).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty(),
+            QTRY_VERIFY_WITH_TIMEOUT(!QDir(b.prive()).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty(),
                                      30000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(b.programme() + QStringLiteral("AL")).isDir(), 30000);
@@ -478,17 +481,26 @@ private slots:
         QCOMPARE(QFileInfo(sortie).size(), 0);
     }
 
-    // A second copy of the real program ends at once, silently, and the first goes on.
+    // A second copy of the real program ends at once, silently, and the first goes on; whatever its
+    // TMPDIR, it finds the first.
+    void secondeCopie_data()
+    {
+        QTest::addColumn<bool>("autreTmp");
+        QTest::newRow("même TMPDIR") << false;
+        QTest::newRow("autre TMPDIR") << true;
+    }
     void secondeCopie()
     {
+        QFETCH(bool, autreTmp);
         Banc b;
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         MessagerieMachine(b.messagerie());
         DemarrageAvecWindows();
-        const QProcessEnvironment env = b.Environnement();
+        const QString tmp1 = b.racine() + QStringLiteral("/tmp1"), tmp2 = b.racine() + QStringLiteral("/tmp2");
+        QVERIFY(QDir().mkpath(tmp1) && QDir().mkpath(tmp2));
         QProcess premiere, seconde;
-        premiere.setProcessEnvironment(env);
-        seconde.setProcessEnvironment(env);
+        premiere.setProcessEnvironment(b.Environnement(tmp1));
+        seconde.setProcessEnvironment(b.Environnement(autreTmp ? tmp2 : tmp1));
         premiere.start(QStringLiteral(KORVANI_BINAIRE), {});
         QVERIFY(premiere.waitForStarted());
         // The first copy has started when it has written its user's record.
@@ -500,6 +512,64 @@ private slots:
         QCOMPARE(premiere.state(), QProcess::Running);
         premiere.kill();
         premiere.waitForFinished();
+    }
+
+    // A lock held by something that is no copy of the program (it does not answer): said in a box,
+    // never a silent end.
+    void verrouSansReponse()
+    {
+        Banc b;
+        const Plateforme::InstanceUnique g(Plateforme::DossierProgrammeSysteme());
+        QVERIFY(g.Verrou().startsWith(b.prive()));
+        QLockFile autre(g.Verrou());
+        QVERIFY(autre.tryLock());
+        b.boites.Repond(Reponse::Ok);
+        QVERIFY(!InstanceUnique(false));
+        QCOMPARE(b.boites.vues.size(), 1);
+        const BoiteVue &v = b.boites.vues.at(0);
+        QCOMPARE(v.icone, Plateforme::Icone::Critique);
+        QCOMPARE(v.titre, QStringLiteral("Korvani"));
+        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas démarrer : le verrou \"") + g.Verrou() +
+                                    QStringLiteral("\" est tenu par un programme (processus %1, « ").arg(QCoreApplication::applicationPid())),
+                 qPrintable(v.texte));
+        QVERIFY2(v.texte.contains(QStringLiteral(" qui ne répond pas comme une copie de Korvani.")), qPrintable(v.texte));
+        // Given back, the lock is this copy's.
+        autre.unlock();
+        QVERIFY(InstanceUnique(false));
+        QCOMPARE(b.boites.vues.size(), 1);
+    }
+
+    // Another user of the machine cannot keep the user's program from starting with a file where
+    // the lock used to be, in the shared temporary folder.
+    void fichierDunAutreALAncienVerrou()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the super-user can make a file of another user");
+        Banc b;
+        b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        const QString tmp = b.racine() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        QVERIFY(QFile::setPermissions(tmp, QFile::Permissions(0x7777)));
+        // The old name: the logon name and the program folder, in TMPDIR; held by a process that lives.
+        const QString nom = QStringLiteral("Korvani-") +
+                            QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("alice|%1").arg(b.programme()).toUtf8(),
+                                                                         QCryptographicHash::Sha1)
+                                                    .toHex()
+                                                    .left(16));
+        for (const QString &f : {nom + QStringLiteral(".lock"), nom}) {
+            Banc::Ecrit(tmp + QLatin1Char('/') + f, "1\nKorvani\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QVERIFY(::chown(QFile::encodeName(tmp + QLatin1Char('/') + f).constData(), 65534, 65534) == 0);
+        }
+        QProcess p;
+        p.setProcessEnvironment(b.Environnement(tmp));
+        p.start(QStringLiteral(KORVANI_BINAIRE), {});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(b.programme() + QStringLiteral("AL")).isDir(), 30000);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.kill();
+        p.waitForFinished();
     }
 };
 

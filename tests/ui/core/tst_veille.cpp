@@ -12,6 +12,7 @@
 #include "Utilisateurs.h"
 #include "Utilitaires.h"
 #include "Veille.h"
+#include "Restes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -142,6 +143,12 @@ private Q_SLOTS:
             {b->programme() + "$alice.agd~87654321", 23, true},
             {b->programme() + "vieux.txt", 100, true},
             {copie() + "Reçus/$1997.12.20 10h00 JD.msg~aaaa0000", 25, false},
+            // An order to the gateway never finished, a rewrite of the autostart entry killed.
+            {b->messagerie() + "Passerelle/$CMD~00000000000000ee", 25, false},
+            {b->messagerie() + "Passerelle/$CMD~00000000000000ff", 1, true},
+            {b->config() + "/autostart/$Korvani.desktop~0badcafe", 25, false},
+            {b->config() + "/autostart/$Korvani.desktop~0badcaff", 1, true},
+            {b->config() + "/autostart/$autre-programme.tmp", 100, true},
         };
         for (const Fichier &f : fichiers) {
             Banc::Ecrit(f.chemin, "x");
@@ -157,11 +164,15 @@ private Q_SLOTS:
                 if (f.chemin.startsWith(b->programme()))
                     QVERIFY2(QFileInfo::exists(f.chemin), qPrintable(f.chemin)); // only at the way back
             Retablit();
+        } else {
+            // The start cleans the program's own folders before it looks at the mailbox.
+            RestesRetire();
         }
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
         for (const Fichier &f : fichiers)
-            QVERIFY2(QFileInfo::exists(f.chemin) == f.reste, qPrintable(f.chemin));
+            QVERIFY2(QFileInfo::exists(f.chemin) == (f.reste || (retour && f.chemin.startsWith(b->config()))),
+                     qPrintable(f.chemin));
         BANC_BOITES_VERIFIE(*b);
     }
 
