@@ -84,16 +84,11 @@ private Q_SLOTS:
         QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!demarre);
         QVERIFY(!FMainChargee());
-        // Without rights, the lock cannot be written in the user's own folder either: said, and the start
-        // goes on to the folder it cannot write.
-        const int questions = 1;
+        // Where the folder's parent can be written, the update folder is asked first.
+        const int questions = genre == QLatin1String("fichier") ? 1 : 0;
         QCOMPARE(b.boites.vues.size(), questions + 1);
-        if (genre == QLatin1String("fichier"))
+        if (questions)
             QCOMPARE(b.boites.vues.at(0).genre, QStringLiteral("saisie"));
-        else
-            QVERIFY2(b.boites.vues.at(0).texte.startsWith(QStringLiteral("Je ne peux pas vérifier qu'une seule copie de ce "
-                                                                          "programme fonctionne : je ne peux pas écrire le verrou")),
-                     qPrintable(b.boites.vues.at(0).texte));
         const BoiteVue &v = b.boites.vues.at(questions);
         QCOMPARE(v.icone, Icone::Exclamation);
         QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
