@@ -808,4 +808,20 @@ Qt::Alignment QtAlignement(Alignement a)
     }
     return Qt::AlignLeft;
 }
+
+QString TexteClair(const QString &brut)
+{
+    QString resultat;
+    resultat.reserve(brut.size() + brut.size() / 16);
+    for (QChar c : brut) {
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator)
+            resultat += QLatin1String("\r\n");
+        else if (u == 0xFDD0 || u == 0xFDD1 || u == QChar::ObjectReplacementCharacter)
+            continue; // frame markers and embedded objects have no text
+        else
+            resultat += c;
+    }
+    return resultat;
+}
 }

@@ -418,8 +418,7 @@ void F_Avance::bDésinst_Click()
     Noyau::MessagerieEtat();
     // No alarm, scheduled action or poll from now on.
     if (Noyau::FMainChargee())
-        if (QTimer *chrono = Noyau::FMain()->Chrono())
-            chrono->stop();
+        Noyau::FMain()->ChronoArrete();
     QCoreApplication::processEvents();
     Noyau::DesinstallationEffectue();
     // The end at once: no window saves its place into the settings just removed, no shutdown action runs.

@@ -9,7 +9,6 @@
 #include "Notification.h"
 #include "Texte.h"
 
-#include <QListWidget>
 
 namespace Noyau {
 namespace {
@@ -44,8 +43,6 @@ void RendezVousDevant(const RendezVous &r)
     for (int i = 1; i < TableAgenda.size() && element < 0; ++i)
         if (Meme(TableAgenda.at(i), r))
             element = i;
-    f->AgendaAfficher(Plateforme::Maintenant());
-    if (element > 0)
-        Utilitaires::LigneClique(f->lAgenda(), Utilitaires::ListeCherche(f->lAgenda(), element), [f] { f->lAgenda_Click(); });
+    f->RendezVousClique(element);
 }
 }

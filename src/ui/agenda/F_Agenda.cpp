@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -26,22 +25,8 @@ using namespace Utilitaires;
 namespace {
 Noyau::FenetreUnique<F_Agenda> g_agenda;
 
-// The day-list line selected in the main window, or nullptr.
-QListWidgetItem *LigneChoisie()
-{
-    if (!Noyau::FMainChargee())
-        return nullptr;
-    const QList<QListWidgetItem *> choisies = Noyau::FMain()->lAgenda()->selectedItems();
-    return choisies.isEmpty() ? nullptr : choisies.constFirst();
-}
-
-// The index of the appointment of the selected line; 0 when none (a new appointment).
-int IndexChoisi()
-{
-    const QListWidgetItem *l = LigneChoisie();
-    const int i = l ? l->data(Qt::UserRole).toInt() : 0;
-    return i >= 1 && i < Noyau::TableAgenda.size() ? i : 0;
-}
+// The appointment of the main window's selected day-list line; 0 when none (a new appointment).
+int IndexChoisi() { return Noyau::FMainChargee() ? Noyau::FMain()->RendezVousChoisi() : 0; }
 
 QDate JourAffiche()
 {
@@ -101,7 +86,7 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
     AideAttache(ui->bOk_0, aide, QStringLiteral("Enregistre le rendez-vous."));
     AideAttache(ui->bOk_1, aide, QStringLiteral("Enregistre le rendez-vous et l'envoie à un ou plusieurs destinataires."));
     AideAttache(ui->bAnn, aide, [] {
-        return LigneChoisie() ? QStringLiteral("Annulation de la modification du rendez-vous.")
+        return IndexChoisi() > 0 ? QStringLiteral("Annulation de la modification du rendez-vous.")
                               : QStringLiteral("Annulation de l'adjonction d'un rendez-vous.");
     });
 
@@ -215,15 +200,8 @@ void F_Agenda::bOk_Click(int index)
     if (i < 0)
         return; // the box has said why; the editor keeps what was typed
 
-    if (Noyau::FMainChargee()) {
-        QListWidget *liste = Noyau::FMain()->lAgenda();
-        if (cible > 0)
-            delete LigneChoisie();
-        auto *ligne = new QListWidgetItem(Noyau::LigneJour(r, false));
-        ligne->setData(Qt::UserRole, i);
-        liste->addItem(ligne);
-        liste->setCurrentItem(ligne); // runs the day-list click, which shows it
-    }
+    if (Noyau::FMainChargee())
+        Noyau::FMain()->RendezVousLigneMet(i, cible > 0);
 
     if (index == 1) {
         F_Envoyer *e = Noyau::EnvoyerMontre();

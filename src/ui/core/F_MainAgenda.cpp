@@ -99,19 +99,20 @@ int IndexDe(const QListWidgetItem *ligne)
     return i >= 1 && i < Noyau::TableAgenda.size() ? i : 0;
 }
 
-// A move is pending while the tag of "Déplacer" holds the index of the appointment to move.
-int Deplacement(const F_Main *f) { return f->bAgenda(4)->property(kTag).toString().toInt(); }
-void DeplacementFixe(F_Main *f, int index)
+// A move is pending while the tag of "Déplacer" (the fifth agenda button) holds the index of the
+// appointment to move.
+int Deplacement(const QVector<QPushButton *> &boutons) { return boutons.at(4)->property(kTag).toString().toInt(); }
+void DeplacementFixe(const QVector<QPushButton *> &boutons, int index)
 {
-    QPushButton *b = f->bAgenda(4);
+    QPushButton *b = boutons.at(4);
     b->setProperty(kTag, index > 0 ? QString::number(index) : QString());
     b->setText(index > 0 ? QStringLiteral("Placer ici") : QStringLiteral("Déplacer"));
 }
 
-void BoutonsActive(F_Main *f, bool actif)
+void BoutonsActive(const QVector<QPushButton *> &boutons, bool actif)
 {
     for (int i = 1; i <= 3; ++i)
-        f->bAgenda(i)->setEnabled(actif);
+        boutons.at(i)->setEnabled(actif);
 }
 
 QListWidgetItem *LigneAjoute(QListWidget *l, const QString &texte, int index)
@@ -152,6 +153,11 @@ void F_Main::AgendaConnecte()
     connect(&Noyau::moteur(), &Noyau::Moteur::AlarmeSonne, this,
             [](int element) { Noyau::AlarmeAffiche(Noyau::TableAgenda.at(element)); });
     new Noyau::AnnonceAlarmes(this);
+    // An appointment just sent shows its new detail when it is the one shown.
+    connect(&Noyau::moteur(), &Noyau::Moteur::RendezVousChange, this, [this](int element) {
+        if (element > 0 && RendezVousChoisi() == element)
+            lAgenda_Click();
+    });
 
     connect(bAujourdHui(), &QPushButton::clicked, this, [this] { AgendaAfficher(Plateforme::Maintenant()); });
     connect(bSuivant(), &QPushButton::clicked, this, [this] {
@@ -227,8 +233,8 @@ void F_Main::aJ_Click(int index)
     l->clear();
     TexteEfface(tTexte());
     tObjet()->clear();
-    BoutonsActive(this, false);
-    bAgenda(4)->setEnabled(Deplacement(this) > 0);
+    BoutonsActive(m_bAgenda, false);
+    bAgenda(4)->setEnabled(Deplacement(m_bAgenda) > 0);
     const QDate affichee = Noyau::CurseurCalendrier.DateAffichee;
     bAujourdHui()->setVisible(affichee != aujourdhui);
 
@@ -245,14 +251,37 @@ void F_Main::aJ_Click(int index)
     l->setCurrentRow(0); // the first line in sorted order; runs the day-list click
 }
 
+int F_Main::RendezVousChoisi() const { return IndexDe(LigneChoisie(lAgenda())); }
+
+void F_Main::RendezVousLigneAjoute(int element)
+{
+    LigneAjoute(lAgenda(), Noyau::LigneJour(Noyau::TableAgenda.at(element), false), element);
+}
+
+void F_Main::RendezVousLigneMet(int element, bool remplace)
+{
+    QListWidget *l = lAgenda();
+    if (remplace)
+        delete LigneChoisie(l);
+    QListWidgetItem *ligne = LigneAjoute(l, Noyau::LigneJour(Noyau::TableAgenda.at(element), false), element);
+    l->setCurrentItem(ligne); // runs the day-list click, which shows it
+}
+
+void F_Main::RendezVousClique(int element)
+{
+    AgendaAfficher(Plateforme::Maintenant());
+    if (element > 0)
+        LigneClique(lAgenda(), ListeCherche(lAgenda(), element), [this] { lAgenda_Click(); });
+}
+
 void F_Main::lAgenda_Click()
 {
     TexteEfface(tTexte());
     tObjet()->clear();
-    const bool enAttente = Deplacement(this) > 0;
+    const bool enAttente = Deplacement(m_bAgenda) > 0;
     const int i = IndexDe(LigneChoisie(lAgenda()));
     if (i == 0) {
-        BoutonsActive(this, false);
+        BoutonsActive(m_bAgenda, false);
         bAgenda(4)->setEnabled(enAttente);
         return;
     }
@@ -262,7 +291,7 @@ void F_Main::lAgenda_Click()
     const Noyau::RendezVous &r = Noyau::TableAgenda.at(i);
     tObjet()->setText(r.MotCle);
     tTexte()->setText(r.Detail);
-    BoutonsActive(this, true);
+    BoutonsActive(m_bAgenda, true);
     bAgenda(4)->setEnabled(enAttente || r.Repetition == QLatin1String("-"));
 }
 
@@ -298,7 +327,7 @@ void F_Main::bAgenda_Click(int index)
         if (i == 0 || !Noyau::RendezVousEfface(i))
             return;
         // A pending move follows its appointment; the deleted one's is cancelled.
-        DeplacementFixe(this, Noyau::DeplacementApresEffacement(Deplacement(this), i));
+        DeplacementFixe(m_bAgenda, Noyau::DeplacementApresEffacement(Deplacement(m_bAgenda), i));
         const int position = l->row(ligne);
         {
             // No line may be shown while the numbers are not yet those of the table.
@@ -313,20 +342,20 @@ void F_Main::bAgenda_Click(int index)
                     autre->setData(Qt::UserRole, n - 1);
             }
         }
-        BoutonsActive(this, false);
+        BoutonsActive(m_bAgenda, false);
         bAgenda(4)->setEnabled(false);
         TexteEfface(tTexte());
         tObjet()->clear();
         if (l->count() > 0)
             l->setCurrentRow(std::min(position, l->count() - 1));
         // The user clicks a line to act on it.
-        BoutonsActive(this, false);
-        bAgenda(4)->setEnabled(Deplacement(this) > 0);
+        BoutonsActive(m_bAgenda, false);
+        bAgenda(4)->setEnabled(Deplacement(m_bAgenda) > 0);
     } else if (index == 4) {
-        const int enAttente = Deplacement(this);
+        const int enAttente = Deplacement(m_bAgenda);
         if (enAttente == 0) {
             if (i > 0)
-                DeplacementFixe(this, i);
+                DeplacementFixe(m_bAgenda, i);
             return;
         }
         if (enAttente < Noyau::TableAgenda.size()) {
@@ -337,7 +366,7 @@ void F_Main::bAgenda_Click(int index)
             if (ailleurs)
                 LigneAjoute(l, Noyau::LigneJour(Noyau::TableAgenda.at(enAttente)), enAttente);
         }
-        DeplacementFixe(this, 0);
+        DeplacementFixe(m_bAgenda, 0);
         const int choisi = IndexDe(LigneChoisie(l));
         bAgenda(4)->setEnabled(choisi > 0 && Noyau::TableAgenda.at(choisi).Repetition == QLatin1String("-"));
     }

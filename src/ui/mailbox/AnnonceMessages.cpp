@@ -8,7 +8,6 @@
 #include "Reception.h"
 #include "Recus.h"
 
-#include <QListWidget>
 #include <QStringList>
 
 namespace Noyau {
@@ -62,6 +61,6 @@ void MessageDevant(const QString &nomFichier)
         if (TableMessages.at(i).NomFichier == nomFichier)
             element = i;
     if (element > 0)
-        Utilitaires::LigneClique(f->lMessage(), Utilitaires::ListeCherche(f->lMessage(), element), lMessage_Click);
+        f->MessageClique(element);
 }
 }

@@ -4,8 +4,8 @@
 #include "BoiteRiche.h"
 #include "Boites.h"
 #include "Envoi.h"
+#include "Erreur.h"
 #include "Fichiers.h"
-#include "F_Main.h"
 #include "Formes.h"
 #include "Horloge.h"
 #include "Reglages.h"
@@ -323,23 +323,20 @@ bool F_Envoyer::DestinataireChoisit(int rangee, bool choisi)
 
 void F_Envoyer::DestinatairesLibere() { ui->lDest->clearSelection(); }
 
+QVector<int> F_Envoyer::Choisies() const
+{
+    QVector<int> rangees;
+    for (int i = 0; i < ui->lDest->count(); ++i)
+        if (const QListWidgetItem *item = ui->lDest->item(i); item->isSelected())
+            rangees << item->data(Qt::UserRole).toInt();
+    return rangees;
+}
+
 void F_Envoyer::lDest_Click()
 {
-    QString ligne;
-    int nombre = 0;
-    for (int i = 0; i < ui->lDest->count(); ++i) {
-        const QListWidgetItem *item = ui->lDest->item(i);
-        if (!item->isSelected())
-            continue;
-        ligne += QLatin1Char(' ') + InitialesDe(item->data(Qt::UserRole).toInt()) + QLatin1Char(',');
-        ++nombre;
-    }
-    if (nombre > 0) {
-        ligne.chop(1);
-        ligne.prepend(QStringLiteral("à"));
-    }
-    ui->eListe->setText(ligne);
-    m_nombreDestinataires = nombre;
+    const QVector<int> rangees = Choisies();
+    ui->eListe->setText(Noyau::DestinatairesLigne(rangees));
+    m_nombreDestinataires = int(rangees.size());
     EnvoiVerifie();
     ui->tObjet->setFocus();
 }
@@ -434,60 +431,19 @@ void F_Envoyer::cArchiver_Click()
 
 void F_Envoyer::bEnvoi_Click()
 {
-    BoiteRiche *t = ui->tTexte;
+    QVector<Noyau::Remise> remises;
     {
         const Utilitaires::Sablier sablier;
-        const QString liste = ui->eListe->text();
         ui->bEnvoi->setEnabled(false);
-
-        // Every recipient sees who else received the message.
-        if (m_nombreDestinataires > 1) {
-            t->setSelStart(0);
-            t->setSelText(liste + QStringLiteral(" :\n"));
-            t->setSelStart(0);
-            t->setSelLength(int(liste.size()));
-            t->setSelUnderline(true);
-            t->setSelStart(int(liste.size()));
-            t->setSelLength(2);
-            t->setSelUnderline(false);
-        }
-        const QString objet = ui->tObjet->text();
-        if (ui->cArchiver->isChecked())
-            Noyau::MessageArchive(false, liste.mid(2), Plateforme::Maintenant(), objet, t->TextRTF());
-
-        t->setSelStart(0);
-        t->setSelLength(t->Longueur());
-        const QString riche = t->TextRTF();
-        const QString clair = t->SelText();
-        {
-            // The recipients line stays as it was while the lines are worked through.
-            const QSignalBlocker silence(ui->lDest);
-            for (int i = 0; i < ui->lDest->count(); ++i) {
-                QListWidgetItem *item = ui->lDest->item(i);
-                if (!item->isSelected())
-                    continue;
-                const int r = item->data(Qt::UserRole).toInt();
-                if (DrapeauRiche(r))
-                    Noyau::MessageEnvoie(InitialesDe(r), objet, riche, m_fichier, Noyau::RendezVousEnvoi);
-                else
-                    Noyau::MessageEnvoie(InitialesDe(r), objet, clair, m_fichier, -1);
-                item->setSelected(false);
-            }
-        }
-
-        // The day list shows the appointment sent again, with its recipients.
-        if (const int rv = Noyau::RendezVousEnvoye(liste); rv >= 0) {
-            if (Noyau::FMainChargee()) {
-                if (QListWidget *jour = Noyau::FMain()->lAgenda()) {
-                    const QList<QListWidgetItem *> choisies = jour->selectedItems();
-                    if (!choisies.isEmpty() && choisies.constFirst()->data(Qt::UserRole).toInt() == rv)
-                        Noyau::FMain()->lAgenda_Click();
-                }
-            }
-        }
+        remises = Noyau::MessageDiffuse(Choisies(), ui->tObjet->text(), *ui->tTexte->document(), m_fichier,
+                                        ui->cArchiver->isChecked());
         m_fichier.clear();
         m_nombreDestinataires = 0;
     }
+    // Each recipient the message did not reach as it should is said, in the list's order.
+    for (const Noyau::Remise &r : std::as_const(remises))
+        if (r.Echec)
+            Utilitaires::ErreurMontre(*r.Echec);
     ui->bRenoncer->click();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <QIcon>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -77,6 +78,8 @@ private:
     void MixteFixe(Outil outil, bool mixte);
     void ValeurFixe(Outil outil, bool presse);
 
+    // The rows of TableUtilisateurs of the selected lines, in the list's order.
+    QVector<int> Choisies() const;
     void lDest_Click();
     void bFichier_Click();
     void cArchiver_Click();

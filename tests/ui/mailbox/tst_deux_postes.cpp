@@ -5,6 +5,7 @@
 #include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Reception.h"
 #include "Systeme.h"
 #include "Session.h"
@@ -70,12 +71,12 @@ private slots:
         MessagerieVerifie();
         F_Main *f = FMain();
         MessagesRecoit();
-        QCOMPARE(f->lMessage()->count(), 1);
-        QCOMPARE(f->lMessage()->item(0)->text(), QStringLiteral("24.12 14:05 BO Budget"));
-        f->lMessage()->setCurrentRow(-1);
-        f->lMessage()->setCurrentRow(0);
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("Budget"));
-        BoiteRiche *t = f->tTexte();
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 1);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->item(0)->text(), QStringLiteral("24.12 14:05 BO Budget"));
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(-1);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0);
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("Budget"));
+        BoiteRiche *t = Controle<BoiteRiche>(f, QStringLiteral("tTexte"));
         QVERIFY(t->Text().startsWith(QStringLiteral("Venez demain")));
         t->setSelStart(0);
         t->setSelLength(5);
@@ -87,8 +88,8 @@ private slots:
         const QStringList legendes = {QStringLiteral("Répondre"), QStringLiteral("Transférer"), QStringLiteral("Imprimer"),
                                       QStringLiteral("Effacer     ")};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(f->bMessage(i)->text(), legendes[i]);
-            QVERIFY(f->bMessage(i)->isEnabled());
+            QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), i)->text(), legendes[i]);
+            QVERIFY(Controle<QPushButton>(f, QStringLiteral("bMessage"), i)->isEnabled());
         }
         BANC_BOITES_VERIFIE(b);
     }
@@ -112,7 +113,7 @@ private slots:
 
         Devient(b, QStringLiteral("jean"), QString());
         QCOMPARE(Session.Initiales, QStringLiteral("J.D."));
-        QListWidget *l = FMain()->lMessage();
+        QListWidget *l = Controle<QListWidget>(FMain(), QStringLiteral("lMessage"));
         MessagerieVerifie();
         MessagesRecoit();
         QCOMPARE(l->count(), 1);

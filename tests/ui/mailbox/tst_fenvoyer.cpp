@@ -592,6 +592,34 @@ private Q_SLOTS:
         QVERIFY2(!EnvoyerOuvert(), "la fenêtre se ferme comme après tout envoi");
     }
 
+    // A recipient whose inbox cannot be written is said, alone; the other one receives the message.
+    void boiteInjoignable()
+    {
+        Banc b;
+        BureauCree(b);
+        // A file where CD's inbox folder should be: root cannot write into it either.
+        Banc::Ecrit(b.messagerie() + QStringLiteral("CD"), "pas un dossier");
+        F_Envoyer *f = Ouvre();
+        Choisit(f, QStringLiteral("CD"));
+        Choisit(f, QStringLiteral("EF"));
+        f->tTexte()->setFocus();
+        QTest::keyClicks(f->tTexte(), QStringLiteral("Bonjour"));
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        Clique(f->bEnvoi());
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 1);
+        const BoiteVue &v = b.boites.vues.first();
+        QCOMPARE(v.icone, Plateforme::Icone::Exclamation);
+        QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
+        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas envoyer le message à CD !\r\n\r\n(")),
+                 qPrintable(v.texte));
+        QVERIFY2(!v.texte.contains(QStringLiteral("EF")), qPrintable(v.texte));
+        QCOMPARE(Fichiers(b.messagerie() + QStringLiteral("EF/")), QStringList{QStringLiteral("IAL.000")});
+        QVERIFY(Corps(b.messagerie() + QStringLiteral("EF/IAL.000")).startsWith(QStringLiteral("à CD, EF :\r\nBonjour")));
+        QCOMPARE(Fichiers(b.programme() + QStringLiteral("Envoyer/CD/")), QStringList{QStringLiteral("IAL.000")});
+        QVERIFY2(!EnvoyerOuvert(), "la fenêtre se ferme comme après tout envoi");
+    }
+
     void rendezVous()
     {
         Banc b;
