@@ -57,7 +57,7 @@ void DesinstallationEffectue()
         QString initiales = ChampExtrait(entree);
         const QString logon = ChampExtrait(entree);
         // "-": a user who gave up the mailbox, with no folder of his own.
-        if (initiales == QLatin1String("-"))
+        if (initiales == kAucun)
             initiales.clear();
         if (!EntreeSure(initiales, logon))
             continue;
@@ -71,7 +71,7 @@ void DesinstallationEffectue()
             FichierEfface(p + logon + QStringLiteral(".ics"));
         }
     }
-    FichierEfface(p + QStringLiteral("Utilisateurs.dat"));
+    FichierEfface(p + kFichierUtilisateurs);
 
     const QString nom = Plateforme::NomProgramme();
     RegistreDetruit(Racine::Machine, CleDemarrage, nom);

@@ -57,10 +57,10 @@ bool RendezVousLit(QString reste, bool complet, RendezVous &r)
     r.DelaiAlarme = Entier16(Utilitaires::ChampExtrait(reste));
     const QString troisieme = Utilitaires::ChampExtrait(reste);
     if (troisieme.isEmpty() || (troisieme.size() == 1 && kCodes.contains(troisieme))) {
-        r.Repetition = troisieme.isEmpty() ? QStringLiteral("-") : troisieme;
+        r.Repetition = troisieme.isEmpty() ? kAucun : troisieme;
         r.MotCle = Utilitaires::ChampExtrait(reste);
     } else {
-        r.Repetition = QStringLiteral("-");
+        r.Repetition = kAucun;
         r.MotCle = troisieme;
     }
     if (complet) {
@@ -79,12 +79,12 @@ bool RendezVousLit(QString reste, bool complet, RendezVous &r)
 // makes an invalid QDateTime that still holds both.
 bool Garde(const RendezVous &r)
 {
-    return r.Repetition != QLatin1String("-") || r.DateHeure.date() >= Plateforme::Maintenant().date();
+    return r.Repetition != kAucun || r.DateHeure.date() >= Plateforme::Maintenant().date();
 }
 
 QString CodeTexte(const QString &code)
 {
-    return code.size() == 1 && kCodes.contains(code) ? code : QStringLiteral("-");
+    return code.size() == 1 && kCodes.contains(code) ? code : kAucun;
 }
 
 // The keyword is one field of one line.

@@ -1,5 +1,7 @@
 // The personal agenda: appointments in memory and their file.
 #pragma once
+#include "Session.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ struct RendezVous
 {
     QDateTime DateHeure; // midnight: the whole day
     qint16 DelaiAlarme = 0; // minutes before; -1 no alarm
-    QString Repetition = QStringLiteral("-"); // one of "-", "J", "O", "S", "M", "C"
+    QString Repetition = kAucun; // one of kAucun ("-": once), "J", "O", "S", "M", "C"
     QString MotCle;
     QString Detail;
     qint16 AlarmeDonnee = 0;

@@ -72,7 +72,7 @@ QString LigneJour(const RendezVous &r, bool suffixe)
     ligne += QLatin1Char(' ');
     ligne += r.MotCle;
     const QChar code = Code(r);
-    if (suffixe && code != QLatin1Char('-') && QStringView(u"JOSMC").contains(code)) {
+    if (suffixe && QStringView(u"JOSMC").contains(code)) {
         ligne += QLatin1String(" (");
         ligne += code;
         ligne += QLatin1Char(')');

@@ -232,7 +232,7 @@ QString Proprietaire()
 {
     QString p = Utilitaires::NomFichierSur(Session.NomUtilisateur.trimmed());
     p.replace(QLatin1Char('~'), QLatin1Char('#'));
-    return p.isEmpty() ? QStringLiteral("-") : p;
+    return p.isEmpty() ? kAucun : p;
 }
 
 // A claim's parts; an empty origine when `nom` is no claim. The owner and the random part hold no "~".
@@ -572,14 +572,14 @@ void TemporairesNettoie()
     if (initiales == kAucun || !Utilitaires::NomSur(initiales))
         return;
     const QString copie = programme + initiales + QLatin1Char('/');
-    for (const QString &sous : {QString(), QStringLiteral("Reçus/"), QStringLiteral("Envoyés/")})
+    for (const QString &sous : {QString(), kDossierRecus, kDossierEnvoyes})
         VieuxTemporairesRetire(copie + sous, dollar, avant);
     const QString messagerie = Session.DossierMessagerie;
     if (!DossierDefini(messagerie))
         return;
     VieuxTemporairesRetire(messagerie + initiales + QLatin1Char('/'), dollar, avant);
     // What a rewrite of the directory left there.
-    VieuxTemporairesRetire(messagerie, QStringLiteral("$Utilisateurs.dat~"), avant);
+    VieuxTemporairesRetire(messagerie, QLatin1Char('$') + kFichierUtilisateurs + QLatin1Char('~'), avant);
 }
 
 void DossierCree(const QString &chemin)
@@ -613,7 +613,7 @@ void DestructionsTraite()
 {
     if (Session.DossierProgramme.isEmpty())
         return;
-    const QString liste = Session.DossierProgramme + QStringLiteral("Détruire.dat");
+    const QString liste = Session.DossierProgramme + kFichierDestructions;
     if (!Utilitaires::FichierExiste(liste))
         return;
     const QString messagerie = SansMessagerie() ? QString()

@@ -14,6 +14,8 @@ class QTextDocument;
 namespace Noyau {
 // The outbox: in the program folder, one folder per recipient.
 inline const QString kDossierEnvois = QStringLiteral("Envoyer/");
+// In the program folder: the deletions of inbox files that wait for the mailbox, one path a line.
+inline const QString kFichierDestructions = QStringLiteral("Détruire.dat");
 
 // What became of a message for one recipient.
 enum class EtatRemise {

@@ -243,7 +243,7 @@ void AbsentsRetire()
 void CopieLocaleAligne(const QString &boite, const QStringList &noms)
 {
     // An inbox that vanished with its mailbox reads empty; it must not empty the copy.
-    if (!Utilitaires::FichierExiste(Session.DossierMessagerie + QStringLiteral("Utilisateurs.dat")))
+    if (!Utilitaires::FichierExiste(Session.DossierMessagerie + kFichierUtilisateurs))
         return;
     const QString copie = CopieLocale();
     if (copie.isEmpty() || !DossierPret(copie))

@@ -11,6 +11,9 @@ class QIODevice;
 
 namespace Noyau {
 
+// The directory's file, in the mailbox folder and, as its copy, in the program folder.
+inline const QString kFichierUtilisateurs = QStringLiteral("Utilisateurs.dat");
+
 // One user of the directory.
 struct Abonne
 {

@@ -292,7 +292,7 @@ void F_Main::lAgenda_Click()
     tObjet()->setText(r.MotCle);
     tTexte()->setText(r.Detail);
     BoutonsActive(m_bAgenda, true);
-    bAgenda(4)->setEnabled(enAttente || r.Repetition == QLatin1String("-"));
+    bAgenda(4)->setEnabled(enAttente || r.Repetition == Noyau::kAucun);
 }
 
 void F_Main::bAgenda_Click(int index)
@@ -368,6 +368,6 @@ void F_Main::bAgenda_Click(int index)
         }
         DeplacementFixe(m_bAgenda, 0);
         const int choisi = IndexDe(LigneChoisie(l));
-        bAgenda(4)->setEnabled(choisi > 0 && Noyau::TableAgenda.at(choisi).Repetition == QLatin1String("-"));
+        bAgenda(4)->setEnabled(choisi > 0 && Noyau::TableAgenda.at(choisi).Repetition == Noyau::kAucun);
     }
 }

@@ -29,7 +29,6 @@ using namespace Utilitaires;
 using Plateforme::Icone;
 
 namespace {
-const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
 const QString L1 = Plateforme::CRLF;
 const QString L2 = Plateforme::CRLF + Plateforme::CRLF;
 const QString kPasDeMessagerie = QStringLiteral("Il n'a PAS de messagerie dans ce dossier !");
@@ -290,7 +289,7 @@ void F_Messagerie::DossierExamine()
     T_0_Verrouille(false);
     ui->T_0->setMaxLength(std::max(5, int(ui->T_0->text().size())));
     const QString dossier = AvecSep(Dossier());
-    if (m_dossier.isEmpty() || !FichierExiste(dossier + kAnnuaire)) {
+    if (m_dossier.isEmpty() || !FichierExiste(dossier + Noyau::kFichierUtilisateurs)) {
         m_texteDossier = kPasDeMessagerie;
         TexteMontre();
         ui->bCréer->show();
