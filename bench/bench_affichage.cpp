@@ -157,7 +157,8 @@ void BenchAffichage::actions()
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(m_dir.path() + QStringLiteral("/message.pdf"));
     t.start();
-    MessageImprimeVers(pdf, f->RTFPrint(), Controle<BoiteRiche>(f, QStringLiteral("tTexte")), QStringLiteral("ligne"), QStringLiteral("entête"));
+    MessageImprimeVers(pdf, f->RTFPrint(), Controle<BoiteRiche>(f, QStringLiteral("tTexte")), QStringLiteral("ligne"),
+                       QStringLiteral("entête"));
     const qint64 impression = t.elapsed();
 
     t.start();

@@ -396,8 +396,8 @@ private:
 
     void paragrapheFormate(const QString &mot)
     {
-        if (mot == QLatin1String("pard") || mot == QLatin1String("ql") || mot == QLatin1String("qj")
-            || mot == QLatin1String("qd"))
+        if (mot == QLatin1String("pard") || mot == QLatin1String("ql") || mot == QLatin1String("qj") ||
+            mot == QLatin1String("qd"))
             m_etat.alignement = Rtf::Alignement::Gauche;
         else if (mot == QLatin1String("qr"))
             m_etat.alignement = Rtf::Alignement::Droite;

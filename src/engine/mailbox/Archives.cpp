@@ -30,8 +30,8 @@ QByteArray SansEntete(const QByteArray &contenu)
 QString ArchiveDossier(bool recu)
 {
     // Initials and names end up in a path: nothing in them may lead out of the archive folder.
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.Initiales) +
-           QLatin1Char('/') + (recu ? kDossierRecus : kDossierEnvoyes);
+    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.Initiales) + QLatin1Char('/') +
+           (recu ? kDossierRecus : kDossierEnvoyes);
 }
 
 QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, const QString &objet)

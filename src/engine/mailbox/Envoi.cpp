@@ -293,14 +293,10 @@ int NumeroLibre(const QStringList &noms, const QString &souche, int depuis)
 }
 
 namespace {
-Remise Refus(const QString &destinataire, const Utilitaires::Echec &echec)
-{
-    return {destinataire, EtatRemise::Refusee, echec};
-}
+Remise Refus(const QString &destinataire, const Utilitaires::Echec &echec) { return {destinataire, EtatRemise::Refusee, echec}; }
 
 // The delivery itself: the outcome, no box.
-Remise Remet(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
-             qint16 rendezVous)
+Remise Remet(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe, qint16 rendezVous)
 {
     MessagerieVerifie();
     const QString utilise = EtatMessagerie.DossierUtilise;
@@ -317,7 +313,8 @@ Remise Remet(const QString &destinataire, const QString &objet, const QString &t
     Livraison l;
     l.souche = LettreDe(genre) + Session.Initiales.trimmed() + QLatin1Char('.');
     if (!Utilitaires::NomSur(l.souche + QStringLiteral("000")))
-        return Refus(destinataire, ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
+        return Refus(destinataire,
+                     ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
     if (utilise.isEmpty())
         return Refus(destinataire, ErreurMessage(destinataire, QStringLiteral("Aucun dossier où l'écrire.")));
     l.prefixe = CompagnonPrefixe(genre);

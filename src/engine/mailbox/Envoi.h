@@ -27,9 +27,9 @@ enum class EtatRemise {
 };
 struct Remise
 {
-    QString Destinataire;                         // the initials as the caller gave them
+    QString Destinataire; // the initials as the caller gave them
     EtatRemise Etat = EtatRemise::Refusee;
-    std::optional<Utilitaires::Echec> Echec;      // what the user is told; none when all went well
+    std::optional<Utilitaires::Echec> Echec; // what the user is told; none when all went well
 };
 
 // Delivers one message; a failure is said in its box, and the outcome returned.

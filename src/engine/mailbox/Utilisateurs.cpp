@@ -26,14 +26,14 @@ namespace {
 // the inbox and its local copy must never reach them.
 const QStringList &NomsDuProgramme()
 {
-    static const QStringList noms{QStringLiteral("TAV Soft"),         // the machine's settings
-                                  kDossierEnvois.chopped(1),          // the outbox
-                                  kDossierRecus.chopped(1),           // the archive folders
+    static const QStringList noms{QStringLiteral("TAV Soft"), // the machine's settings
+                                  kDossierEnvois.chopped(1),  // the outbox
+                                  kDossierRecus.chopped(1),   // the archive folders
                                   kDossierEnvoyes.chopped(1),
-                                  kFichierUtilisateurs,               // the directory and its copy
-                                  kFichierDestructions,               // deletions waiting for the mailbox
-                                  kFichierAutomatismes,               // scheduled actions, suggestions
-                                  Plateforme::NomProgramme(),         // the program itself
+                                  kFichierUtilisateurs,       // the directory and its copy
+                                  kFichierDestructions,       // deletions waiting for the mailbox
+                                  kFichierAutomatismes,       // scheduled actions, suggestions
+                                  Plateforme::NomProgramme(), // the program itself
                                   Plateforme::NomProgramme() + QStringLiteral(".exe"),
                                   Plateforme::NomProgramme() + QStringLiteral(".log"),
                                   Plateforme::NomProgramme() + QStringLiteral(".agd")};

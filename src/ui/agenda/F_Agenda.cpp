@@ -87,7 +87,7 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
     AideAttache(ui->bOk_1, aide, QStringLiteral("Enregistre le rendez-vous et l'envoie à un ou plusieurs destinataires."));
     AideAttache(ui->bAnn, aide, [] {
         return IndexChoisi() > 0 ? QStringLiteral("Annulation de la modification du rendez-vous.")
-                              : QStringLiteral("Annulation de l'adjonction d'un rendez-vous.");
+                                 : QStringLiteral("Annulation de l'adjonction d'un rendez-vous.");
     });
 
     setWindowTitle(Noyau::TitreVersion() + QStringLiteral(" Agenda"));

@@ -435,8 +435,8 @@ void F_Envoyer::bEnvoi_Click()
     {
         const Utilitaires::Sablier sablier;
         ui->bEnvoi->setEnabled(false);
-        remises = Noyau::MessageDiffuse(Choisies(), ui->tObjet->text(), *ui->tTexte->document(), m_fichier,
-                                        ui->cArchiver->isChecked());
+        remises =
+            Noyau::MessageDiffuse(Choisies(), ui->tObjet->text(), *ui->tTexte->document(), m_fichier, ui->cArchiver->isChecked());
         m_fichier.clear();
         m_nombreDestinataires = 0;
     }

@@ -319,7 +319,8 @@ private slots:
         // Saved from the editor: its alarm can ring again.
         QCOMPARE(apres.AlarmeDonnee, qint16(0));
         // Its line replaced by one without the repeat mark, selected.
-        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), (QStringList{"      Marché (S)", "10:00 Chorale"}));
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))),
+                 (QStringList{"      Marché (S)", "10:00 Chorale"}));
         QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->currentItem()->data(Qt::UserRole).toInt(), 1);
         QVERIFY(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->currentItem()->isSelected());
         QVERIFY(Fichier().contains(QStringLiteral("29.12.1997 10:00\t20\tO\tChorale\t01:30\t1\r\nSalle 3\r\nTénors\r\n")));
@@ -338,7 +339,8 @@ private slots:
         Clique(e->bOk(0));
         QCOMPARE(TableAgenda.size(), 3);
         QCOMPARE(TableAgenda.at(1).MotCle, QStringLiteral("Premier"));
-        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), (QStringList{"      Second", "09:00 Premier"}));
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))),
+                 (QStringList{"      Second", "09:00 Premier"}));
         QCOMPARE(ListeNombres(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), (QList<int>{2, 1}));
     }
 

@@ -218,7 +218,8 @@ private slots:
         QCOMPARE(zone->size(), QSize(633, 425));
         QCOMPARE(f->height(), zone->geometry().bottom() + 1);
         for (QWidget *w : zone->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w == Controle<QPushButton>(f, QStringLiteral("bEnvoyer")) || w == Controle<QPushButton>(f, QStringLiteral("bFin")))
+            if (w == Controle<QPushButton>(f, QStringLiteral("bEnvoyer")) ||
+                w == Controle<QPushButton>(f, QStringLiteral("bFin")))
                 QVERIFY2(!zone->rect().intersects(w->geometry()), qPrintable(w->objectName()));
             else
                 QVERIFY2(zone->rect().contains(w->geometry()), qPrintable(w->objectName()));
@@ -243,7 +244,8 @@ private slots:
         QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->isReadOnly());
         QVERIFY(Controle<QLabel>(f, QStringLiteral("Help"))->alignment() & Qt::AlignHCenter);
         QVERIFY(Controle<QLabel>(f, QStringLiteral("aJ"), 0)->alignment() & Qt::AlignHCenter);
-        QVERIFY(Controle<QLabel>(f, QStringLiteral("aJ"), 0)->frameShape() != QFrame::NoFrame && Controle<QLabel>(f, QStringLiteral("aM"), 11)->frameShape() != QFrame::NoFrame &&
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("aJ"), 0)->frameShape() != QFrame::NoFrame &&
+                Controle<QLabel>(f, QStringLiteral("aM"), 11)->frameShape() != QFrame::NoFrame &&
                 Controle<QLabel>(f, QStringLiteral("aA"), 0)->frameShape() != QFrame::NoFrame);
         // Enter opens the compose window from the start.
         QCOMPARE(f->focusWidget(), Controle<QListWidget>(f, QStringLiteral("lMessage")));
@@ -252,7 +254,8 @@ private slots:
     void polices()
     {
         F_Main *f = Fenetre();
-        for (QListWidget *l : {Controle<QListWidget>(f, QStringLiteral("lMessage")), Controle<QListWidget>(f, QStringLiteral("lAgenda"))}) {
+        for (QListWidget *l :
+             {Controle<QListWidget>(f, QStringLiteral("lMessage")), Controle<QListWidget>(f, QStringLiteral("lAgenda"))}) {
             QVERIFY2(QFontInfo(l->font()).fixedPitch(), qPrintable(QFontInfo(l->font()).family()));
             QCOMPARE(l->font().pointSizeF(), 8.25);
         }
@@ -263,8 +266,10 @@ private slots:
         }
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bPrécédent"))->font().pointSizeF(), 9.75);
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bSuivant"))->font().pointSizeF(), 9.75);
-        QVERIFY(Controle<QLabel>(f, QStringLiteral("aA"), 0)->font().bold() && Controle<QLabel>(f, QStringLiteral("aA"), 1)->font().bold());
-        QVERIFY(!Controle<QLabel>(f, QStringLiteral("aM"), 0)->font().bold() && !Controle<QLabel>(f, QStringLiteral("aJ"), 0)->font().bold());
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("aA"), 0)->font().bold() &&
+                Controle<QLabel>(f, QStringLiteral("aA"), 1)->font().bold());
+        QVERIFY(!Controle<QLabel>(f, QStringLiteral("aM"), 0)->font().bold() &&
+                !Controle<QLabel>(f, QStringLiteral("aJ"), 0)->font().bold());
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 0)->font().pointSizeF(), 8.25);
     }
 
@@ -386,7 +391,8 @@ private slots:
         // The user's click goes through the same handler.
         QTest::mouseClick(Controle<QCheckBox>(f, QStringLiteral("cArchiver")), Qt::LeftButton);
         QCOMPARE(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked(), !coche);
-        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 3)->text(), coche ? QStringLiteral("Effacer     ") : QStringLiteral("Archiver     "));
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 3)->text(),
+                 coche ? QStringLiteral("Effacer     ") : QStringLiteral("Archiver     "));
         QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), coche ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
@@ -581,15 +587,11 @@ private slots:
         case Close:
             QVERIFY(!f->close());
             break;
-        case Echap:
-            QTest::keyClick(Controle<QListWidget>(f, QStringLiteral("lMessage")), Qt::Key_Escape);
-            break;
+        case Echap: QTest::keyClick(Controle<QListWidget>(f, QStringLiteral("lMessage")), Qt::Key_Escape); break;
         case Reduire:
             f->findChild<QAction *>(QStringLiteral("mF_3"))->trigger();
             break;
-        case Terminer:
-            Controle<QPushButton>(f, QStringLiteral("bFin"))->click();
-            break;
+        case Terminer: Controle<QPushButton>(f, QStringLiteral("bFin"))->click(); break;
         }
         QCoreApplication::processEvents();
         QVERIFY(garde);

@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(Controle<QLabel>(f, QStringLiteral("aA"), 0)->text(), QStringLiteral("1997"));
         QCOMPARE(Controle<QLabel>(f, QStringLiteral("aA"), 1)->text(), QStringLiteral("1998"));
         QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aA"), 0)) && !Cyan(Controle<QLabel>(f, QStringLiteral("aA"), 1)));
-        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 11)) && Controle<QLabel>(f, QStringLiteral("aM"), 11)->isVisible());
+        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 11)) &&
+                Controle<QLabel>(f, QStringLiteral("aM"), 11)->isVisible());
         for (int m = 0; m < 11; ++m)
             QVERIFY2(!Controle<QLabel>(f, QStringLiteral("aM"), m)->isVisible(), qPrintable(QString::number(m)));
         QLabel *jour = Cellule(f, 24);

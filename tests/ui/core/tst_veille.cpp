@@ -378,7 +378,8 @@ private Q_SLOTS:
         Operationnelle();
         Banc::Ecrit(boite() + "IEF.000", Message("03.01.98 08:00", "trois"));
         QList<bool> actif;
-        connect(liste(), &QListWidget::itemSelectionChanged, this, [&actif] { actif << Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->isActive(); });
+        connect(liste(), &QListWidget::itemSelectionChanged, this,
+                [&actif] { actif << Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->isActive(); });
         CompteurVeille = 0;
         Controle<QTimer>(f(), QStringLiteral("Chrono"))->start();
         f()->Chrono_Timer();

@@ -101,7 +101,10 @@ public:
         Banc::Ecrit(inbox() + nom, contenu);
         Banc::Ecrit(copie() + nom, contenu);
     }
-    void Clique(int ligne) { Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(ligne, QItemSelectionModel::ClearAndSelect); }
+    void Clique(int ligne)
+    {
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(ligne, QItemSelectionModel::ClearAndSelect);
+    }
     bool BoutonsActifs() const
     {
         for (int i = 0; i < 4; ++i)

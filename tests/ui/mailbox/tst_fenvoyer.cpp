@@ -611,8 +611,7 @@ private Q_SLOTS:
         const BoiteVue &v = b.boites.vues.first();
         QCOMPARE(v.icone, Plateforme::Icone::Exclamation);
         QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
-        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas envoyer le message à CD !\r\n\r\n(")),
-                 qPrintable(v.texte));
+        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas envoyer le message à CD !\r\n\r\n(")), qPrintable(v.texte));
         QVERIFY2(!v.texte.contains(QStringLiteral("EF")), qPrintable(v.texte));
         QCOMPARE(Fichiers(b.messagerie() + QStringLiteral("EF/")), QStringList{QStringLiteral("IAL.000")});
         QVERIFY(Corps(b.messagerie() + QStringLiteral("EF/IAL.000")).startsWith(QStringLiteral("à CD, EF :\r\nBonjour")));

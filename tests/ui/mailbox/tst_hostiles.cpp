@@ -206,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(x.RienDuDehors());
         QVERIFY(!Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text().contains(QStringLiteral("deux")));
         MessagesRecoit();
-        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lMessage"))), QStringList{QStringLiteral("24.12 14:05 BO Premier")});
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lMessage"))),
+                 QStringList{QStringLiteral("24.12 14:05 BO Premier")});
         QVERIFY(x.RienDuDehors());
         BANC_BOITES_VERIFIE(x.b);
     }
