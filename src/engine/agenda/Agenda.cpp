@@ -15,6 +15,8 @@ QVector<RendezVous> TableAgenda(1);
 qint16 RendezVousEnvoi = -1;
 QVector<RecordIllisible> AgendaIllisibles;
 
+const QVector<RendezVous> &AgendaTable() { return TableAgenda; }
+
 namespace {
 const QString kComplet = QStringLiteral("<*<TAV>*>");
 const QString kCourt = QStringLiteral("<#<TAV>#>");

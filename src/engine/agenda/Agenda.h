@@ -22,8 +22,13 @@ struct RendezVous
     qint16 Deplacable = 0;
 };
 // Element 0 is the working record.
+// The windows' library is built with KORVANI_FENETRES: it reads the table through its accessor and
+// never sees the table itself, which only the engine writes.
+#ifndef KORVANI_FENETRES
 extern QVector<RendezVous> TableAgenda;
 extern qint16 RendezVousEnvoi;
+#endif
+const QVector<RendezVous> &AgendaTable();
 
 // A record of the agenda file that cannot be read (a date 31.02, a time 24:00, ...) with its detail
 // lines: never shown, never dropped, written back as it stands by every save.

@@ -6,6 +6,8 @@
 namespace Noyau {
 TCurseurCalendrier CurseurCalendrier;
 
+const TCurseurCalendrier &CalendrierCurseur() { return CurseurCalendrier; }
+
 namespace {
 // Sunday 1 ... Saturday 7.
 int SemaineJourDe(const QDate &d) { return d.dayOfWeek() % 7 + 1; }

@@ -23,6 +23,7 @@
 
 namespace Noyau {
 QVector<MessageRecu> TableMessages(1);
+const QVector<MessageRecu> &MessagesTable() { return TableMessages; }
 
 namespace {
 // Files only, neither hidden nor special (fifos, sockets, devices), nor links: anyone can put a

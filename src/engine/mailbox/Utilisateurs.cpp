@@ -20,6 +20,7 @@
 namespace Noyau {
 QVector<Abonne> TableUtilisateurs(1);
 QList<QByteArray> UtilisateursIllisibles;
+const QVector<Abonne> &UtilisateursTable() { return TableUtilisateurs; }
 
 namespace {
 // Names the program folder and the mailbox folder give their own files and folders: initials naming

@@ -11,6 +11,9 @@ namespace Noyau {
 QVector<Automatisme> TableAutomatismes(1);
 QVector<Suggestion> TableSuggestions(1);
 
+const QVector<Automatisme> &AutomatismesTable() { return TableAutomatismes; }
+const QVector<Suggestion> &SuggestionsTable() { return TableSuggestions; }
+
 bool AutomatismesSauve()
 {
     QString erreur;

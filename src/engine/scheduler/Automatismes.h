@@ -33,8 +33,14 @@ struct Suggestion
 };
 
 // Row 0 is never used.
+// The windows' library is built with KORVANI_FENETRES: it reads the tables through their accessors and
+// never sees the tables themselves, which only the engine writes.
+#ifndef KORVANI_FENETRES
 extern QVector<Automatisme> TableAutomatismes;
 extern QVector<Suggestion> TableSuggestions;
+#endif
+const QVector<Automatisme> &AutomatismesTable();
+const QVector<Suggestion> &SuggestionsTable();
 
 void AutomatismesCharge();
 // False, after the error box, when the file could not be written; the table stays as it is.

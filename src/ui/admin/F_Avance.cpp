@@ -26,7 +26,7 @@
 #include <QTimer>
 
 using namespace Utilitaires;
-using Noyau::TableSuggestions;
+using Noyau::SuggestionsTable;
 
 namespace {
 Noyau::FenetreUnique<F_Avance> g_avance;
@@ -207,8 +207,8 @@ void F_Avance::AfficherAuto()
 void F_Avance::AfficherAutos()
 {
     ui->L->clear();
-    for (int i = 1; i < TableSuggestions.size(); ++i)
-        Ajoute(TableSuggestions.at(i).Description, i);
+    for (int i = 1; i < SuggestionsTable().size(); ++i)
+        Ajoute(SuggestionsTable().at(i).Description, i);
     BoutonsSuivent();
 }
 
@@ -294,8 +294,8 @@ void F_Avance::Saisie(bool Vrai)
     } else {
         ui->fSaisie->setTitle(QStringLiteral("Modification"));
         const int r = Nombre(choisies.constFirst());
-        if (r > 0 && r < TableSuggestions.size())
-            e = Noyau::SaisieDeSuggestion(TableSuggestions.at(r));
+        if (r > 0 && r < SuggestionsTable().size())
+            e = Noyau::SaisieDeSuggestion(SuggestionsTable().at(r));
     }
     ui->T_0->setText(e.Programme);
     ui->T_1->setText(e.Parametres);
@@ -374,7 +374,7 @@ void F_Avance::bSaisieOk_Click()
         ui->L->setCurrentItem(nullptr);
     }
     r = Noyau::SuggestionEnregistre(r, e);
-    Ajoute(TableSuggestions.at(r).Description, r);
+    Ajoute(SuggestionsTable().at(r).Description, r);
     m_modifiees = true;
     BoutonsSuivent();
     Saisie(false);

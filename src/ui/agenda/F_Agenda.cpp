@@ -30,7 +30,7 @@ int IndexChoisi() { return Noyau::FMainChargee() ? Noyau::FMain()->RendezVousCho
 
 QDate JourAffiche()
 {
-    const QDate d = Noyau::CurseurCalendrier.DateAffichee;
+    const QDate d = Noyau::CalendrierCurseur().DateAffichee;
     return d.isValid() ? d : Plateforme::Maintenant().date();
 }
 }
@@ -136,7 +136,7 @@ void F_Agenda::Charge()
     if (i == 0)
         return;
     // Filling the fields runs their change handlers: the save buttons of a valid appointment come on.
-    const Noyau::RendezVous &r = Noyau::TableAgenda.at(i);
+    const Noyau::RendezVous &r = Noyau::AgendaTable().at(i);
     ui->tClé->setText(r.MotCle);
     ui->tTexte->setPlainText(Plateforme::TexteEnLf(r.Detail));
     ui->cDépl->setChecked(r.Deplacable != 0);

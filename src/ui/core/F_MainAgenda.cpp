@@ -96,7 +96,7 @@ QListWidgetItem *LigneChoisie(const QListWidget *l)
 int IndexDe(const QListWidgetItem *ligne)
 {
     const int i = ligne ? ligne->data(Qt::UserRole).toInt() : 0;
-    return i >= 1 && i < Noyau::TableAgenda.size() ? i : 0;
+    return i >= 1 && i < Noyau::AgendaTable().size() ? i : 0;
 }
 
 // A move is pending while the tag of "Déplacer" (the fifth agenda button) holds the index of the
@@ -151,7 +151,7 @@ void F_Main::AgendaConnecte()
 
     // Each alarm the tick rings opens its window, and the desktop tells it.
     connect(&Noyau::moteur(), &Noyau::Moteur::AlarmeSonne, this,
-            [](int element) { Noyau::AlarmeAffiche(Noyau::TableAgenda.at(element)); });
+            [](int element) { Noyau::AlarmeAffiche(Noyau::AgendaTable().at(element)); });
     new Noyau::AnnonceAlarmes(this);
     // An appointment just sent shows its new detail when it is the one shown.
     connect(&Noyau::moteur(), &Noyau::Moteur::RendezVousChange, this, [this](int element) {
@@ -161,14 +161,14 @@ void F_Main::AgendaConnecte()
 
     connect(bAujourdHui(), &QPushButton::clicked, this, [this] { AgendaAfficher(Plateforme::Maintenant()); });
     connect(bSuivant(), &QPushButton::clicked, this, [this] {
-        const std::optional<QDate> jour = Noyau::JourSuivant(Noyau::CurseurCalendrier.DateAffichee, Aujourdhui());
+        const std::optional<QDate> jour = Noyau::JourSuivant(Noyau::CalendrierCurseur().DateAffichee, Aujourdhui());
         if (jour)
             AgendaAfficher(QDateTime(*jour, QTime(0, 0)));
         else
             Plateforme::Bip();
     });
     connect(bPrécédent(), &QPushButton::clicked, this, [this] {
-        const std::optional<QDate> jour = Noyau::JourPrecedent(Noyau::CurseurCalendrier.DateAffichee);
+        const std::optional<QDate> jour = Noyau::JourPrecedent(Noyau::CalendrierCurseur().DateAffichee);
         if (jour)
             AgendaAfficher(QDateTime(*jour, QTime(0, 0)));
         else
@@ -195,7 +195,7 @@ void F_Main::aA_Click(int index)
         Couleur(m_aA.at(i), i == index, true);
     for (int m = 0; m < m_aM.size(); ++m)
         m_aM.at(m)->setVisible(Noyau::MoisVisible(m + 1, aujourdhui));
-    aM_Click(Noyau::CurseurCalendrier.Mois - 1);
+    aM_Click(Noyau::CalendrierCurseur().Mois - 1);
 }
 
 void F_Main::aM_Click(int index)
@@ -216,7 +216,7 @@ void F_Main::aM_Click(int index)
         Couleur(cellule, false);
         cellule->setVisible(c.Jour > 0 && c.Visible);
     }
-    aJ_Click(Noyau::CelluleDuJour(Noyau::CurseurCalendrier.Jour));
+    aJ_Click(Noyau::CelluleDuJour(Noyau::CalendrierCurseur().Jour));
 }
 
 void F_Main::aJ_Click(int index)
@@ -235,7 +235,7 @@ void F_Main::aJ_Click(int index)
     tObjet()->clear();
     BoutonsActive(m_bAgenda, false);
     bAgenda(4)->setEnabled(Deplacement(m_bAgenda) > 0);
-    const QDate affichee = Noyau::CurseurCalendrier.DateAffichee;
+    const QDate affichee = Noyau::CalendrierCurseur().DateAffichee;
     bAujourdHui()->setVisible(affichee != aujourdhui);
 
     const QVector<Noyau::LigneAgenda> lignes = Noyau::JourLignes(affichee, aujourdhui);
@@ -255,7 +255,7 @@ int F_Main::RendezVousChoisi() const { return IndexDe(LigneChoisie(lAgenda())); 
 
 void F_Main::RendezVousLigneAjoute(int element)
 {
-    LigneAjoute(lAgenda(), Noyau::LigneJour(Noyau::TableAgenda.at(element), false), element);
+    LigneAjoute(lAgenda(), Noyau::LigneJour(Noyau::AgendaTable().at(element), false), element);
 }
 
 void F_Main::RendezVousLigneMet(int element, bool remplace)
@@ -263,7 +263,7 @@ void F_Main::RendezVousLigneMet(int element, bool remplace)
     QListWidget *l = lAgenda();
     if (remplace)
         delete LigneChoisie(l);
-    QListWidgetItem *ligne = LigneAjoute(l, Noyau::LigneJour(Noyau::TableAgenda.at(element), false), element);
+    QListWidgetItem *ligne = LigneAjoute(l, Noyau::LigneJour(Noyau::AgendaTable().at(element), false), element);
     l->setCurrentItem(ligne); // runs the day-list click, which shows it
 }
 
@@ -288,7 +288,7 @@ void F_Main::lAgenda_Click()
     // The shared display goes from the message shown to the appointment.
     lMessage()->clearSelection();
     lMessage()->setCurrentRow(-1);
-    const Noyau::RendezVous &r = Noyau::TableAgenda.at(i);
+    const Noyau::RendezVous &r = Noyau::AgendaTable().at(i);
     tObjet()->setText(r.MotCle);
     tTexte()->setText(r.Detail);
     BoutonsActive(m_bAgenda, true);
@@ -313,7 +313,7 @@ void F_Main::bAgenda_Click(int index)
     if (index == 2) {
         if (i == 0)
             return;
-        const Noyau::RendezVous r = Noyau::TableAgenda.at(i);
+        const Noyau::RendezVous r = Noyau::AgendaTable().at(i);
         F_Envoyer *e = Noyau::EnvoyerMontre();
         const QTime heure = r.DateHeure.time();
         const bool avecHeure = heure.msecsSinceStartOfDay() != 0;
@@ -358,16 +358,16 @@ void F_Main::bAgenda_Click(int index)
                 DeplacementFixe(m_bAgenda, i);
             return;
         }
-        if (enAttente < Noyau::TableAgenda.size()) {
-            const QDate jour = Noyau::CurseurCalendrier.DateAffichee;
-            const bool ailleurs = Noyau::TableAgenda.at(enAttente).DateHeure.date() != jour;
+        if (enAttente < Noyau::AgendaTable().size()) {
+            const QDate jour = Noyau::CalendrierCurseur().DateAffichee;
+            const bool ailleurs = Noyau::AgendaTable().at(enAttente).DateHeure.date() != jour;
             if (ailleurs && !Noyau::RendezVousDeplace(enAttente, jour))
                 return; // the box has said why; the move stays pending
             if (ailleurs)
-                LigneAjoute(l, Noyau::LigneJour(Noyau::TableAgenda.at(enAttente)), enAttente);
+                LigneAjoute(l, Noyau::LigneJour(Noyau::AgendaTable().at(enAttente)), enAttente);
         }
         DeplacementFixe(m_bAgenda, 0);
         const int choisi = IndexDe(LigneChoisie(l));
-        bAgenda(4)->setEnabled(choisi > 0 && Noyau::TableAgenda.at(choisi).Repetition == Noyau::kAucun);
+        bAgenda(4)->setEnabled(choisi > 0 && Noyau::AgendaTable().at(choisi).Repetition == Noyau::kAucun);
     }
 }

@@ -36,7 +36,7 @@ int F_Main::MessageChoisi() const
 {
     const QListWidgetItem *ligne = LigneChoisie(ui->lMessage);
     const int n = ligne ? ligne->data(Qt::UserRole).toInt() : 0;
-    return n > 0 && n < Noyau::TableMessages.size() ? n : 0;
+    return n > 0 && n < Noyau::MessagesTable().size() ? n : 0;
 }
 
 bool F_Main::MessagesAucun() const { return ui->lMessage->count() == 0; }
@@ -58,7 +58,7 @@ void F_Main::lMessage_Click()
     ui->tObjet->clear();
     const QListWidgetItem *ligne = LigneChoisie(ui->lMessage);
     const int numero = ligne ? ligne->data(Qt::UserRole).toInt() : 0;
-    if (numero == 0 || numero >= Noyau::TableMessages.size()) {
+    if (numero == 0 || numero >= Noyau::MessagesTable().size()) {
         MessageBoutonsActive(false);
         return;
     }
@@ -73,7 +73,7 @@ void F_Main::lMessage_Click()
         return;
 
     const std::optional<Noyau::GenreMessage> genre =
-        Noyau::MessageAffiche(Noyau::TableMessages.at(numero), ui->tObjet, ui->tTexte);
+        Noyau::MessageAffiche(Noyau::MessagesTable().at(numero), ui->tObjet, ui->tTexte);
     if (!genre) {
         bMessage_Click(3);
         return;
@@ -92,7 +92,7 @@ void F_Main::bMessage_Click(int index)
     const int n = MessageChoisi();
     if (n <= 0)
         return;
-    const Noyau::MessageRecu m = Noyau::TableMessages.at(n);
+    const Noyau::MessageRecu m = Noyau::MessagesTable().at(n);
     switch (index) {
     case 0:
     case 1: {
@@ -137,7 +137,7 @@ void F_Main::RendezVousPrend(const Noyau::MessageRecu &m)
     const int element = Noyau::RendezVousRecuPrend(m);
     if (element < 0)
         return;
-    const Noyau::RendezVous &r = Noyau::TableAgenda.at(element);
+    const Noyau::RendezVous &r = Noyau::AgendaTable().at(element);
     if (r.DateHeure.date() == Noyau::DateAffichee())
         RendezVousLigneAjoute(element);
 

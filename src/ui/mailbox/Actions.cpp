@@ -47,7 +47,7 @@ void BanniereEcrit(BoiteRiche *boite)
 
 QDate DateAffichee()
 {
-    const QDate d = CurseurCalendrier.DateAffichee;
+    const QDate d = CalendrierCurseur().DateAffichee;
     return d.isValid() ? d : Plateforme::Maintenant().date();
 }
 
@@ -148,7 +148,7 @@ void ReponsePrepare(bool transfert, const MessageRecu &m, const QString &objet, 
     if (transfert && GenreDe(m.NomFichier) == GenreMessage::RendezVous)
         RendezVousTransmet(m);
     if (!transfert) {
-        const int rangee = TableCherche(TableUtilisateurs, m.Expediteur.toUpper(), false);
+        const int rangee = TableTrouve(UtilisateursTable(), m.Expediteur.toUpper());
         if (rangee > 0)
             e->DestinataireChoisit(rangee);
     }

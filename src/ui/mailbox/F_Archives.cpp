@@ -165,7 +165,7 @@ void F_Archives::bEdit_Click(int index)
         ChampSaute(reste, QStringLiteral(" "));
         ChampSaute(reste, QStringLiteral(" "));
         const QString correspondant = ChampExtrait(reste, QStringLiteral(" "));
-        const int rangee = TableCherche(Noyau::TableUtilisateurs, correspondant.toUpper(), false);
+        const int rangee = TableTrouve(Noyau::UtilisateursTable(), correspondant.toUpper());
         if (rangee > 0)
             e->DestinataireChoisit(rangee);
         const qsizetype tiret = reste.indexOf(QLatin1Char('-'));

@@ -75,16 +75,16 @@ QPixmap Image(const char *nom, int cote, bool mixte)
 
 bool DrapeauRiche(int rangee)
 {
-    if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
+    if (rangee < 1 || rangee >= Noyau::UtilisateursTable().size())
         return false;
-    return Noyau::TableUtilisateurs[rangee].Riche != 0;
+    return Noyau::UtilisateursTable()[rangee].Riche != 0;
 }
 
 QString InitialesDe(int rangee)
 {
-    if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
+    if (rangee < 1 || rangee >= Noyau::UtilisateursTable().size())
         return QString();
-    return Noyau::TableUtilisateurs[rangee].Initiales;
+    return Noyau::UtilisateursTable()[rangee].Initiales;
 }
 }
 
@@ -259,16 +259,16 @@ void F_Envoyer::ValeurFixe(Outil outil, bool presse) { Bouton(outil)->setChecked
 
 void F_Envoyer::DestinatairesRemplit()
 {
-    using Noyau::TableUtilisateurs;
+    using Noyau::UtilisateursTable;
     struct Ligne
     {
         QString texte;
         int rangee;
     };
     QVector<Ligne> lignes;
-    for (int r = 1; r < TableUtilisateurs.size(); ++r) {
+    for (int r = 1; r < UtilisateursTable().size(); ++r) {
         const QString initiales = InitialesDe(r);
-        const QString nom = TableUtilisateurs[r].Nom;
+        const QString nom = UtilisateursTable()[r].Nom;
         QString texte;
         switch (Noyau::Session.OrdreAffichage) {
         case 1:

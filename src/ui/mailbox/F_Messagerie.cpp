@@ -302,8 +302,8 @@ void F_Messagerie::DossierExamine()
     const QString notees = ui->T_0->text().trimmed().toUpper();
     m_consultation.Examine(dossier);
     int prise = 0;
-    for (int r = 1; r < TableUtilisateurs.size(); ++r) {
-        const Abonne &a = TableUtilisateurs.at(r);
+    for (int r = 1; r < UtilisateursTable().size(); ++r) {
+        const Abonne &a = UtilisateursTable().at(r);
         if (EstMonNom(a.Nom)) {
             // Initials registered longer than a user may type stay whole.
             ui->T_0->setMaxLength(std::max(5, int(a.Initiales.size())));
@@ -323,7 +323,7 @@ void F_Messagerie::DossierExamine()
     ui->bChercher->hide();
     ui->bOk->setEnabled(!prise && !ui->T_0->text().trimmed().isEmpty() && InitialesAcceptables());
     if (prise)
-        PriseSignale(TableUtilisateurs.at(prise).Nom);
+        PriseSignale(UtilisateursTable().at(prise).Nom);
 }
 
 void F_Messagerie::PriseSignale(const QString &par)
@@ -339,12 +339,12 @@ void F_Messagerie::T_0_Change()
     if (!ui->bCréer->isHidden())
         return;
     const QString t = ui->T_0->text().trimmed().toUpper();
-    const int prise = InitialesPrises(TableUtilisateurs, t);
+    const int prise = InitialesPrises(UtilisateursTable(), t);
     ui->bCréer->hide();
     ui->bChercher->hide();
     ui->bOk->setEnabled(!prise && !t.isEmpty() && InitialesAcceptables());
     if (prise)
-        PriseSignale(TableUtilisateurs.at(prise).Nom);
+        PriseSignale(UtilisateursTable().at(prise).Nom);
 }
 
 void F_Messagerie::bCréer_Click()
