@@ -1,7 +1,9 @@
 // The uninstall: the two confirmations, the walk of the machine's users, what each left, the settings.
 #include "Desinstallation.h"
+#include "Agenda.h"
 #include "Arbre.h"
 #include "Boites.h"
+#include "Ical.h"
 #include "Installation.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -66,9 +68,9 @@ void DesinstallationEffectue()
                                  QStringLiteral("Destruction du dossier \"") + p + initiales + QStringLiteral("\" ?")))
             Plateforme::DossierDetruit(p + initiales);
         if (!logon.isEmpty()) {
-            FichierEfface(p + logon + QStringLiteral(".agd"));
+            FichierEfface(p + logon + kExtensionAgenda);
             // The agenda's copy for other calendars, beside it.
-            FichierEfface(p + logon + QStringLiteral(".ics"));
+            FichierEfface(p + logon + kExtensionIcal);
         }
     }
     FichierEfface(p + kFichierUtilisateurs);

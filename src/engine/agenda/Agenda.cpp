@@ -145,10 +145,10 @@ QString DateHeureTexte(const QDateTime &moment)
 
 QString AgendaFichier()
 {
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + QStringLiteral(".agd");
+    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + kExtensionAgenda;
 }
 
-QString AgendaFichierAncien() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".agd"); }
+QString AgendaFichierAncien() { return Session.DossierProgramme + Plateforme::NomProgramme() + kExtensionAgenda; }
 
 void AgendaLignesLit(const QStringList &lignes)
 {

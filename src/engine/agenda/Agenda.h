@@ -47,6 +47,8 @@ bool AgendaSauve();
 // that a window shows it, and heard.
 void AgendaSurveille();
 
+// The agenda files' extension.
+inline const QString kExtensionAgenda = QStringLiteral(".agd");
 // The user's agenda file: program folder + logon name + ".agd".
 QString AgendaFichier();
 // The name read when the user's file cannot be opened: program folder + program name + ".agd".

@@ -1,6 +1,8 @@
 // The user directory: its file read beside the way it is written, its load and its rewrite.
 #include "Utilisateurs.h"
+#include "Agenda.h"
 #include "Archives.h"
+#include "Automatismes.h"
 #include "AutomatismesFichiers.h"
 #include "Boites.h"
 #include "Envoi.h"
@@ -36,8 +38,8 @@ const QStringList &NomsDuProgramme()
                                   kFichierAutomatismes,       // scheduled actions, suggestions
                                   Plateforme::NomProgramme(), // the program itself
                                   Plateforme::NomProgramme() + QStringLiteral(".exe"),
-                                  Plateforme::NomProgramme() + QStringLiteral(".log"),
-                                  Plateforme::NomProgramme() + QStringLiteral(".agd")};
+                                  Plateforme::NomProgramme() + kExtensionJournal,
+                                  Plateforme::NomProgramme() + kExtensionAgenda};
     return noms;
 }
 

@@ -44,7 +44,7 @@ void AutomatismeEfface(int rangee)
     AutomatismesSauve();
 }
 
-QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".log"); }
+QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + kExtensionJournal; }
 
 void JournalEcrit(const QString &texte, const QString &commande)
 {

@@ -56,6 +56,8 @@ void AutomatismesExecute();
 
 // Appends "dd.mm.yy hh:mm texte[ : commande]" to the log.
 void JournalEcrit(const QString &texte, const QString &commande);
+// Program folder + program name + kExtensionJournal.
+inline const QString kExtensionJournal = QStringLiteral(".log");
 QString JournalFichier();
 // Starts the command line and waits for the program to end: its process id, or the system's
 // description of why it could not be started.
