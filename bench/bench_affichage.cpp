@@ -150,7 +150,7 @@ void BenchAffichage::actions()
     Controle<QPushButton>(f, QStringLiteral("bMessage"), 0)->click();
     QCoreApplication::processEvents();
     const qint64 reponse = t.elapsed();
-    QVERIFY(EnvoyerOuvert()->tTexte()->Text().size() > 1024 * 1024);
+    QVERIFY(Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text().size() > 1024 * 1024);
     delete EnvoyerOuvert();
 
     QPrinter pdf(QPrinter::HighResolution);

@@ -207,8 +207,8 @@ void F_Agenda::bOk_Click(int index)
         F_Envoyer *e = Noyau::EnvoyerMontre();
         QTime heure;
         const bool avecHeure = !s.Heure.trimmed().isEmpty() && Noyau::HeureSaisieLit(s.Heure, heure);
-        Noyau::RendezVousMessagePrepare(e, s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle, ui->tTexte->toPlainText(),
-                                        Noyau::UtilisateurWindows());
+        e->RendezVousCompose(s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle, ui->tTexte->toPlainText(),
+                             Noyau::UtilisateurWindows());
         Noyau::RendezVousEnvoiPrend(i);
     } else if (!Noyau::EnvoyerOuvert()) {
         // An open compose window may be sending another appointment: it keeps it.
@@ -262,28 +262,4 @@ F_Agenda *AgendaEditeurMontre()
 }
 
 F_Agenda *AgendaEditeurOuvert() { return g_agenda.Ouverte(); }
-
-void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
-                              const QString &detail, const QString &signature)
-{
-    e->tObjet()->setText(objet);
-    BoiteRiche *t = e->tTexte();
-    TexteEfface(t);
-    t->setSelBold(true);
-    t->setSelUnderline(true);
-    QString titre = QStringLiteral("A agender svp : ") + DateEnLettres(jour);
-    if (heure)
-        titre += QStringLiteral(" à ") + heure->toString(QStringLiteral("H:mm"));
-    t->setSelText(titre);
-    t->setSelBold(false);
-    t->setSelUnderline(false);
-    t->setSelText(SautsDeLigne(2));
-    t->setSelUnderline(true);
-    t->setSelText(cle);
-    t->setSelUnderline(false);
-    t->setSelText(SautsDeLigne(1) + detail + SautsDeLigne(2));
-    t->setSelAlignment(Rtf::Alignement::Droite);
-    t->setSelText(signature);
-    e->EnvoiVerifie();
-}
 }

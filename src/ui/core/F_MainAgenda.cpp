@@ -320,8 +320,8 @@ void F_Main::bAgenda_Click(int index)
         QString objet = QStringLiteral("Agenda ") + r.DateHeure.date().toString(QStringLiteral("d.M.yy"));
         if (avecHeure)
             objet += QLatin1Char(' ') + heure.toString(QStringLiteral("H:mm"));
-        Noyau::RendezVousMessagePrepare(e, objet, r.DateHeure.date(), avecHeure ? &heure : nullptr, r.MotCle, r.Detail,
-                                        Noyau::Session.NomUtilisateur);
+        e->RendezVousCompose(objet, r.DateHeure.date(), avecHeure ? &heure : nullptr, r.MotCle, r.Detail,
+                             Noyau::Session.NomUtilisateur);
         Noyau::RendezVousEnvoiPrend(i);
     } else if (index == 3) {
         if (i == 0 || !Noyau::RendezVousEfface(i))

@@ -153,32 +153,7 @@ void ReponsePrepare(bool transfert, const MessageRecu &m, const QString &objet, 
             e->DestinataireChoisit(rangee);
     }
 
-    e->tObjet()->setText(!objet.trimmed().isEmpty() ? objet
-                                                    : transfert ? QStringLiteral("Message transmis")
-                                                                : QStringLiteral("Réponse"));
-
-    BoiteRiche *t = e->tTexte();
-    TexteEfface(t);
-    t->setSelText(SautsDeLigne(2));
-    t->setSelAlignment(Rtf::Alignement::Droite);
-    t->setSelText(Session.NomUtilisateur + SautsDeLigne(2));
-    t->setSelAlignment(Rtf::Alignement::Gauche);
-    t->setSelItalic(true);
-    t->setSelUnderline(true);
-    t->setSelText((transfert ? QStringLiteral("(Message suivant transmis :") : QStringLiteral("(Réponse au message suivant :")) +
-                  SautsDeLigne(2));
-    t->setSelUnderline(false);
-    const int p = t->SelStart();
-    t->setSelRTF(texte);
-    const int fin = t->SelStart();
-    t->setSelItalic(true);
-    t->setSelText(QStringLiteral(")"));
-    t->setSelStart(p);
-    t->setSelLength(fin - p);
-    t->setSelItalic(true);
-    t->setSelStart(0);
-    e->EnvoiVerifie();
-    t->setFocus();
+    e->ReponseCompose(transfert, objet, texte, Session.NomUtilisateur);
 }
 
 QString FichierEnregistreSous(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre)

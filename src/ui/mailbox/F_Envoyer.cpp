@@ -1,6 +1,7 @@
 #include "F_Envoyer.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Calendrier.h"
 #include "Envoi.h"
 #include "Erreur.h"
 #include "Fichiers.h"
@@ -149,16 +150,7 @@ F_Envoyer::~F_Envoyer()
     delete ui;
 }
 
-QListWidget *F_Envoyer::lDest() const { return ui->lDest; }
-QLineEdit *F_Envoyer::tObjet() const { return ui->tObjet; }
-BoiteRiche *F_Envoyer::tTexte() const { return ui->tTexte; }
-QLabel *F_Envoyer::eListe() const { return ui->eListe; }
-QPushButton *F_Envoyer::bEnvoi() const { return ui->bEnvoi; }
-QPushButton *F_Envoyer::bFichier() const { return ui->bFichier; }
-QCheckBox *F_Envoyer::cArchiver() const { return ui->cArchiver; }
-QPushButton *F_Envoyer::bRenoncer() const { return ui->bRenoncer; }
-QToolBar *F_Envoyer::bOutils() const { return ui->bOutils; }
-QLabel *F_Envoyer::Help() const { return ui->Help; }
+void F_Envoyer::SaisieCommence() { ui->tObjet->setFocus(); }
 
 QString F_Envoyer::Full(const QString &texte, int largeur)
 {
@@ -319,6 +311,73 @@ bool F_Envoyer::DestinataireChoisit(int rangee, bool choisi)
 }
 
 void F_Envoyer::DestinatairesLibere() { ui->lDest->clearSelection(); }
+
+void F_Envoyer::MessagePrepare(int rangee, const QString &objet, const QString &texteRtf)
+{
+    DestinatairesLibere();
+    ui->tObjet->clear();
+    Utilitaires::TexteEfface(ui->tTexte);
+    if (rangee > 0)
+        DestinataireChoisit(rangee);
+    ui->tObjet->setText(objet);
+    ui->tTexte->setTextRTF(texteRtf);
+    EnvoiVerifie();
+}
+
+void F_Envoyer::ReponseCompose(bool transfert, const QString &objet, const QString &texteRtf, const QString &signature)
+{
+    using Utilitaires::SautsDeLigne;
+    ui->tObjet->setText(!objet.trimmed().isEmpty() ? objet
+                        : transfert                ? QStringLiteral("Message transmis")
+                                                   : QStringLiteral("Réponse"));
+    BoiteRiche *t = ui->tTexte;
+    Utilitaires::TexteEfface(t);
+    t->setSelText(SautsDeLigne(2));
+    t->setSelAlignment(Rtf::Alignement::Droite);
+    t->setSelText(signature + SautsDeLigne(2));
+    t->setSelAlignment(Rtf::Alignement::Gauche);
+    t->setSelItalic(true);
+    t->setSelUnderline(true);
+    t->setSelText((transfert ? QStringLiteral("(Message suivant transmis :") : QStringLiteral("(Réponse au message suivant :")) +
+                  SautsDeLigne(2));
+    t->setSelUnderline(false);
+    const int p = t->SelStart();
+    t->setSelRTF(texteRtf);
+    const int fin = t->SelStart();
+    t->setSelItalic(true);
+    t->setSelText(QStringLiteral(")"));
+    t->setSelStart(p);
+    t->setSelLength(fin - p);
+    t->setSelItalic(true);
+    t->setSelStart(0);
+    EnvoiVerifie();
+    t->setFocus();
+}
+
+void F_Envoyer::RendezVousCompose(const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
+                                  const QString &detail, const QString &signature)
+{
+    using Utilitaires::SautsDeLigne;
+    ui->tObjet->setText(objet);
+    BoiteRiche *t = ui->tTexte;
+    Utilitaires::TexteEfface(t);
+    t->setSelBold(true);
+    t->setSelUnderline(true);
+    QString titre = QStringLiteral("A agender svp : ") + Utilitaires::DateEnLettres(jour);
+    if (heure)
+        titre += QStringLiteral(" à ") + heure->toString(QStringLiteral("H:mm"));
+    t->setSelText(titre);
+    t->setSelBold(false);
+    t->setSelUnderline(false);
+    t->setSelText(SautsDeLigne(2));
+    t->setSelUnderline(true);
+    t->setSelText(cle);
+    t->setSelUnderline(false);
+    t->setSelText(SautsDeLigne(1) + detail + SautsDeLigne(2));
+    t->setSelAlignment(Rtf::Alignement::Droite);
+    t->setSelText(signature);
+    EnvoiVerifie();
+}
 
 QVector<int> F_Envoyer::Choisies() const
 {
@@ -555,7 +614,7 @@ F_Envoyer *EnvoyerMontre()
     // A new one starts in its subject; an open one comes forward as it is.
     FenetreDevant(f);
     if (nouvelle)
-        f->tObjet()->setFocus();
+        f->SaisieCommence();
     return f;
 }
 

@@ -462,10 +462,11 @@ private slots:
 
         F_Envoyer *m = EnvoyerOuvert();
         QVERIFY(m && m->isVisible());
-        QCOMPARE(m->tObjet()->text(), QStringLiteral("Réunion"));
+        QCOMPARE(Controle<QLineEdit>(m, QStringLiteral("tObjet"))->text(), QStringLiteral("Réunion"));
         const QString titre = QStringLiteral("A agender svp : Lundi 29 décembre 1997 à 9:05");
-        QCOMPARE(m->tTexte()->Text(), titre + QStringLiteral("\r\n\r\nRéunion\r\nSalle B\r\nApporter les chiffres\r\n\r\n") + kLogon);
-        QTextDocument *d = m->tTexte()->document();
+        QCOMPARE(Controle<BoiteRiche>(m, QStringLiteral("tTexte"))->Text(),
+                 titre + QStringLiteral("\r\n\r\nRéunion\r\nSalle B\r\nApporter les chiffres\r\n\r\n") + kLogon);
+        QTextDocument *d = Controle<BoiteRiche>(m, QStringLiteral("tTexte"))->document();
         const QTextCharFormat entete = FormatEn(d, 3);
         QVERIFY(entete.fontUnderline() && entete.fontWeight() == QFont::Bold);
         QVERIFY(FormatEn(d, int(titre.size()) - 1).fontUnderline());
@@ -503,10 +504,11 @@ private slots:
         QCOMPARE(RendezVousEnvoi, qint16(2));
         F_Envoyer *m = EnvoyerOuvert();
         QVERIFY(m);
-        QCOMPARE(m->tObjet()->text(), objet);
-        QCOMPARE(m->tTexte()->Text(), titre + QStringLiteral("\r\n\r\nRéveillon\r\nChez Jean\r\n\r\nAlice Martin"));
+        QCOMPARE(Controle<QLineEdit>(m, QStringLiteral("tObjet"))->text(), objet);
+        QCOMPARE(Controle<BoiteRiche>(m, QStringLiteral("tTexte"))->Text(),
+                 titre + QStringLiteral("\r\n\r\nRéveillon\r\nChez Jean\r\n\r\nAlice Martin"));
         // Renoncer: nothing is sent and the appointment stays as it was.
-        Clique(m->bRenoncer());
+        Clique(Controle<QPushButton>(m, QStringLiteral("bRenoncer")));
         QCOMPARE(RendezVousEnvoi, qint16(-1));
         QCOMPARE(TableAgenda.at(2).Detail, QStringLiteral("Chez Jean"));
     }
@@ -523,7 +525,7 @@ private slots:
         Tape(e->tClé(), QStringLiteral("Autre"));
         Clique(e->bOk(0));
         QCOMPARE(RendezVousEnvoi, qint16(1));
-        Clique(EnvoyerOuvert()->bRenoncer());
+        Clique(Controle<QPushButton>(EnvoyerOuvert(), QStringLiteral("bRenoncer")));
         e = Ajoute(f);
         Tape(e->tClé(), QStringLiteral("Encore"));
         Clique(e->bOk(0));
@@ -547,12 +549,12 @@ private slots:
         Clique(e->bOk(1));
         F_Envoyer *m = EnvoyerOuvert();
         QVERIFY(m);
-        QListWidget *dest = m->lDest();
+        QListWidget *dest = Controle<QListWidget>(m, QStringLiteral("lDest"));
         for (int i = 0; i < dest->count(); ++i)
             if (dest->item(i)->text().startsWith(QStringLiteral("CD ")))
                 LigneClique(dest, i);
-        QVERIFY(m->bEnvoi()->isEnabled());
-        Clique(m->bEnvoi());
+        QVERIFY(Controle<QPushButton>(m, QStringLiteral("bEnvoi"))->isEnabled());
+        Clique(Controle<QPushButton>(m, QStringLiteral("bEnvoi")));
         QVERIFY(!EnvoyerOuvert());
         const QString boite = m_banc->messagerie() + QStringLiteral("CD/");
         QVERIFY(QFile::exists(boite + QStringLiteral("ZAL.000")));

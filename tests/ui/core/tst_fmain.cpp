@@ -224,20 +224,20 @@ private slots:
             else
                 QVERIFY2(zone->rect().contains(w->geometry()), qPrintable(w->objectName()));
         }
-        // Control arrays, in order.
+        // Control arrays, each element by its name.
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), i)->objectName(), QStringLiteral("bMessage_%1").arg(i));
+            QVERIFY(Controle<QPushButton>(f, QStringLiteral("bMessage"), i));
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bAgenda"), i)->objectName(), QStringLiteral("bAgenda_%1").arg(i));
+            QVERIFY(Controle<QPushButton>(f, QStringLiteral("bAgenda"), i));
         for (int i = 0; i < 37; ++i)
-            QCOMPARE(Controle<QLabel>(f, QStringLiteral("aJ"), i)->objectName(), QStringLiteral("aJ_%1").arg(i));
+            QVERIFY(Controle<QLabel>(f, QStringLiteral("aJ"), i));
         for (int i = 0; i < 12; ++i)
-            QCOMPARE(Controle<QLabel>(f, QStringLiteral("aM"), i)->objectName(), QStringLiteral("aM_%1").arg(i));
-        QCOMPARE(Controle<QLabel>(f, QStringLiteral("aA"), 1)->objectName(), QStringLiteral("aA_1"));
+            QVERIFY(Controle<QLabel>(f, QStringLiteral("aM"), i));
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("aA"), 1));
         // No element beyond the arrays.
         for (const char *nom : {"bMessage_4", "bAgenda_5", "aJ_37", "aM_12", "aA_2"})
             QVERIFY2(!f->findChild<QWidget *>(QLatin1String(nom)), nom);
-        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bPrécédent"))->objectName(), QStringLiteral("bPrécédent"));
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bPrécédent")));
         // Boxes and lists.
         QVERIFY(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->isSortingEnabled());
         QVERIFY(!Controle<QListWidget>(f, QStringLiteral("lMessage"))->isSortingEnabled());
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(Controle<QLabel>(f, QStringLiteral("Help"))->text().isEmpty());
         QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono"))->isActive());
         QCOMPARE(Controle<QTimer>(f, QStringLiteral("Chrono"))->interval(), 10000);
-        QCOMPARE(Controle<QTimer>(f, QStringLiteral("Chrono"))->objectName(), QStringLiteral("Chrono"));
+        QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono")));
         QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono"))->isSingleShot() == false);
         // One window, whoever asks for it.
         QCOMPARE(Noyau::FMain(), f);

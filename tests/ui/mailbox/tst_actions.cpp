@@ -671,18 +671,18 @@ void TestActions::repondreEtTransferer()
     QVERIFY(e);
     QVERIFY(e->isVisible());
     QCOMPARE(RendezVousEnvoi, qint16(-1));
-    const QList<QListWidgetItem *> choisis = e->lDest()->selectedItems();
+    const QList<QListWidgetItem *> choisis = Controle<QListWidget>(e, QStringLiteral("lDest"))->selectedItems();
     if (destinataire.isEmpty()) {
         QVERIFY(choisis.isEmpty());
     } else {
         QCOMPARE(choisis.size(), 1);
         const int rangee = Utilitaires::TableCherche(TableUtilisateurs, destinataire, false);
         QCOMPARE(choisis.at(0)->data(Qt::UserRole).toInt(), rangee);
-        QCOMPARE(e->eListe()->text(), QStringLiteral("à ") + destinataire);
+        QCOMPARE(Controle<QLabel>(e, QStringLiteral("eListe"))->text(), QStringLiteral("à ") + destinataire);
     }
-    QCOMPARE(e->tObjet()->text(), objetEnvoi);
+    QCOMPARE(Controle<QLineEdit>(e, QStringLiteral("tObjet"))->text(), objetEnvoi);
 
-    BoiteRiche *t = e->tTexte();
+    BoiteRiche *t = Controle<BoiteRiche>(e, QStringLiteral("tTexte"));
     const QString message = QStringLiteral("Bonjour tout le monde");
     QCOMPARE(t->Text(), QStringLiteral("\r\n\r\nalice\r\n\r\n") + entete + QStringLiteral("\r\n\r\n") + message +
                             QStringLiteral(")"));
@@ -733,8 +733,8 @@ void TestActions::transfererUnRendezVous()
     QVERIFY(e);
     QVERIFY(e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("JD"), false)));
     QVERIFY(e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("EF"), false)));
-    QVERIFY(e->bEnvoi()->isEnabled());
-    e->bEnvoi()->click();
+    QVERIFY(Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->isEnabled());
+    Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->click();
 
     // JD reads rich text: a "Z" message whose appointment is the one received.
     const QString jd = x.b.messagerie() + QStringLiteral("JD/");

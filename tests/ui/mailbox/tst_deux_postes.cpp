@@ -49,21 +49,21 @@ private slots:
         Devient(b, QStringLiteral("bob"), QStringLiteral("BO"));
         F_Envoyer *e = EnvoyerMontre();
         QVERIFY(QTest::qWaitForWindowExposed(e));
-        QListWidget *dest = e->lDest();
+        QListWidget *dest = Controle<QListWidget>(e, QStringLiteral("lDest"));
         QList<QListWidgetItem *> al = dest->findItems(QStringLiteral("AL"), Qt::MatchStartsWith);
         QCOMPARE(al.size(), 1);
         dest->setCurrentItem(al.first(), QItemSelectionModel::Select);
-        QCOMPARE(e->eListe()->text(), QStringLiteral("à AL"));
-        QTest::keyClicks(e->tObjet(), QStringLiteral("Budget"));
-        e->tTexte()->setSelStart(0);
-        QTest::keyClicks(e->tTexte(), QStringLiteral("Venez demain"));
-        e->tTexte()->setSelStart(6);
-        e->tTexte()->setSelLength(6);
+        QCOMPARE(Controle<QLabel>(e, QStringLiteral("eListe"))->text(), QStringLiteral("à AL"));
+        QTest::keyClicks(Controle<QLineEdit>(e, QStringLiteral("tObjet")), QStringLiteral("Budget"));
+        Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelStart(0);
+        QTest::keyClicks(Controle<BoiteRiche>(e, QStringLiteral("tTexte")), QStringLiteral("Venez demain"));
+        Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelStart(6);
+        Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelLength(6);
         e->Bouton(QStringLiteral("G"))->trigger();
-        QCOMPARE(e->tTexte()->SelBold(), std::optional<bool>(true));
+        QCOMPARE(Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->SelBold(), std::optional<bool>(true));
         e->EnvoiVerifie();
-        QVERIFY(e->bEnvoi()->isEnabled());
-        e->bEnvoi()->click();
+        QVERIFY(Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->isEnabled());
+        Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->click();
         QTRY_VERIFY(!EnvoyerOuvert());
 
         // Alice's side: her next poll lists it.

@@ -181,7 +181,7 @@ private Q_SLOTS:
         Controle<QPushButton>(f, QStringLiteral("bMessage"), 1)->click();
         QCOMPARE(RendezVousEnvoi, qint16(-1));
         QVERIFY(EnvoyerOuvert());
-        QVERIFY(!EnvoyerOuvert()->tTexte()->Text().contains(QString::fromLatin1(kSecret)));
+        QVERIFY(!Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text().contains(QString::fromLatin1(kSecret)));
         QVERIFY(x.RienDuDehors());
         BANC_BOITES_VERIFIE(x.b);
     }

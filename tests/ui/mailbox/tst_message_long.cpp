@@ -113,8 +113,8 @@ private Q_SLOTS:
         // And a reply quotes all of it in the compose window, laid out the same way.
         Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 0)->click();
         QVERIFY(EnvoyerOuvert());
-        QVERIFY(EnvoyerOuvert()->tTexte()->Text().contains(QString::fromLatin1(mot)));
-        EnvoyerOuvert()->tTexte()->viewport()->repaint();
+        QVERIFY(Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text().contains(QString::fromLatin1(mot)));
+        Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->viewport()->repaint();
         BANC_BOITES_VERIFIE(x.b);
     }
 
@@ -144,7 +144,7 @@ private Q_SLOTS:
         for (int bouton : {0, 1}) {
             Controle<QPushButton>(x.f, QStringLiteral("bMessage"), bouton)->click();
             QVERIFY(EnvoyerOuvert());
-            const QString cite = EnvoyerOuvert()->tTexte()->Text();
+            const QString cite = Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text();
             QVERIFY(cite.contains(QString::fromLatin1(mots)));
             QVERIFY(!cite.contains(kNote));
             delete EnvoyerOuvert();
