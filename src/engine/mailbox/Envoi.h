@@ -40,8 +40,9 @@ Remise MessageEnvoie(const QString &destinataire, const QString &objet, const QS
 // With more than one recipient the text begins with the recipients line, underlined ("à AB, CD :");
 // the message is archived as sent once when asked, each recipient gets the rich text and the
 // appointment being sent (RendezVousEnvoi) when his copy reads rich text, the plain text alone
-// otherwise, and the appointment sent records its recipients (RendezVousEnvoye). Shows no box:
-// each recipient's outcome is returned, in the order of `rangees`.
+// otherwise, and the appointment sent records its recipients (RendezVousEnvoye). No delivery shows
+// a box (an archive that cannot be written says so itself): each recipient's outcome is returned,
+// in the order of `rangees`.
 QVector<Remise> MessageDiffuse(const QVector<int> &rangees, const QString &objet, const QTextDocument &texte,
                                const QString &annexe, bool archiver);
 // The recipients line of those rows: "à" and the initials, comma separated; empty for none.
