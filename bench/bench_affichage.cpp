@@ -6,6 +6,7 @@
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Impression.h"
 #include "Outils.h"
 #include "Reception.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -115,7 +117,7 @@ void BenchAffichage::clic()
     Depose(QStringLiteral("IBO.001"), Corps(taille, mots, riche));
     MessagesCharge();
     F_Main *f = FMain();
-    QListWidget *l = f->lMessage();
+    QListWidget *l = Controle<QListWidget>(f, QStringLiteral("lMessage"));
     QCOMPARE(l->count(), 2);
     QVector<qint64> temps;
     QElapsedTimer t;
@@ -125,10 +127,10 @@ void BenchAffichage::clic()
         t.start();
         l->setCurrentRow(1);
         QCoreApplication::processEvents();
-        f->tTexte()->viewport()->repaint();
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->viewport()->repaint();
         temps << t.elapsed();
     }
-    QVERIFY(f->tTexte()->Text().startsWith(QStringLiteral("xxxxxx")));
+    QVERIFY(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text().startsWith(QStringLiteral("xxxxxx")));
     qInfo("%s: %lld ms (median of 5)", QTest::currentDataTag(), Mediane(temps));
 }
 
@@ -140,27 +142,28 @@ void BenchAffichage::actions()
     Depose(QStringLiteral("IBO.000"), Corps(1024 * 1024, false, false));
     MessagesCharge();
     F_Main *f = FMain();
-    f->lMessage()->setCurrentRow(0);
+    Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0);
     QCoreApplication::processEvents();
     QElapsedTimer t;
 
     t.start();
-    ReponsePrepare(false);
+    Controle<QPushButton>(f, QStringLiteral("bMessage"), 0)->click();
     QCoreApplication::processEvents();
     const qint64 reponse = t.elapsed();
-    QVERIFY(EnvoyerOuvert()->tTexte()->Text().size() > 1024 * 1024);
+    QVERIFY(Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text().size() > 1024 * 1024);
     delete EnvoyerOuvert();
 
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(m_dir.path() + QStringLiteral("/message.pdf"));
     t.start();
-    MessageImprimeVers(pdf, f->RTFPrint(), f->tTexte(), QStringLiteral("ligne"), QStringLiteral("entête"));
+    MessageImprimeVers(pdf, f->RTFPrint(), Controle<BoiteRiche>(f, QStringLiteral("tTexte")), QStringLiteral("ligne"),
+                       QStringLiteral("entête"));
     const qint64 impression = t.elapsed();
 
     t.start();
     MessageArchive(true, QStringLiteral("BO"), QDateTime(QDate(1999, 2, 3), QTime(9, 5)), QStringLiteral("Long"),
-                   f->tTexte()->TextRTFEntier());
+                   Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->TextRTFEntier());
     const qint64 archive = t.elapsed();
     QCOMPARE(m_banc->boites.vues, 0);
     qInfo("1 MB without a break: reply %lld ms, print to PDF %lld ms, archive %lld ms", reponse, impression, archive);

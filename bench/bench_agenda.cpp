@@ -4,6 +4,7 @@
 #include "Alarmes.h"
 #include "Calendrier.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Horloge.h"
 #include "Outils.h"
 #include "Session.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
         Session.NomUtilisateur = QStringLiteral("alice");
         Session.DossierMessagerie = QStringLiteral("-");
         m_f = FMain();
-        m_f->Chrono()->stop();
+        m_f->ChronoArrete();
         m_f->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_f));
     }
@@ -178,7 +179,7 @@ private:
                 t.start();
                 m_f->aJ_Click(cellule);
                 v[3] << t.nsecsElapsed();
-                if (m_f->lAgenda()->count() == 0 || m_banc->boites.vues != 0)
+                if (Controle<QListWidget>(m_f, QStringLiteral("lAgenda"))->count() == 0 || m_banc->boites.vues != 0)
                     qFatal("the day drawn is empty, or a box came");
                 TableAgenda.swap(taille == 0 ? tablePetite : tableGrande);
             }

@@ -2,6 +2,7 @@
 // reload at a status change, and the polls after half of them, then all, have vanished.
 #include "Banc.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
@@ -119,7 +120,7 @@ void BenchGrandeBoite::Tour(Boite &b)
     QDir(b.copie).removeRecursively();
     Choisit(b);
     TableMessages.resize(1);
-    QListWidget *l = FMain()->lMessage();
+    QListWidget *l = Controle<QListWidget>(FMain(), QStringLiteral("lMessage"));
     l->clear();
     QCoreApplication::processEvents();
     QElapsedTimer t;

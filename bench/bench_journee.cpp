@@ -8,6 +8,7 @@
 #include "AutomatismesFichiers.h"
 #include "Banc.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Horloge.h"
 #include "Lancement.h"
 #include "Outils.h"
@@ -152,8 +153,8 @@ void BenchJournee::initTestCase()
 
     QVERIFY(Main());
     QVERIFY(FMainChargee());
-    FMain()->Chrono()->stop();
-    QCOMPARE(FMain()->lMessage()->count(), kMessages);
+    FMain()->ChronoArrete();
+    QCOMPARE(Controle<QListWidget>(FMain(), QStringLiteral("lMessage"))->count(), kMessages);
     QCOMPARE(TableAgenda.size(), kRendezVous + 1);
     QCOMPARE(TableAutomatismes.size(), kActions + 1);
     QCOMPARE(Session.Initiales, QStringLiteral("AL"));
@@ -196,7 +197,7 @@ void BenchJournee::journee()
         horloge = horloge.addSecs(10);
         Plateforme::MaintenantFixe(horloge);
         f->Chrono_Timer();
-        f->Chrono()->stop();
+        f->ChronoArrete();
         ++tics;
         if (tics == kRepere) {
             memoireRepere = MemoireResidente();
@@ -238,7 +239,7 @@ void BenchJournee::journee()
     QVERIFY2(ecrits.isEmpty(), qPrintable(ecrits.join(QLatin1Char('\n'))));
     QVERIFY(!QFileInfo::exists(JournalFichier()));
     QCOMPARE(m_banc->boites.vues, 0);
-    QCOMPARE(f->lMessage()->count(), kMessages);
+    QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), kMessages);
     QCOMPARE(TableAgenda.size(), kRendezVous + 1);
     QCOMPARE(TableAutomatismes.size(), kActions + 1);
     if (memoireRepere > 0)
@@ -248,8 +249,8 @@ void BenchJournee::journee()
     // The ticks did poll the inbox: a message that comes now is in the list after the next one.
     Banc::Ecrit(m_messagerie + QStringLiteral("AL/IBX.900"), Banc::Message("04.02.99 12:50", "Nouveau"));
     f->Chrono_Timer();
-    f->Chrono()->stop();
-    QCOMPARE(f->lMessage()->count(), kMessages + 1);
+    f->ChronoArrete();
+    QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), kMessages + 1);
 }
 
 QTEST_MAIN(BenchJournee)

@@ -42,7 +42,7 @@ void LigneClique(QListWidget *liste, int rangee)
 
 void OutilClique(F_Envoyer *f, const QString &cle)
 {
-    QWidget *b = f->bOutils()->widgetForAction(f->Bouton(cle));
+    QWidget *b = Controle<QToolBar>(f, QStringLiteral("bOutils"))->widgetForAction(f->Bouton(cle));
     QVERIFY2(b, qPrintable(QStringLiteral("pas de bouton pour ") + cle));
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
 }

@@ -1,8 +1,10 @@
 // What the window tests read and do as a user would: the lines of a list, a click on a toolbar button.
 #pragma once
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 class Banc;
 class F_Envoyer;
@@ -23,3 +25,19 @@ void OutilClique(F_Envoyer *f, const QString &cle);
 // alice (AL) at work: a reachable mailbox of AB and AL, her inbox empty and read, the main window
 // shown. Returns her inbox folder.
 QString AliceAuBureau(Banc &b);
+// The control `nom` of the window, found by its objectName as a user finds it on screen; the test
+// fails when the window has none of that kind.
+template <typename T>
+T *Controle(const QObject *fenetre, const QString &nom)
+{
+    T *c = fenetre->findChild<T *>(nom);
+    if (!c)
+        QTest::qFail(qPrintable(QStringLiteral("pas de contrôle ") + nom), __FILE__, __LINE__);
+    return c;
+}
+// The element `indice` of a control array ("bMessage_3").
+template <typename T>
+T *Controle(const QObject *fenetre, const QString &nom, int indice)
+{
+    return Controle<T>(fenetre, nom + QLatin1Char('_') + QString::number(indice));
+}

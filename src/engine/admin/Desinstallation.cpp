@@ -1,7 +1,9 @@
 // The uninstall: the two confirmations, the walk of the machine's users, what each left, the settings.
 #include "Desinstallation.h"
+#include "Agenda.h"
 #include "Arbre.h"
 #include "Boites.h"
+#include "Ical.h"
 #include "Installation.h"
 #include "Reglages.h"
 #include "Session.h"
@@ -57,7 +59,7 @@ void DesinstallationEffectue()
         QString initiales = ChampExtrait(entree);
         const QString logon = ChampExtrait(entree);
         // "-": a user who gave up the mailbox, with no folder of his own.
-        if (initiales == QLatin1String("-"))
+        if (initiales == kAucun)
             initiales.clear();
         if (!EntreeSure(initiales, logon))
             continue;
@@ -66,12 +68,12 @@ void DesinstallationEffectue()
                                  QStringLiteral("Destruction du dossier \"") + p + initiales + QStringLiteral("\" ?")))
             Plateforme::DossierDetruit(p + initiales);
         if (!logon.isEmpty()) {
-            FichierEfface(p + logon + QStringLiteral(".agd"));
+            FichierEfface(p + logon + kExtensionAgenda);
             // The agenda's copy for other calendars, beside it.
-            FichierEfface(p + logon + QStringLiteral(".ics"));
+            FichierEfface(p + logon + kExtensionIcal);
         }
     }
-    FichierEfface(p + QStringLiteral("Utilisateurs.dat"));
+    FichierEfface(p + kFichierUtilisateurs);
 
     const QString nom = Plateforme::NomProgramme();
     RegistreDetruit(Racine::Machine, CleDemarrage, nom);

@@ -25,7 +25,7 @@ void Raison(QString *erreur, const QString &texte)
 QString PasserelleDossier()
 {
     const QString m = Session.DossierMessagerie;
-    if (m.isEmpty() || m == QLatin1String("-"))
+    if (!DossierDefini(m))
         return QString();
     return m + QStringLiteral("Passerelle") + QDir::separator();
 }

@@ -71,7 +71,7 @@ QString StatutDossier(int nombre)
         return QString();
     // The user's own folder of the mailbox; nothing to open without a mailbox.
     const QString m = Session.DossierMessagerie;
-    if (m.isEmpty() || m == QLatin1String("-") || !InitialesLisibles(Session.Initiales))
+    if (!DossierDefini(m) || !InitialesLisibles(Session.Initiales))
         return QString();
     return m + Session.Initiales;
 }

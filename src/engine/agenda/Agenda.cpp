@@ -15,6 +15,8 @@ QVector<RendezVous> TableAgenda(1);
 qint16 RendezVousEnvoi = -1;
 QVector<RecordIllisible> AgendaIllisibles;
 
+const QVector<RendezVous> &AgendaTable() { return TableAgenda; }
+
 namespace {
 const QString kComplet = QStringLiteral("<*<TAV>*>");
 const QString kCourt = QStringLiteral("<#<TAV>#>");
@@ -51,10 +53,10 @@ bool RendezVousLit(QString reste, bool complet, RendezVous &r)
     r.DelaiAlarme = Utilitaires::Entier16Tete(Utilitaires::ChampExtrait(reste));
     const QString troisieme = Utilitaires::ChampExtrait(reste);
     if (troisieme.isEmpty() || (troisieme.size() == 1 && kCodes.contains(troisieme))) {
-        r.Repetition = troisieme.isEmpty() ? QStringLiteral("-") : troisieme;
+        r.Repetition = troisieme.isEmpty() ? kAucun : troisieme;
         r.MotCle = Utilitaires::ChampExtrait(reste);
     } else {
-        r.Repetition = QStringLiteral("-");
+        r.Repetition = kAucun;
         r.MotCle = troisieme;
     }
     if (complet) {
@@ -73,12 +75,12 @@ bool RendezVousLit(QString reste, bool complet, RendezVous &r)
 // makes an invalid QDateTime that still holds both.
 bool Garde(const RendezVous &r)
 {
-    return r.Repetition != QLatin1String("-") || r.DateHeure.date() >= Plateforme::Maintenant().date();
+    return r.Repetition != kAucun || r.DateHeure.date() >= Plateforme::Maintenant().date();
 }
 
 QString CodeTexte(const QString &code)
 {
-    return code.size() == 1 && kCodes.contains(code) ? code : QStringLiteral("-");
+    return code.size() == 1 && kCodes.contains(code) ? code : kAucun;
 }
 
 // The keyword is one field of one line.
@@ -137,10 +139,10 @@ QString DateHeureTexte(const QDateTime &moment)
 
 QString AgendaFichier()
 {
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + QStringLiteral(".agd");
+    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + kExtensionAgenda;
 }
 
-QString AgendaFichierAncien() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".agd"); }
+QString AgendaFichierAncien() { return Session.DossierProgramme + Plateforme::NomProgramme() + kExtensionAgenda; }
 
 void AgendaLignesLit(const QStringList &lignes)
 {

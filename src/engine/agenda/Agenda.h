@@ -1,5 +1,7 @@
 // The personal agenda: appointments in memory and their file.
 #pragma once
+#include "Session.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ struct RendezVous
 {
     QDateTime DateHeure; // midnight: the whole day
     qint16 DelaiAlarme = 0; // minutes before; -1 no alarm
-    QString Repetition = QStringLiteral("-"); // one of "-", "J", "O", "S", "M", "C"
+    QString Repetition = kAucun; // one of kAucun ("-": once), "J", "O", "S", "M", "C"
     QString MotCle;
     QString Detail;
     qint16 AlarmeDonnee = 0;
@@ -20,8 +22,13 @@ struct RendezVous
     qint16 Deplacable = 0;
 };
 // Element 0 is the working record.
+// The windows' library is built with KORVANI_FENETRES: it reads the table through its accessor and
+// never sees the table itself, which only the engine writes.
+#ifndef KORVANI_FENETRES
 extern QVector<RendezVous> TableAgenda;
 extern qint16 RendezVousEnvoi;
+#endif
+const QVector<RendezVous> &AgendaTable();
 
 // A record of the agenda file that cannot be read (a date 31.02, a time 24:00, ...) with its detail
 // lines: never shown, never dropped, written back as it stands by every save.
@@ -40,6 +47,8 @@ bool AgendaSauve();
 // that a window shows it, and heard.
 void AgendaSurveille();
 
+// The agenda files' extension.
+inline const QString kExtensionAgenda = QStringLiteral(".agd");
 // The user's agenda file: program folder + logon name + ".agd".
 QString AgendaFichier();
 // The name read when the user's file cannot be opened: program folder + program name + ".agd".

@@ -6,6 +6,8 @@
 namespace Noyau {
 TCurseurCalendrier CurseurCalendrier;
 
+const TCurseurCalendrier &CalendrierCurseur() { return CurseurCalendrier; }
+
 namespace {
 // Sunday 1 ... Saturday 7.
 int SemaineJourDe(const QDate &d) { return d.dayOfWeek() % 7 + 1; }
@@ -72,7 +74,7 @@ QString LigneJour(const RendezVous &r, bool suffixe)
     ligne += QLatin1Char(' ');
     ligne += r.MotCle;
     const QChar code = Code(r);
-    if (suffixe && code != QLatin1Char('-') && QStringView(u"JOSMC").contains(code)) {
+    if (suffixe && QStringView(u"JOSMC").contains(code)) {
         ligne += QLatin1String(" (");
         ligne += code;
         ligne += QLatin1Char(')');

@@ -18,7 +18,11 @@ struct TCurseurCalendrier
     qint16 Annee = 0;
     qint16 Decalage = 0; // column of the 1st of the month, 0 Monday ... 6 Sunday
 };
+// Written by the calendar's rules below; the windows read it through CalendrierCurseur().
+#ifndef KORVANI_FENETRES
 extern TCurseurCalendrier CurseurCalendrier;
+#endif
+const TCurseurCalendrier &CalendrierCurseur();
 
 inline constexpr int kCellules = 37;
 
@@ -60,7 +64,7 @@ bool MoisVisible(int mois, const QDate &aujourdhui);
 // The month label clicked: Mois, Decalage, and Jour kept inside the month and out of the past.
 void CalendrierMoisChoisit(int mois, const QDate &aujourdhui);
 // The cell of a day of the month shown.
-inline int CelluleDuJour(int jour) { return CurseurCalendrier.Decalage + jour - 1; }
+inline int CelluleDuJour(int jour) { return CalendrierCurseur().Decalage + jour - 1; }
 
 struct CelluleJour
 {

@@ -2,6 +2,7 @@
 #include "Edition.h"
 #include "Dates.h"
 #include "Reglages.h"
+#include "Session.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -69,7 +70,7 @@ QString CodeDesOptions(int option, bool sauf)
     case 2: return QStringLiteral("S");
     case 3: return QStringLiteral("C");
     case 4: return QStringLiteral("M");
-    default: return QStringLiteral("-");
+    default: return kAucun;
     }
 }
 

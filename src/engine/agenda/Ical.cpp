@@ -134,7 +134,7 @@ ElementIcal ElementDe(const RendezVous &r, const QDate &jour, QHash<QByteArray, 
 
 QString AgendaFichierIcal()
 {
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + QStringLiteral(".ics");
+    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + kExtensionIcal;
 }
 
 QByteArray AgendaIcal(const QDate &jour, const QDateTime &horodatage, QString *erreur)

@@ -7,6 +7,8 @@
 #include <QString>
 
 namespace Noyau {
+// The iCalendar copy's extension.
+inline const QString kExtensionIcal = QStringLiteral(".ics");
 // Program folder + logon name + ".ics".
 QString AgendaFichierIcal();
 // TableAgenda (elements 1 on) as an RFC 5545 calendar, its repeats running from `jour` on:

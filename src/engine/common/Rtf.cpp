@@ -267,6 +267,7 @@ private:
         }
     }
 
+    // A control word: the destination in force decides what it may do.
     void motDeControle(const QString &mot, bool aParametre, int parametre)
     {
         if (mot == QLatin1String("bin")) {
@@ -277,47 +278,64 @@ private:
         }
         if (saute())
             return;
-
-        const bool actif = !aParametre || parametre != 0;
         switch (m_etat.destination) {
         case Destination::Saut: return;
-        case Destination::Polices:
-            if (mot == QLatin1String("f")) {
-                retientPolice();
-                m_policeEnCours = parametre;
-            } else if (mot == QLatin1String("u") && aParametre) {
-                unicode(parametre);
-            }
-            return;
-        case Destination::Couleurs:
-            if (mot == QLatin1String("red"))
-                m_rouge = std::clamp(parametre, 0, 255), m_couleurDonnee = true;
-            else if (mot == QLatin1String("green"))
-                m_vert = std::clamp(parametre, 0, 255), m_couleurDonnee = true;
-            else if (mot == QLatin1String("blue"))
-                m_bleu = std::clamp(parametre, 0, 255), m_couleurDonnee = true;
-            return;
+        case Destination::Polices: motDePolices(mot, aParametre, parametre); return;
+        case Destination::Couleurs: motDeCouleurs(mot, parametre); return;
         case Destination::Texte: break;
         }
+        if (destinationOuvre(mot) || texteInsere(mot, aParametre, parametre) || caractereFormate(mot, aParametre, parametre))
+            return;
+        paragrapheFormate(mot);
+        // Any other word is ignored.
+    }
 
+    void motDePolices(const QString &mot, bool aParametre, int parametre)
+    {
+        if (mot == QLatin1String("f")) {
+            retientPolice();
+            m_policeEnCours = parametre;
+        } else if (mot == QLatin1String("u") && aParametre) {
+            unicode(parametre);
+        }
+    }
+
+    void motDeCouleurs(const QString &mot, int parametre)
+    {
+        if (mot == QLatin1String("red"))
+            m_rouge = std::clamp(parametre, 0, 255), m_couleurDonnee = true;
+        else if (mot == QLatin1String("green"))
+            m_vert = std::clamp(parametre, 0, 255), m_couleurDonnee = true;
+        else if (mot == QLatin1String("blue"))
+            m_bleu = std::clamp(parametre, 0, 255), m_couleurDonnee = true;
+    }
+
+    // The font table, the colour table, or a destination whose content is skipped.
+    bool destinationOuvre(const QString &mot)
+    {
         if (mot == QLatin1String("fonttbl")) {
             m_etat.destination = Destination::Polices;
             m_policeEnCours = -1;
             m_nomPolice.clear();
-            return;
+            return true;
         }
         if (mot == QLatin1String("colortbl")) {
             m_etat.destination = Destination::Couleurs;
             m_rouge = m_vert = m_bleu = 0;
             m_couleurDonnee = false;
             m_couleurs.clear();
-            return;
+            return true;
         }
         if (destinationsSautees().contains(mot)) {
             m_etat.destination = Destination::Saut;
-            return;
+            return true;
         }
+        return false;
+    }
 
+    // A break, a character named by a word, or a Unicode character and its fallback's length.
+    bool texteInsere(const QString &mot, bool aParametre, int parametre)
+    {
         if (mot == QLatin1String("par") || mot == QLatin1String("sect") || mot == QLatin1String("row")
             || mot == QLatin1String("nestrow")) {
             m_aSauter = 0;
@@ -330,10 +348,17 @@ private:
                 unicode(parametre);
         } else if (mot == QLatin1String("uc")) {
             m_etat.uc = aParametre ? std::clamp(parametre, 0, 1000) : 1;
-        } else if (mot == QLatin1String("plain")) {
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool caractereFormate(const QString &mot, bool aParametre, int parametre)
+    {
+        const bool actif = !aParametre || parametre != 0;
+        if (mot == QLatin1String("plain")) {
             m_etat.car = EtatCaractere();
-        } else if (mot == QLatin1String("pard")) {
-            m_etat.alignement = Rtf::Alignement::Gauche;
         } else if (mot == QLatin1String("b")) {
             m_etat.car.gras = actif;
         } else if (mot == QLatin1String("i")) {
@@ -363,14 +388,21 @@ private:
             m_etat.car.position = 2;
         } else if (mot == QLatin1String("nosupersub")) {
             m_etat.car.position = 0;
-        } else if (mot == QLatin1String("ql") || mot == QLatin1String("qj") || mot == QLatin1String("qd")) {
-            m_etat.alignement = Rtf::Alignement::Gauche;
-        } else if (mot == QLatin1String("qr")) {
-            m_etat.alignement = Rtf::Alignement::Droite;
-        } else if (mot == QLatin1String("qc")) {
-            m_etat.alignement = Rtf::Alignement::Centre;
+        } else {
+            return false;
         }
-        // Any other word is ignored.
+        return true;
+    }
+
+    void paragrapheFormate(const QString &mot)
+    {
+        if (mot == QLatin1String("pard") || mot == QLatin1String("ql") || mot == QLatin1String("qj") ||
+            mot == QLatin1String("qd"))
+            m_etat.alignement = Rtf::Alignement::Gauche;
+        else if (mot == QLatin1String("qr"))
+            m_etat.alignement = Rtf::Alignement::Droite;
+        else if (mot == QLatin1String("qc"))
+            m_etat.alignement = Rtf::Alignement::Centre;
     }
 
     void unicode(int parametre)
@@ -807,5 +839,21 @@ Qt::Alignment QtAlignement(Alignement a)
     case Alignement::Gauche: break;
     }
     return Qt::AlignLeft;
+}
+
+QString TexteClair(const QString &brut)
+{
+    QString resultat;
+    resultat.reserve(brut.size() + brut.size() / 16);
+    for (QChar c : brut) {
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator)
+            resultat += QLatin1String("\r\n");
+        else if (u == 0xFDD0 || u == 0xFDD1 || u == QChar::ObjectReplacementCharacter)
+            continue; // frame markers and embedded objects have no text
+        else
+            resultat += c;
+    }
+    return resultat;
 }
 }

@@ -29,4 +29,8 @@ void Insere(QTextCursor &curseur, const QString &texte);
 // Replaces the whole content of the document by the RTF (or plain text).
 void Lit(const QString &texte, QTextDocument *document);
 
+// Text as a document holds it (QTextCursor::selectedText) as plain text: breaks become CR LF, frame
+// markers and embedded objects go.
+QString TexteClair(const QString &brut);
+
 } // namespace Rtf

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 
 
@@ -53,6 +54,15 @@ int TableCherche(QVector<Ligne> &table, const QString &cle, bool ajouter)
         return -1;
     table.insert(p, LigneNouvelle(table, cle));
     return p;
+}
+
+// The row that holds `cle` in a table only read; -1 when it is absent.
+template <typename Ligne>
+int TableTrouve(const QVector<Ligne> &table, const QString &cle)
+{
+    const int n = int(table.size()) - 1;
+    const int p = TablePlace(std::max(n, 0), [&table](int r) { return CleDe(table.at(r)); }, cle);
+    return p <= n && CleDe(table.at(p)) == cle ? p : -1;
 }
 
 template <typename Ligne>

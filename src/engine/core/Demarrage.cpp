@@ -29,7 +29,7 @@ bool Fin() { return Plateforme::FinDeSessionDemandee(); }
 
 void Identification()
 {
-    EtatMessagerie.DossierUtilise = FichierExiste(Session.DossierMessagerie + QStringLiteral("Utilisateurs.dat"))
+    EtatMessagerie.DossierUtilise = FichierExiste(Session.DossierMessagerie + kFichierUtilisateurs)
                                         ? Session.DossierMessagerie
                                         : Session.DossierProgramme;
     UtilisateursCharge();

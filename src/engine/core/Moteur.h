@@ -39,6 +39,9 @@ Q_SIGNALS:
     // The agenda's alarms (Alarmes): the alarm of the appointment `element` of TableAgenda is due
     // and now marked rung. One signal per alarm, in the table's order.
     void AlarmeSonne(int element);
+    // The appointment `element` of TableAgenda was sent (Envoi): its detail says to whom now, and
+    // the agenda is written.
+    void RendezVousChange(int element);
 
     // The scheduler's pass (AutomatismesPasse), for the lines that carry rows of TableAutomatismes.
     // The action of `rangee` was moved on: it is described by AutomatismeDecrit(rangee) now.

@@ -17,8 +17,6 @@ TEtatMessagerie EtatMessagerie;
 int CompteurVeille = 0;
 
 namespace {
-const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
-
 void VersAucune() { EtatMessagerie.DossierUtilise = kAucun; }
 
 // `annuaire`: the mailbox's directory file, looked at once for the whole change.
@@ -98,7 +96,7 @@ void MessagerieVerifie()
         return;
     }
     // One look at the directory says both whether it is there and whether it was rewritten.
-    const QFileInfo annuaire(Session.DossierMessagerie + kAnnuaire);
+    const QFileInfo annuaire(Session.DossierMessagerie + kFichierUtilisateurs);
     Passe(annuaire.exists() && !annuaire.isDir() ? StatutMessagerie::Operationnelle : StatutMessagerie::Locale, annuaire);
 }
 

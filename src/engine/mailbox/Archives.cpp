@@ -16,9 +16,6 @@ namespace Noyau {
 using namespace Utilitaires;
 
 namespace {
-const QString kRecus = QStringLiteral("Reçus/");
-const QString kEnvoyes = QStringLiteral("Envoyés/");
-
 // The lines of an old archive after its header, each ended by CR LF, bytes kept as they are.
 QByteArray SansEntete(const QByteArray &contenu)
 {
@@ -33,8 +30,8 @@ QByteArray SansEntete(const QByteArray &contenu)
 QString ArchiveDossier(bool recu)
 {
     // Initials and names end up in a path: nothing in them may lead out of the archive folder.
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.Initiales) +
-           (recu ? QStringLiteral("/Reçus/") : QStringLiteral("/Envoyés/"));
+    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.Initiales) + QLatin1Char('/') +
+           (recu ? kDossierRecus : kDossierEnvoyes);
 }
 
 QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, const QString &objet)
@@ -119,7 +116,7 @@ void ArchivesAnciennesRecupere()
     if (!DossierDefini(messagerie) || !InitialesLisibles(Session.Initiales))
         return;
     for (const bool recu : {true, false}) {
-        const QString sous = recu ? kRecus : kEnvoyes;
+        const QString sous = recu ? kDossierRecus : kDossierEnvoyes;
         const QString ancien = messagerie + Session.Initiales + QLatin1Char('/') + sous;
         const QString nouveau = ArchiveDossier(recu);
         if (!DossierExiste(ancien) || !Plateforme::SansLien(ancien, messagerie))

@@ -5,6 +5,9 @@
 #include <QString>
 
 namespace Noyau {
+// The two archives of a user, in his folder of the program folder.
+inline const QString kDossierRecus = QStringLiteral("Reçus/");
+inline const QString kDossierEnvoyes = QStringLiteral("Envoyés/");
 // False, after the error box, when the archive could not be written (Moteur::ArchiveEcrite either way).
 bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &dateHeure, const QString &objet,
                     const QString &texte);

@@ -1,11 +1,15 @@
 #include "Envoi.h"
 #include "Agenda.h"
+#include "Archives.h"
 #include "Boites.h"
 #include "Fichiers.h"
 #include "Horloge.h"
 #include "Messages.h"
+#include "Moteur.h"
+#include "Rtf.h"
 #include "Session.h"
 #include "Texte.h"
+#include "Utilisateurs.h"
 #include "Utilitaires.h"
 #include "Veille.h"
 
@@ -16,6 +20,10 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
 
 namespace Noyau {
 namespace {
@@ -224,7 +232,7 @@ QString Proprietaire()
 {
     QString p = Utilitaires::NomFichierSur(Session.NomUtilisateur.trimmed());
     p.replace(QLatin1Char('~'), QLatin1Char('#'));
-    return p.isEmpty() ? QStringLiteral("-") : p;
+    return p.isEmpty() ? kAucun : p;
 }
 
 // A claim's parts; an empty origine when `nom` is no claim. The owner and the random part hold no "~".
@@ -272,41 +280,38 @@ int NumeroLibre(const QStringList &noms, const QString &souche, int depuis)
     return NumeroLibreDans(NomsMajuscules(noms), souche, depuis);
 }
 
-void MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
-                   qint16 rendezVous)
+namespace {
+Remise Refus(const QString &destinataire, const Utilitaires::Echec &echec) { return {destinataire, EtatRemise::Refusee, echec}; }
+
+// The delivery itself: the outcome, no box.
+Remise Remet(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe, qint16 rendezVous)
 {
     MessagerieVerifie();
     const QString utilise = EtatMessagerie.DossierUtilise;
     if (utilise == kAucun)
-        return;
+        return {destinataire, EtatRemise::SansMessagerie, std::nullopt};
     const QString dest = destinataire.trimmed();
     // The initials come from a file every member can write: they must name one folder, no more.
-    if (!Utilitaires::NomSur(dest)) {
-        ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Ces initiales ne peuvent pas nommer une boîte de réception.")));
-        return;
-    }
+    if (!Utilitaires::NomSur(dest))
+        return Refus(destinataire,
+                     ErreurMessage(destinataire, QStringLiteral("Ces initiales ne peuvent pas nommer une boîte de réception.")));
     const GenreMessage genre = !annexe.isEmpty() ? GenreMessage::Fichier
                                : rendezVous >= 0 ? GenreMessage::RendezVous
                                                  : GenreMessage::Texte;
     Livraison l;
     l.souche = LettreDe(genre) + Session.Initiales.trimmed() + QLatin1Char('.');
-    if (!Utilitaires::NomSur(l.souche + QStringLiteral("000"))) {
-        ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
-        return;
-    }
-    if (utilise.isEmpty()) {
-        ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Aucun dossier où l'écrire.")));
-        return;
-    }
+    if (!Utilitaires::NomSur(l.souche + QStringLiteral("000")))
+        return Refus(destinataire,
+                     ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
+    if (utilise.isEmpty())
+        return Refus(destinataire, ErreurMessage(destinataire, QStringLiteral("Aucun dossier où l'écrire.")));
     l.prefixe = CompagnonPrefixe(genre);
     if (genre == GenreMessage::Fichier) {
         l.compagnon.source = annexe;
         l.compagnon.present = true;
     } else if (genre == GenreMessage::RendezVous) {
-        if (rendezVous >= TableAgenda.size()) {
-            ErreurMontre(ErreurMessage(destinataire, QStringLiteral("Ce rendez-vous n'existe plus.")));
-            return;
-        }
+        if (rendezVous >= TableAgenda.size())
+            return Refus(destinataire, ErreurMessage(destinataire, QStringLiteral("Ce rendez-vous n'existe plus.")));
         l.compagnon.octets = Plateforme::EncodeLignes(CompagnonAgendaTexte(TableAgenda.at(rendezVous)));
         l.compagnon.present = true;
     }
@@ -318,35 +323,103 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
     l.message.present = true;
 
     const bool direct = utilise == Session.DossierMessagerie;
-    const QString cible = (direct ? Session.DossierMessagerie : utilise + QStringLiteral("Envoyer/")) + dest + QLatin1Char('/');
+    const QString cible = (direct ? Session.DossierMessagerie : utilise + kDossierEnvois) + dest + QLatin1Char('/');
     DossierCree(cible);
     QString erreur;
     Issue issue = Depose(cible, l, &erreur);
     if (issue == Issue::Fait)
-        return;
-    if (issue == Issue::EchecSource) {
-        ErreurMontre(ErreurAnnexe(annexe, destinataire, erreur));
-        return;
-    }
+        return {destinataire, direct ? EtatRemise::Livree : EtatRemise::EnAttente, std::nullopt};
+    if (issue == Issue::EchecSource)
+        return Refus(destinataire, ErreurAnnexe(annexe, destinataire, erreur));
     if (issue == Issue::Plein)
         erreur = QStringLiteral("La boîte de réception de %1 est pleine : 1000 messages de %2 y attendent déjà.")
                      .arg(dest, Session.Initiales.trimmed());
     if (direct && !Session.DossierProgramme.isEmpty()) {
         // The mailbox went away (or refuses us) since the check: the outbox keeps the message.
-        const QString envoi = Session.DossierProgramme + QStringLiteral("Envoyer/") + dest + QLatin1Char('/');
+        const QString envoi = Session.DossierProgramme + kDossierEnvois + dest + QLatin1Char('/');
         DossierCree(envoi);
         QString e2;
         const Issue i2 = Depose(envoi, l, &e2);
-        if (i2 == Issue::Fait) {
-            ErreurMontre(ErreurMessage(destinataire, erreur, kGarde));
-            return;
-        }
-        if (i2 == Issue::EchecSource) {
-            ErreurMontre(ErreurAnnexe(annexe, destinataire, e2));
-            return;
-        }
+        if (i2 == Issue::Fait)
+            return {destinataire, EtatRemise::Gardee, ErreurMessage(destinataire, erreur, kGarde)};
+        if (i2 == Issue::EchecSource)
+            return Refus(destinataire, ErreurAnnexe(annexe, destinataire, e2));
     }
-    ErreurMontre(ErreurMessage(destinataire, erreur));
+    return Refus(destinataire, ErreurMessage(destinataire, erreur));
+}
+
+// The message's text as each kind of recipient reads it, once the recipients line heads it.
+struct Textes
+{
+    QString riche;
+    QString clair;
+};
+Textes TextesDe(const QTextDocument &texte, const QString &ligne, bool avecLigne)
+{
+    std::unique_ptr<QTextDocument> d(texte.clone());
+    if (avecLigne) {
+        // Typed at the head of the text: it takes the format of the first character.
+        QTextCursor c(d.get());
+        c.insertText(ligne + QStringLiteral(" :\n"), c.charFormat());
+        QTextCharFormat souligne;
+        souligne.setFontUnderline(true);
+        c.setPosition(0);
+        c.setPosition(int(ligne.size()), QTextCursor::KeepAnchor);
+        c.mergeCharFormat(souligne);
+        souligne.setFontUnderline(false);
+        c.setPosition(int(ligne.size()));
+        c.setPosition(int(ligne.size()) + 2, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(souligne);
+    }
+    QTextCursor tout(d.get());
+    tout.select(QTextCursor::Document);
+    return {Rtf::Ecrit(*d), Rtf::TexteClair(tout.selectedText())};
+}
+}
+
+Remise MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
+                     qint16 rendezVous)
+{
+    Remise r = Remet(destinataire, objet, texte, annexe, rendezVous);
+    if (r.Echec)
+        ErreurMontre(*r.Echec);
+    return r;
+}
+
+QString DestinatairesLigne(const QVector<int> &rangees)
+{
+    QStringList initiales;
+    for (int r : rangees)
+        if (r >= 1 && r < TableUtilisateurs.size())
+            initiales << TableUtilisateurs.at(r).Initiales;
+    return initiales.isEmpty() ? QString() : QStringLiteral("à ") + initiales.join(QStringLiteral(", "));
+}
+
+QVector<Remise> MessageDiffuse(const QVector<int> &rangees, const QString &objet, const QTextDocument &texte,
+                               const QString &annexe, bool archiver)
+{
+    QVector<int> lignes;
+    for (int r : rangees)
+        if (r >= 1 && r < TableUtilisateurs.size())
+            lignes << r;
+    const QString ligne = DestinatairesLigne(lignes);
+    // Every recipient sees who else received the message.
+    const Textes t = TextesDe(texte, ligne, lignes.size() > 1);
+    if (archiver && !lignes.isEmpty())
+        MessageArchive(false, ligne.mid(2), Plateforme::Maintenant(), objet, t.riche);
+
+    QVector<Remise> remises;
+    remises.reserve(lignes.size());
+    for (int r : std::as_const(lignes)) {
+        const Abonne &a = TableUtilisateurs.at(r);
+        // A copy that does not read rich text gets the plain text and no appointment.
+        if (a.Riche != 0)
+            remises << Remet(a.Initiales, objet, t.riche, annexe, RendezVousEnvoi);
+        else
+            remises << Remet(a.Initiales, objet, t.clair, annexe, -1);
+    }
+    RendezVousEnvoye(ligne);
+    return remises;
 }
 
 int RendezVousEnvoye(const QString &destinataires)
@@ -357,6 +430,7 @@ int RendezVousEnvoye(const QString &destinataires)
         return -1;
     TableAgenda[rv].Detail += Utilitaires::SautsDeLigne(2) + QStringLiteral("Envoyé ") + destinataires;
     AgendaSauve();
+    Q_EMIT moteur().RendezVousChange(rv);
     return rv;
 }
 
@@ -529,7 +603,7 @@ void TemporairesLocauxNettoie()
     const QString dollar = QStringLiteral("$");
     const QString programme = Session.DossierProgramme;
     VieuxTemporairesRetire(programme, dollar, avant);
-    const QString envois = programme + QStringLiteral("Envoyer/");
+    const QString envois = programme + kDossierEnvois;
     VieuxTemporairesRetire(envois, dollar, avant);
     const QStringList destinataires = QDir(envois).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &d : destinataires)
@@ -539,7 +613,7 @@ void TemporairesLocauxNettoie()
     if (initiales == kAucun || !Utilitaires::NomSur(initiales))
         return;
     const QString copie = programme + initiales + QLatin1Char('/');
-    for (const QString &sous : {QString(), QStringLiteral("Reçus/"), QStringLiteral("Envoyés/")})
+    for (const QString &sous : {QString(), kDossierRecus, kDossierEnvoyes})
         VieuxTemporairesRetire(copie + sous, dollar, avant);
 }
 
@@ -553,7 +627,7 @@ void TemporairesNettoie(const QString &passerelle)
     if (initiales != kAucun && Utilitaires::NomSur(initiales))
         VieuxTemporairesRetire(messagerie + initiales + QLatin1Char('/'), QStringLiteral("$"), avant);
     // What a rewrite of the directory left there, and an order to the gateway never finished.
-    VieuxTemporairesRetire(messagerie, QStringLiteral("$Utilisateurs.dat~"), avant);
+    VieuxTemporairesRetire(messagerie, QLatin1Char('$') + kFichierUtilisateurs + QLatin1Char('~'), avant);
     if (!passerelle.isEmpty())
         VieuxTemporairesRetire(passerelle, QStringLiteral("$CMD~"), avant);
 }
@@ -589,7 +663,7 @@ void DestructionsTraite()
 {
     if (Session.DossierProgramme.isEmpty())
         return;
-    const QString liste = Session.DossierProgramme + QStringLiteral("Détruire.dat");
+    const QString liste = Session.DossierProgramme + kFichierDestructions;
     if (!Utilitaires::FichierExiste(liste))
         return;
     const QString messagerie = SansMessagerie() ? QString()

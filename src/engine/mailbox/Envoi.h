@@ -1,12 +1,52 @@
 // Delivery into an inbox or the local outbox, the outbox flush, the deletions that waited for the
 // mailbox, and the folders all of them need.
 #pragma once
+#include "Erreur.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class QTextDocument;
 
 namespace Noyau {
-void MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
-                   qint16 rendezVous);
+// The outbox: in the program folder, one folder per recipient.
+inline const QString kDossierEnvois = QStringLiteral("Envoyer/");
+// In the program folder: the deletions of inbox files that wait for the mailbox, one path a line.
+inline const QString kFichierDestructions = QStringLiteral("Détruire.dat");
+
+// What became of a message for one recipient.
+enum class EtatRemise {
+    Livree,         // in the recipient's inbox
+    EnAttente,      // in the outbox (local mode): it leaves when the mailbox is back
+    Gardee,         // the inbox refused it: kept in the outbox
+    Refusee,        // written nowhere
+    SansMessagerie, // no mailbox: written nowhere, nothing to say
+};
+struct Remise
+{
+    QString Destinataire; // the initials as the caller gave them
+    EtatRemise Etat = EtatRemise::Refusee;
+    std::optional<Utilitaires::Echec> Echec; // what the user is told; none when all went well
+};
+
+// Delivers one message; a failure is said in its box, and the outcome returned.
+Remise MessageEnvoie(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe,
+                     qint16 rendezVous);
+
+// The message of the compose window, for the rows `rangees` of TableUtilisateurs (in that order).
+// With more than one recipient the text begins with the recipients line, underlined ("à AB, CD :");
+// the message is archived as sent once when asked, each recipient gets the rich text and the
+// appointment being sent (RendezVousEnvoi) when his copy reads rich text, the plain text alone
+// otherwise, and the appointment sent records its recipients (RendezVousEnvoye). No delivery shows
+// a box (an archive that cannot be written says so itself): each recipient's outcome is returned,
+// in the order of `rangees`.
+QVector<Remise> MessageDiffuse(const QVector<int> &rangees, const QString &objet, const QTextDocument &texte,
+                               const QString &annexe, bool archiver);
+// The recipients line of those rows: "à" and the initials, comma separated; empty for none.
+QString DestinatairesLigne(const QVector<int> &rangees);
 void EnvoisVide();
 // The message with the appointment being sent (RendezVousEnvoi) went to `destinataires`: they are
 // added to its detail ("Envoyé à ...") and the agenda is written. Its element, or -1 when none was

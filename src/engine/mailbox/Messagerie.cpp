@@ -6,6 +6,7 @@
 #include "Reglages.h"
 #include "Session.h"
 #include "Texte.h"
+#include "Utilisateurs.h"
 #include "Utilitaires.h"
 #include "Veille.h"
 
@@ -15,8 +16,6 @@
 
 namespace Noyau {
 namespace {
-const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
-
 // A folder as the settings hold it: ended by the system's separator.
 QString AvecSeparateur(QString d)
 {
@@ -89,7 +88,7 @@ int InitialesPrises(const QVector<Abonne> &table, const QString &cle)
 Adhesion MessagerieRejoint(const QString &dossierChoisi, const QString &initiales, const QString &email)
 {
     const QString dossier = AvecSeparateur(dossierChoisi);
-    if (!Utilitaires::FichierExiste(dossier + kAnnuaire))
+    if (!Utilitaires::FichierExiste(dossier + kFichierUtilisateurs))
         return {Adhesion::Issue::SansAnnuaire, {}};
     // Others may have joined while the dialog stood open: the directory as it is now, looked at as
     // the dialog looks at every folder it shows.
@@ -135,7 +134,7 @@ Adhesion MessagerieRejoint(const QString &dossierChoisi, const QString &initiale
 bool MessagerieCree(const QString &dossierChoisi, const QString &initiales, const QString &email)
 {
     const QString dossier = AvecSeparateur(dossierChoisi);
-    const QString chemin = dossier + kAnnuaire;
+    const QString chemin = dossier + kFichierUtilisateurs;
     // Never over a directory that appeared meanwhile, nor through a link left in its place.
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "Agenda.h"
 #include "Dates.h"
+#include "Session.h"
 #include "Texte.h"
 #include "Utilitaires.h"
 
@@ -177,7 +178,7 @@ QString CompagnonAgendaTexte(const RendezVous &rdv)
     QString repetition = rdv.Repetition.left(1);
     if (repetition.isEmpty() || repetition == QLatin1String("\t") || repetition == QLatin1String("\r") ||
         repetition == QLatin1String("\n"))
-        repetition = QStringLiteral("-");
+        repetition = kAucun;
     QString detail = rdv.Detail;
     detail.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     detail.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -197,7 +198,7 @@ bool CompagnonAgendaLit(const QStringList &lignes, RendezVous &rendezVous)
     rendezVous.DateHeure = QDateTime(jour, heure);
     rendezVous.MotCle = Utilitaires::ChampExtrait(ligne);
     // A file written without a repeat code goes straight on with the detail.
-    rendezVous.Repetition = QStringLiteral("-");
+    rendezVous.Repetition = kAucun;
     if (ligne.mid(1, 1) == QLatin1String("\t")) {
         const QString code = Utilitaires::ChampExtrait(ligne);
         if (code.size() == 1 && QStringLiteral("-JOSMC").contains(code))

@@ -23,6 +23,7 @@
 
 namespace Noyau {
 QVector<MessageRecu> TableMessages(1);
+const QVector<MessageRecu> &MessagesTable() { return TableMessages; }
 
 namespace {
 // Files only, neither hidden nor special (fifos, sockets, devices), nor links: anyone can put a
@@ -243,7 +244,7 @@ void AbsentsRetire()
 void CopieLocaleAligne(const QString &boite, const QStringList &noms)
 {
     // An inbox that vanished with its mailbox reads empty; it must not empty the copy.
-    if (!Utilitaires::FichierExiste(Session.DossierMessagerie + QStringLiteral("Utilisateurs.dat")))
+    if (!Utilitaires::FichierExiste(Session.DossierMessagerie + kFichierUtilisateurs))
         return;
     const QString copie = CopieLocale();
     if (copie.isEmpty() || !DossierPret(copie))

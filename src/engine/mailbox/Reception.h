@@ -15,7 +15,12 @@ struct MessageRecu
     qint16 Present = 0;
 };
 // Element 0 holds no message.
+// The windows' library is built with KORVANI_FENETRES: it reads the table through its accessor and
+// never sees the table itself, which only the engine writes.
+#ifndef KORVANI_FENETRES
 extern QVector<MessageRecu> TableMessages;
+#endif
+const QVector<MessageRecu> &MessagesTable();
 
 // Reads the inbox of the folder in use again whole (Moteur::MessagesCharges), and aligns the local copy.
 void MessagesCharge();

@@ -3,6 +3,7 @@
 #include "Recus.h"
 #include "Agenda.h"
 #include "Archives.h"
+#include "Envoi.h"
 #include "Messages.h"
 #include "Moteur.h"
 #include "Partage.h"
@@ -76,7 +77,7 @@ bool MessageFichiersEfface(const MessageRecu &m)
         QString aDetruire;
         for (const QString &reel : std::as_const(reels))
             aDetruire += messagerie + Session.Initiales + QLatin1Char('/') + reel + Plateforme::CRLF;
-        const QString liste = Session.DossierProgramme + QStringLiteral("Détruire.dat");
+        const QString liste = Session.DossierProgramme + kFichierDestructions;
         if (messagerieConnue && !Plateforme::FichierAjoute(liste, aDetruire, &erreur)) {
             FichierErreur(QStringLiteral("Je ne peux pas noter l'effacement du message dans le fichier "), liste, erreur);
             return false;

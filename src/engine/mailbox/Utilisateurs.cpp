@@ -1,6 +1,11 @@
 // The user directory: its file read beside the way it is written, its load and its rewrite.
 #include "Utilisateurs.h"
+#include "Agenda.h"
+#include "Archives.h"
+#include "Automatismes.h"
+#include "AutomatismesFichiers.h"
 #include "Boites.h"
+#include "Envoi.h"
 #include "Partage.h"
 #include "Reglages.h"
 #include "Systeme.h"
@@ -17,25 +22,24 @@
 namespace Noyau {
 QVector<Abonne> TableUtilisateurs(1);
 QList<QByteArray> UtilisateursIllisibles;
+const QVector<Abonne> &UtilisateursTable() { return TableUtilisateurs; }
 
 namespace {
-const QString kFichier = QStringLiteral("Utilisateurs.dat");
-
 // Names the program folder and the mailbox folder give their own files and folders: initials naming
 // the inbox and its local copy must never reach them.
 const QStringList &NomsDuProgramme()
 {
-    static const QStringList noms{QStringLiteral("TAV Soft"),         // the machine's settings
-                                  QStringLiteral("Envoyer"),          // the outbox
-                                  QStringLiteral("Reçus"),            // the archive folders
-                                  QStringLiteral("Envoyés"),
-                                  kFichier,                           // the directory and its copy
-                                  QStringLiteral("Détruire.dat"),     // deletions waiting for the mailbox
-                                  QStringLiteral("Automatismes.dat"), // scheduled actions, suggestions
-                                  Plateforme::NomProgramme(),         // the program itself
+    static const QStringList noms{QStringLiteral("TAV Soft"), // the machine's settings
+                                  kDossierEnvois.chopped(1),  // the outbox
+                                  kDossierRecus.chopped(1),   // the archive folders
+                                  kDossierEnvoyes.chopped(1),
+                                  kFichierUtilisateurs,       // the directory and its copy
+                                  kFichierDestructions,       // deletions waiting for the mailbox
+                                  kFichierAutomatismes,       // scheduled actions, suggestions
+                                  Plateforme::NomProgramme(), // the program itself
                                   Plateforme::NomProgramme() + QStringLiteral(".exe"),
-                                  Plateforme::NomProgramme() + QStringLiteral(".log"),
-                                  Plateforme::NomProgramme() + QStringLiteral(".agd")};
+                                  Plateforme::NomProgramme() + kExtensionJournal,
+                                  Plateforme::NomProgramme() + kExtensionAgenda};
     return noms;
 }
 
@@ -167,7 +171,7 @@ void UtilisateursCharge(QIODevice *fichier)
     const QString dossier = EtatMessagerie.DossierUtilise;
     if (!DossierDefini(dossier))
         return;
-    const QString chemin = dossier + kFichier;
+    const QString chemin = dossier + kFichierUtilisateurs;
     // One read serves both the table and the local copy; a pipe, a device or a link in the
     // directory's place is not read.
     QByteArray octets;
@@ -183,9 +187,9 @@ void UtilisateursCharge(QIODevice *fichier)
         // The local copy stands in for the directory while the mailbox is away; written only when
         // the directory has changed since. Nothing waits on it: a failure is only logged.
         QString erreur;
-        if (!Plateforme::FichierAccorde(Session.DossierProgramme + kFichier, octets, &erreur))
+        if (!Plateforme::FichierAccorde(Session.DossierProgramme + kFichierUtilisateurs, octets, &erreur))
             qWarning("Korvani: the local copy of the directory %s could not be written (%s)",
-                     qPrintable(Session.DossierProgramme + kFichier), qPrintable(erreur));
+                     qPrintable(Session.DossierProgramme + kFichierUtilisateurs), qPrintable(erreur));
     } else {
         EtatMessagerie.DateUtilisateurs = QDateTime();
     }
@@ -193,7 +197,7 @@ void UtilisateursCharge(QIODevice *fichier)
 
 void UtilisateursChargeDe(const QString &dossier)
 {
-    const QString chemin = dossier + kFichier;
+    const QString chemin = dossier + kFichierUtilisateurs;
     QByteArray octets;
     QString raison;
     if (!Plateforme::FichierLit(chemin, octets, QString(), &raison)) {
@@ -239,7 +243,7 @@ bool AnnuaireEcrit(const QString &dossier, const QVector<Abonne> &table, const Q
                    bool avertir)
 {
     QString erreur;
-    const QString chemin = dossier + kFichier;
+    const QString chemin = dossier + kFichierUtilisateurs;
     if (Chemin(chemin) == g_illisible)
         erreur = QStringLiteral("je n'ai pas pu le lire (") + g_raison +
                  QStringLiteral(") : le remplacer en effacerait les abonnés");

@@ -11,6 +11,9 @@ class QIODevice;
 
 namespace Noyau {
 
+// The directory's file, in the mailbox folder and, as its copy, in the program folder.
+inline const QString kFichierUtilisateurs = QStringLiteral("Utilisateurs.dat");
+
 // One user of the directory.
 struct Abonne
 {
@@ -27,10 +30,15 @@ inline Abonne LigneNouvelle(const QVector<Abonne> &, const QString &cle) { retur
 
 // The directory in memory. Row 0 holds no user: its key is the administrator's (empty when there is
 // none). Rows 1.. one user each, in ascending order of key (Utilitaires::TableCherche).
+// The windows' library is built with KORVANI_FENETRES: it reads the table through its accessor and
+// never sees the table itself, which only the engine writes.
+#ifndef KORVANI_FENETRES
 extern QVector<Abonne> TableUtilisateurs;
 // The lines of the file that are no user this copy can read, each without its line break: written
 // back as they stand.
 extern QList<QByteArray> UtilisateursIllisibles;
+#endif
+const QVector<Abonne> &UtilisateursTable();
 // Both in their empty shape: row 0 alone, no line kept.
 void AnnuaireVide();
 

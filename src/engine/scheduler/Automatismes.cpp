@@ -11,6 +11,9 @@ namespace Noyau {
 QVector<Automatisme> TableAutomatismes(1);
 QVector<Suggestion> TableSuggestions(1);
 
+const QVector<Automatisme> &AutomatismesTable() { return TableAutomatismes; }
+const QVector<Suggestion> &SuggestionsTable() { return TableSuggestions; }
+
 bool AutomatismesSauve()
 {
     QString erreur;
@@ -41,7 +44,7 @@ void AutomatismeEfface(int rangee)
     AutomatismesSauve();
 }
 
-QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + QStringLiteral(".log"); }
+QString JournalFichier() { return Session.DossierProgramme + Plateforme::NomProgramme() + kExtensionJournal; }
 
 void JournalEcrit(const QString &texte, const QString &commande)
 {

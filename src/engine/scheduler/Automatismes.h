@@ -33,8 +33,14 @@ struct Suggestion
 };
 
 // Row 0 is never used.
+// The windows' library is built with KORVANI_FENETRES: it reads the tables through their accessors and
+// never sees the tables themselves, which only the engine writes.
+#ifndef KORVANI_FENETRES
 extern QVector<Automatisme> TableAutomatismes;
 extern QVector<Suggestion> TableSuggestions;
+#endif
+const QVector<Automatisme> &AutomatismesTable();
+const QVector<Suggestion> &SuggestionsTable();
 
 void AutomatismesCharge();
 // False, after the error box, when the file could not be written; the table stays as it is.
@@ -50,6 +56,8 @@ void AutomatismesExecute();
 
 // Appends "dd.mm.yy hh:mm texte[ : commande]" to the log.
 void JournalEcrit(const QString &texte, const QString &commande);
+// Program folder + program name + kExtensionJournal.
+inline const QString kExtensionJournal = QStringLiteral(".log");
 QString JournalFichier();
 // Starts the command line and waits for the program to end: its process id, or the system's
 // description of why it could not be started.

@@ -13,7 +13,6 @@ using namespace Utilitaires;
 
 namespace Noyau {
 namespace {
-const QString kNom = QStringLiteral("Automatismes.dat");
 const QString kJour = QStringLiteral("dd.MM.yyyy");
 const QString kHeure = QStringLiteral("hh:mm");
 const QString kHeureSecondes = QStringLiteral("hh:mm:ss");
@@ -41,8 +40,8 @@ bool Blanc(const QString &t)
 }
 }
 
-QString AutomatismesFichier() { return Session.DossierProgramme + kNom; }
-QString SuggestionsFichier() { return Session.DossierMessagerie + kNom; }
+QString AutomatismesFichier() { return Session.DossierProgramme + kFichierAutomatismes; }
+QString SuggestionsFichier() { return Session.DossierMessagerie + kFichierAutomatismes; }
 
 QString AutomatismeLigne(const Automatisme &a)
 {
@@ -192,7 +191,7 @@ void SuggestionsLignesLit(const QStringList &lignes)
 void SuggestionsCharge()
 {
     TableSuggestions = QVector<Suggestion>(1);
-    if (Session.DossierMessagerie.isEmpty() || Session.DossierMessagerie == QLatin1String("-"))
+    if (!DossierDefini(Session.DossierMessagerie))
         return;
     const QString chemin = SuggestionsFichier();
     if (!FichierExiste(chemin))

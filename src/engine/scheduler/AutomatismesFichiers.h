@@ -6,6 +6,8 @@
 #include <QStringList>
 
 namespace Noyau {
+// The name of both files.
+inline const QString kFichierAutomatismes = QStringLiteral("Automatismes.dat");
 // The user's file: program folder + "Automatismes.dat"; the suggestions: mailbox folder + the same name.
 QString AutomatismesFichier();
 QString SuggestionsFichier();

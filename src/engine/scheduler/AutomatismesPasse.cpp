@@ -67,7 +67,7 @@ QString Phrase(const QString &verbe, const QString &fichier)
 
 void RappelEnvoie(const QString &programme)
 {
-    if (Session.DossierMessagerie.isEmpty() || Session.DossierMessagerie == QLatin1String("-")) {
+    if (!DossierDefini(Session.DossierMessagerie)) {
         // Without a mailbox the reminder has nowhere to go: it would be lost without a word.
         JournalEcrit(QStringLiteral("Aucune messagerie : le message programmé ne peut pas être remis"), programme);
         return;

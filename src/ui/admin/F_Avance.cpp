@@ -26,7 +26,7 @@
 #include <QTimer>
 
 using namespace Utilitaires;
-using Noyau::TableSuggestions;
+using Noyau::SuggestionsTable;
 
 namespace {
 Noyau::FenetreUnique<F_Avance> g_avance;
@@ -208,8 +208,8 @@ void F_Avance::AfficherAuto()
 void F_Avance::AfficherAutos()
 {
     ui->L->clear();
-    for (int i = 1; i < TableSuggestions.size(); ++i)
-        Ajoute(TableSuggestions.at(i).Description, i);
+    for (int i = 1; i < SuggestionsTable().size(); ++i)
+        Ajoute(SuggestionsTable().at(i).Description, i);
     BoutonsSuivent();
 }
 
@@ -295,8 +295,8 @@ void F_Avance::Saisie(bool Vrai)
     } else {
         ui->fSaisie->setTitle(QStringLiteral("Modification"));
         const int r = Nombre(choisies.constFirst());
-        if (r > 0 && r < TableSuggestions.size())
-            e = Noyau::SaisieDeSuggestion(TableSuggestions.at(r));
+        if (r > 0 && r < SuggestionsTable().size())
+            e = Noyau::SaisieDeSuggestion(SuggestionsTable().at(r));
     }
     ui->T_0->setText(e.Programme);
     ui->T_1->setText(e.Parametres);
@@ -375,7 +375,7 @@ void F_Avance::bSaisieOk_Click()
         ui->L->setCurrentItem(nullptr);
     }
     r = Noyau::SuggestionEnregistre(r, e);
-    Ajoute(TableSuggestions.at(r).Description, r);
+    Ajoute(SuggestionsTable().at(r).Description, r);
     m_modifiees = true;
     BoutonsSuivent();
     Saisie(false);
@@ -419,8 +419,7 @@ void F_Avance::bDésinst_Click()
     Noyau::MessagerieEtat();
     // No alarm, scheduled action or poll from now on.
     if (Noyau::FMainChargee())
-        if (QTimer *chrono = Noyau::FMain()->Chrono())
-            chrono->stop();
+        Noyau::FMain()->ChronoArrete();
     QCoreApplication::processEvents();
     Noyau::DesinstallationEffectue();
     // The end at once: no window saves its place into the settings just removed, no shutdown action runs.

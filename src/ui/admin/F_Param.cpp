@@ -44,7 +44,7 @@ F_Param::F_Param(QWidget *parent) : QDialog(parent), ui(new Ui::F_Param)
     ui->cMess->setChecked(p.MessageExecution);
     // A stored order outside 0 to 2 shows as the first, which Ok would store.
     m_cOrdre.value(p.OrdreAffichage, ui->cOrdre_0)->setChecked(true);
-    if (Noyau::Session.DossierMessagerie == QLatin1String("-")) {
+    if (Noyau::SansMessagerie()) {
         for (QWidget *w : std::initializer_list<QWidget *>{ui->ZF_0, ui->ZF_1, ui->sDélai, ui->T, ui->cRestaurer, ui->cBeep,
                                                            ui->cOrdre_0, ui->cOrdre_1, ui->cOrdre_2})
             w->setEnabled(false);

@@ -9,7 +9,6 @@
 #include "Notification.h"
 #include "Texte.h"
 
-#include <QListWidget>
 
 namespace Noyau {
 namespace {
@@ -26,9 +25,9 @@ AnnonceAlarmes::AnnonceAlarmes(F_Main *fenetre) : QObject(fenetre)
 
 void AnnonceAlarmes::AlarmeSonne(int element)
 {
-    if (element < 1 || element >= TableAgenda.size())
+    if (element < 1 || element >= AgendaTable().size())
         return;
-    const RendezVous r = TableAgenda.at(element);
+    const RendezVous r = AgendaTable().at(element);
     QString detail = r.Detail;
     detail.replace(Plateforme::CRLF, QStringLiteral("\n"));
     Plateforme::NotificationMontre(AlarmeTitre(r), detail, [r] { RendezVousDevant(r); });
@@ -41,11 +40,9 @@ void RendezVousDevant(const RendezVous &r)
     F_Main *f = FMain();
     FenetreAvance(f);
     int element = -1;
-    for (int i = 1; i < TableAgenda.size() && element < 0; ++i)
-        if (Meme(TableAgenda.at(i), r))
+    for (int i = 1; i < AgendaTable().size() && element < 0; ++i)
+        if (Meme(AgendaTable().at(i), r))
             element = i;
-    f->AgendaAfficher(Plateforme::Maintenant());
-    if (element > 0)
-        Utilitaires::LigneClique(f->lAgenda(), Utilitaires::ListeCherche(f->lAgenda(), element), [f] { f->lAgenda_Click(); });
+    f->RendezVousClique(element);
 }
 }

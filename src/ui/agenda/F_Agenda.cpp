@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -26,26 +25,12 @@ using namespace Utilitaires;
 namespace {
 Noyau::FenetreUnique<F_Agenda> g_agenda;
 
-// The day-list line selected in the main window, or nullptr.
-QListWidgetItem *LigneChoisie()
-{
-    if (!Noyau::FMainChargee())
-        return nullptr;
-    const QList<QListWidgetItem *> choisies = Noyau::FMain()->lAgenda()->selectedItems();
-    return choisies.isEmpty() ? nullptr : choisies.constFirst();
-}
-
-// The index of the appointment of the selected line; 0 when none (a new appointment).
-int IndexChoisi()
-{
-    const QListWidgetItem *l = LigneChoisie();
-    const int i = l ? l->data(Qt::UserRole).toInt() : 0;
-    return i >= 1 && i < Noyau::TableAgenda.size() ? i : 0;
-}
+// The appointment of the main window's selected day-list line; 0 when none (a new appointment).
+int IndexChoisi() { return Noyau::FMainChargee() ? Noyau::FMain()->RendezVousChoisi() : 0; }
 
 QDate JourAffiche()
 {
-    const QDate d = Noyau::CurseurCalendrier.DateAffichee;
+    const QDate d = Noyau::CalendrierCurseur().DateAffichee;
     return d.isValid() ? d : Plateforme::Maintenant().date();
 }
 }
@@ -101,8 +86,8 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
     AideAttache(ui->bOk_0, aide, QStringLiteral("Enregistre le rendez-vous."));
     AideAttache(ui->bOk_1, aide, QStringLiteral("Enregistre le rendez-vous et l'envoie à un ou plusieurs destinataires."));
     AideAttache(ui->bAnn, aide, [] {
-        return LigneChoisie() ? QStringLiteral("Annulation de la modification du rendez-vous.")
-                              : QStringLiteral("Annulation de l'adjonction d'un rendez-vous.");
+        return IndexChoisi() > 0 ? QStringLiteral("Annulation de la modification du rendez-vous.")
+                                 : QStringLiteral("Annulation de l'adjonction d'un rendez-vous.");
     });
 
     setWindowTitle(Noyau::TitreVersion() + QStringLiteral(" Agenda"));
@@ -151,7 +136,7 @@ void F_Agenda::Charge()
     if (i == 0)
         return;
     // Filling the fields runs their change handlers: the save buttons of a valid appointment come on.
-    const Noyau::RendezVous &r = Noyau::TableAgenda.at(i);
+    const Noyau::RendezVous &r = Noyau::AgendaTable().at(i);
     ui->tClé->setText(r.MotCle);
     ui->tTexte->setPlainText(Plateforme::TexteEnLf(r.Detail));
     ui->cDépl->setChecked(r.Deplacable != 0);
@@ -215,22 +200,15 @@ void F_Agenda::bOk_Click(int index)
     if (i < 0)
         return; // the box has said why; the editor keeps what was typed
 
-    if (Noyau::FMainChargee()) {
-        QListWidget *liste = Noyau::FMain()->lAgenda();
-        if (cible > 0)
-            delete LigneChoisie();
-        auto *ligne = new QListWidgetItem(Noyau::LigneJour(r, false));
-        ligne->setData(Qt::UserRole, i);
-        liste->addItem(ligne);
-        liste->setCurrentItem(ligne); // runs the day-list click, which shows it
-    }
+    if (Noyau::FMainChargee())
+        Noyau::FMain()->RendezVousLigneMet(i, cible > 0);
 
     if (index == 1) {
         F_Envoyer *e = Noyau::EnvoyerMontre();
         QTime heure;
         const bool avecHeure = !s.Heure.trimmed().isEmpty() && Noyau::HeureSaisieLit(s.Heure, heure);
-        Noyau::RendezVousMessagePrepare(e, s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle, ui->tTexte->toPlainText(),
-                                        Noyau::UtilisateurWindows());
+        e->RendezVousCompose(s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle, ui->tTexte->toPlainText(),
+                             Noyau::UtilisateurWindows());
         Noyau::RendezVousEnvoiPrend(i);
     } else if (!Noyau::EnvoyerOuvert()) {
         // An open compose window may be sending another appointment: it keeps it.
@@ -294,28 +272,4 @@ F_Agenda *AgendaEditeurMontre()
 }
 
 F_Agenda *AgendaEditeurOuvert() { return g_agenda.Ouverte(); }
-
-void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
-                              const QString &detail, const QString &signature)
-{
-    e->tObjet()->setText(objet);
-    BoiteRiche *t = e->tTexte();
-    TexteEfface(t);
-    t->setSelBold(true);
-    t->setSelUnderline(true);
-    QString titre = QStringLiteral("A agender svp : ") + DateEnLettres(jour);
-    if (heure)
-        titre += QStringLiteral(" à ") + heure->toString(QStringLiteral("H:mm"));
-    t->setSelText(titre);
-    t->setSelBold(false);
-    t->setSelUnderline(false);
-    t->setSelText(SautsDeLigne(2));
-    t->setSelUnderline(true);
-    t->setSelText(cle);
-    t->setSelUnderline(false);
-    t->setSelText(SautsDeLigne(1) + detail + SautsDeLigne(2));
-    t->setSelAlignment(Rtf::Alignement::Droite);
-    t->setSelText(signature);
-    e->EnvoiVerifie();
-}
 }

@@ -6,7 +6,6 @@
 #include <QVector>
 #include <QWidget>
 
-class F_Envoyer;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -62,9 +61,4 @@ namespace Noyau {
 // "Ajouter" and "Modifier": opens the editor, or fills the open one again, on the day-list selection.
 F_Agenda *AgendaEditeurMontre();
 F_Agenda *AgendaEditeurOuvert(); // nullptr when not loaded
-// The compose window prepared to send an appointment: the subject, then the body: underlined bold
-// "A agender svp : " with the day in words (and " à " and the time when there is one), two line
-// breaks, the keyword underlined, a line break, the detail, two line breaks, the signature on the right.
-void RendezVousMessagePrepare(F_Envoyer *e, const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
-                              const QString &detail, const QString &signature);
 }

@@ -21,23 +21,6 @@ const QString kMimeRtfApp = QStringLiteral("application/rtf");
 // Largest size RTF can carry (\fs32767 half-points).
 constexpr double kTailleMax = 1638.0;
 
-// Text as the document holds it -> plain text with CR LF breaks.
-QString texteEnClair(QString brut)
-{
-    QString resultat;
-    resultat.reserve(brut.size() + brut.size() / 16);
-    for (QChar c : brut) {
-        const char16_t u = c.unicode();
-        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator)
-            resultat += QLatin1String("\r\n");
-        else if (u == 0xFDD0 || u == 0xFDD1 || u == QChar::ObjectReplacementCharacter)
-            continue; // frame markers and embedded objects have no text
-        else
-            resultat += c;
-    }
-    return resultat;
-}
-
 // The longest word laid out the usual way; longer ones are far beyond any line of the box.
 constexpr qsizetype kMotLong = 1000;
 
@@ -160,7 +143,7 @@ QString BoiteRiche::Text() const
 {
     QTextCursor c(document());
     c.select(QTextCursor::Document);
-    return texteEnClair(c.selectedText());
+    return Rtf::TexteClair(c.selectedText());
 }
 
 void BoiteRiche::setText(const QString &t)
@@ -273,7 +256,7 @@ void BoiteRiche::setSelLength(int longueur)
 
 QString BoiteRiche::SelText() const
 {
-    return texteEnClair(textCursor().selectedText());
+    return Rtf::TexteClair(textCursor().selectedText());
 }
 
 void BoiteRiche::setSelText(const QString &t)

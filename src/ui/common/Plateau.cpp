@@ -68,7 +68,7 @@ Plateau::~Plateau()
 
 QString Plateau::InfoBulle()
 {
-    const qsizetype n = std::max<qsizetype>(0, TableMessages.size() - 1);
+    const qsizetype n = std::max<qsizetype>(0, MessagesTable().size() - 1);
     const QString attente = n == 0   ? QStringLiteral("Aucun message en attente")
                             : n == 1 ? QStringLiteral("1 message en attente")
                                      : QString::number(n) + QStringLiteral(" messages en attente");

@@ -148,18 +148,18 @@ void F_Main::Connecte()
     ui->lMessage->viewport()->installEventFilter(this);
     connect(ui->lMessage, &QListWidget::itemSelectionChanged, this, [this] {
         m_clicSansChangement = false;
-        Noyau::lMessage_Click();
+        lMessage_Click();
     });
     connect(ui->lMessage, &QListWidget::itemClicked, this, [this] {
         if (!m_clicSansChangement)
             return;
         m_clicSansChangement = false;
-        Noyau::lMessage_Click();
+        lMessage_Click();
     });
     for (int i = 0; i < m_bMessage.size(); ++i)
-        connect(m_bMessage[i], &QPushButton::clicked, this, [i] { Noyau::bMessage_Click(i); });
+        connect(m_bMessage[i], &QPushButton::clicked, this, [this, i] { bMessage_Click(i); });
     // toggled: the program setting the box has the effect of a click.
-    connect(ui->cArchiver, &QCheckBox::toggled, this, [] { Noyau::cArchiver_Click(); });
+    connect(ui->cArchiver, &QCheckBox::toggled, this, &F_Main::cArchiver_Click);
 
     auto envoyer = [] {
         Sablier s;
@@ -267,14 +267,10 @@ QPushButton *F_Main::bAgenda(int i) const { return m_bAgenda.value(i, nullptr); 
 QPushButton *F_Main::bPrécédent() const { return ui->bPrécédent; }
 QPushButton *F_Main::bSuivant() const { return ui->bSuivant; }
 QPushButton *F_Main::bAujourdHui() const { return ui->bAujourdHui; }
-QPushButton *F_Main::bEnvoyer() const { return ui->bEnvoyer; }
-QPushButton *F_Main::bFin() const { return ui->bFin; }
 QCheckBox *F_Main::cArchiver() const { return ui->cArchiver; }
-QLabel *F_Main::aJ(int i) const { return m_aJ.value(i, nullptr); }
-QLabel *F_Main::aM(int i) const { return m_aM.value(i, nullptr); }
-QLabel *F_Main::aA(int i) const { return m_aA.value(i, nullptr); }
-QLabel *F_Main::Help() const { return ui->Help; }
-QTimer *F_Main::Chrono() const { return m_chrono; }
+
+void F_Main::ChronoArrete() { m_chrono->stop(); }
+void F_Main::ChronoRelance() { m_chrono->start(); }
 
 void F_Main::Chrono_Timer()
 {

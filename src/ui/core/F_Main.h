@@ -14,6 +14,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
+namespace Noyau {
+class ListeMessages;
+struct MessageRecu;
+}
 namespace Ui {
 class F_Main;
 }
@@ -25,32 +29,14 @@ public:
     explicit F_Main(QWidget *parent = nullptr);
     ~F_Main() override;
 
-    // Controls that other parts of the program work on.
-    QListWidget *lMessage() const;
-    QListWidget *lAgenda() const;
-    QLineEdit *tObjet() const;
-    BoiteRiche *tTexte() const;
     // The hidden box that stages a message for printing, made at the first print.
     BoiteRiche *RTFPrint();
-    QPushButton *bMessage(int i) const;
-    QPushButton *bAgenda(int i) const;
-    QPushButton *bPrécédent() const;
-    QPushButton *bSuivant() const;
-    QPushButton *bAujourdHui() const;
-    QPushButton *bEnvoyer() const;
-    QPushButton *bFin() const;
-    QCheckBox *cArchiver() const;
-    QLabel *aJ(int i) const;
-    QLabel *aM(int i) const;
-    QLabel *aA(int i) const;
-    QLabel *Help() const;
-    QTimer *Chrono() const;
     // One tick of Chrono: with the timer stopped, so that ticks never overlap however long one
     // takes, the sound player closed once it has stopped, then the engine's tick.
     void Chrono_Timer();
-    // The kind of the message shown, which bMessage(2) acts on.
-    Noyau::GenreMessage GenreAffiche() const { return m_genre; }
-    void setGenreAffiche(Noyau::GenreMessage genre) { m_genre = genre; }
+    // No tick from now on (an uninstall under way), until ChronoRelance.
+    void ChronoArrete();
+    void ChronoRelance();
     // The sound player, made when first used.
     ControleMultimedia *Son();
     bool SonExiste() const;
@@ -63,6 +49,17 @@ public:
     void aA_Click(int index);
     void aM_Click(int index);
     void bAgenda_Click(int index);
+    // The element of TableAgenda of the day-list line selected; 0 when none.
+    int RendezVousChoisi() const;
+    // The appointment `element` the editor saved: its line in the day list, in place of the line
+    // selected when `remplace`, selected and so shown.
+    void RendezVousLigneMet(int element, bool remplace);
+    // The day of now shown, and the line of `element` clicked when it is there (an alarm told).
+    void RendezVousClique(int element);
+    // The message half (F_MainMessages.cpp): the line of the message `element` clicked (a
+    // notification clicked); whether the list holds no line at all.
+    void MessageClique(int element);
+    bool MessagesAucun() const;
 
     // Windows ends the session or the task is ended: shutdown actions, then the window closes.
     void FinDeSession();
@@ -74,6 +71,29 @@ protected:
     bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
+    // The message list's keeper works the list and the buttons that follow it.
+    friend class Noyau::ListeMessages;
+    QListWidget *lMessage() const;
+    QListWidget *lAgenda() const;
+    QLineEdit *tObjet() const;
+    BoiteRiche *tTexte() const;
+    QPushButton *bMessage(int i) const;
+    QPushButton *bAgenda(int i) const;
+    QPushButton *bPrécédent() const;
+    QPushButton *bSuivant() const;
+    QPushButton *bAujourdHui() const;
+    QCheckBox *cArchiver() const;
+
+    // The message half.
+    void lMessage_Click();
+    void bMessage_Click(int index);
+    void cArchiver_Click();
+    int MessageChoisi() const; // the element of TableMessages of the line selected; 0 when none
+    void MessageBoutonsActive(bool actif);
+    void MessageEfface();
+    void RendezVousPrend(const Noyau::MessageRecu &m);
+    void RendezVousLigneAjoute(int element);
+
     void Charge();
     void Connecte();
     void AidesAttache();

@@ -96,22 +96,23 @@ QListWidgetItem *LigneChoisie(const QListWidget *l)
 int IndexDe(const QListWidgetItem *ligne)
 {
     const int i = ligne ? ligne->data(Qt::UserRole).toInt() : 0;
-    return i >= 1 && i < Noyau::TableAgenda.size() ? i : 0;
+    return i >= 1 && i < Noyau::AgendaTable().size() ? i : 0;
 }
 
-// A move is pending while the tag of "Déplacer" holds the index of the appointment to move.
-int Deplacement(const F_Main *f) { return f->bAgenda(4)->property(kTag).toString().toInt(); }
-void DeplacementFixe(F_Main *f, int index)
+// A move is pending while the tag of "Déplacer" (the fifth agenda button) holds the index of the
+// appointment to move.
+int Deplacement(const QVector<QPushButton *> &boutons) { return boutons.at(4)->property(kTag).toString().toInt(); }
+void DeplacementFixe(const QVector<QPushButton *> &boutons, int index)
 {
-    QPushButton *b = f->bAgenda(4);
+    QPushButton *b = boutons.at(4);
     b->setProperty(kTag, index > 0 ? QString::number(index) : QString());
     b->setText(index > 0 ? QStringLiteral("Placer ici") : QStringLiteral("Déplacer"));
 }
 
-void BoutonsActive(F_Main *f, bool actif)
+void BoutonsActive(const QVector<QPushButton *> &boutons, bool actif)
 {
     for (int i = 1; i <= 3; ++i)
-        f->bAgenda(i)->setEnabled(actif);
+        boutons.at(i)->setEnabled(actif);
 }
 
 QListWidgetItem *LigneAjoute(QListWidget *l, const QString &texte, int index)
@@ -150,19 +151,24 @@ void F_Main::AgendaConnecte()
 
     // Each alarm the tick rings opens its window, and the desktop tells it.
     connect(&Noyau::moteur(), &Noyau::Moteur::AlarmeSonne, this,
-            [](int element) { Noyau::AlarmeAffiche(Noyau::TableAgenda.at(element)); });
+            [](int element) { Noyau::AlarmeAffiche(Noyau::AgendaTable().at(element)); });
     new Noyau::AnnonceAlarmes(this);
+    // An appointment just sent shows its new detail when it is the one shown.
+    connect(&Noyau::moteur(), &Noyau::Moteur::RendezVousChange, this, [this](int element) {
+        if (element > 0 && RendezVousChoisi() == element)
+            lAgenda_Click();
+    });
 
     connect(bAujourdHui(), &QPushButton::clicked, this, [this] { AgendaAfficher(Plateforme::Maintenant()); });
     connect(bSuivant(), &QPushButton::clicked, this, [this] {
-        const std::optional<QDate> jour = Noyau::JourSuivant(Noyau::CurseurCalendrier.DateAffichee, Aujourdhui());
+        const std::optional<QDate> jour = Noyau::JourSuivant(Noyau::CalendrierCurseur().DateAffichee, Aujourdhui());
         if (jour)
             AgendaAfficher(QDateTime(*jour, QTime(0, 0)));
         else
             Plateforme::Bip();
     });
     connect(bPrécédent(), &QPushButton::clicked, this, [this] {
-        const std::optional<QDate> jour = Noyau::JourPrecedent(Noyau::CurseurCalendrier.DateAffichee);
+        const std::optional<QDate> jour = Noyau::JourPrecedent(Noyau::CalendrierCurseur().DateAffichee);
         if (jour)
             AgendaAfficher(QDateTime(*jour, QTime(0, 0)));
         else
@@ -189,7 +195,7 @@ void F_Main::aA_Click(int index)
         Couleur(m_aA.at(i), i == index, true);
     for (int m = 0; m < m_aM.size(); ++m)
         m_aM.at(m)->setVisible(Noyau::MoisVisible(m + 1, aujourdhui));
-    aM_Click(Noyau::CurseurCalendrier.Mois - 1);
+    aM_Click(Noyau::CalendrierCurseur().Mois - 1);
 }
 
 void F_Main::aM_Click(int index)
@@ -210,7 +216,7 @@ void F_Main::aM_Click(int index)
         Couleur(cellule, false);
         cellule->setVisible(c.Jour > 0 && c.Visible);
     }
-    aJ_Click(Noyau::CelluleDuJour(Noyau::CurseurCalendrier.Jour));
+    aJ_Click(Noyau::CelluleDuJour(Noyau::CalendrierCurseur().Jour));
 }
 
 void F_Main::aJ_Click(int index)
@@ -227,9 +233,9 @@ void F_Main::aJ_Click(int index)
     l->clear();
     TexteEfface(tTexte());
     tObjet()->clear();
-    BoutonsActive(this, false);
-    bAgenda(4)->setEnabled(Deplacement(this) > 0);
-    const QDate affichee = Noyau::CurseurCalendrier.DateAffichee;
+    BoutonsActive(m_bAgenda, false);
+    bAgenda(4)->setEnabled(Deplacement(m_bAgenda) > 0);
+    const QDate affichee = Noyau::CalendrierCurseur().DateAffichee;
     bAujourdHui()->setVisible(affichee != aujourdhui);
 
     const QVector<Noyau::LigneAgenda> lignes = Noyau::JourLignes(affichee, aujourdhui);
@@ -245,25 +251,48 @@ void F_Main::aJ_Click(int index)
     l->setCurrentRow(0); // the first line in sorted order; runs the day-list click
 }
 
+int F_Main::RendezVousChoisi() const { return IndexDe(LigneChoisie(lAgenda())); }
+
+void F_Main::RendezVousLigneAjoute(int element)
+{
+    LigneAjoute(lAgenda(), Noyau::LigneJour(Noyau::AgendaTable().at(element), false), element);
+}
+
+void F_Main::RendezVousLigneMet(int element, bool remplace)
+{
+    QListWidget *l = lAgenda();
+    if (remplace)
+        delete LigneChoisie(l);
+    QListWidgetItem *ligne = LigneAjoute(l, Noyau::LigneJour(Noyau::AgendaTable().at(element), false), element);
+    l->setCurrentItem(ligne); // runs the day-list click, which shows it
+}
+
+void F_Main::RendezVousClique(int element)
+{
+    AgendaAfficher(Plateforme::Maintenant());
+    if (element > 0)
+        LigneClique(lAgenda(), ListeCherche(lAgenda(), element), [this] { lAgenda_Click(); });
+}
+
 void F_Main::lAgenda_Click()
 {
     TexteEfface(tTexte());
     tObjet()->clear();
-    const bool enAttente = Deplacement(this) > 0;
+    const bool enAttente = Deplacement(m_bAgenda) > 0;
     const int i = IndexDe(LigneChoisie(lAgenda()));
     if (i == 0) {
-        BoutonsActive(this, false);
+        BoutonsActive(m_bAgenda, false);
         bAgenda(4)->setEnabled(enAttente);
         return;
     }
     // The shared display goes from the message shown to the appointment.
     lMessage()->clearSelection();
     lMessage()->setCurrentRow(-1);
-    const Noyau::RendezVous &r = Noyau::TableAgenda.at(i);
+    const Noyau::RendezVous &r = Noyau::AgendaTable().at(i);
     tObjet()->setText(r.MotCle);
     tTexte()->setText(r.Detail);
-    BoutonsActive(this, true);
-    bAgenda(4)->setEnabled(enAttente || r.Repetition == QLatin1String("-"));
+    BoutonsActive(m_bAgenda, true);
+    bAgenda(4)->setEnabled(enAttente || r.Repetition == Noyau::kAucun);
 }
 
 void F_Main::bAgenda_Click(int index)
@@ -284,21 +313,21 @@ void F_Main::bAgenda_Click(int index)
     if (index == 2) {
         if (i == 0)
             return;
-        const Noyau::RendezVous r = Noyau::TableAgenda.at(i);
+        const Noyau::RendezVous r = Noyau::AgendaTable().at(i);
         F_Envoyer *e = Noyau::EnvoyerMontre();
         const QTime heure = r.DateHeure.time();
         const bool avecHeure = heure.msecsSinceStartOfDay() != 0;
         QString objet = QStringLiteral("Agenda ") + r.DateHeure.date().toString(QStringLiteral("d.M.yy"));
         if (avecHeure)
             objet += QLatin1Char(' ') + heure.toString(QStringLiteral("H:mm"));
-        Noyau::RendezVousMessagePrepare(e, objet, r.DateHeure.date(), avecHeure ? &heure : nullptr, r.MotCle, r.Detail,
-                                        Noyau::Session.NomUtilisateur);
+        e->RendezVousCompose(objet, r.DateHeure.date(), avecHeure ? &heure : nullptr, r.MotCle, r.Detail,
+                             Noyau::Session.NomUtilisateur);
         Noyau::RendezVousEnvoiPrend(i);
     } else if (index == 3) {
         if (i == 0 || !Noyau::RendezVousEfface(i))
             return;
         // A pending move follows its appointment; the deleted one's is cancelled.
-        DeplacementFixe(this, Noyau::DeplacementApresEffacement(Deplacement(this), i));
+        DeplacementFixe(m_bAgenda, Noyau::DeplacementApresEffacement(Deplacement(m_bAgenda), i));
         const int position = l->row(ligne);
         {
             // No line may be shown while the numbers are not yet those of the table.
@@ -313,32 +342,32 @@ void F_Main::bAgenda_Click(int index)
                     autre->setData(Qt::UserRole, n - 1);
             }
         }
-        BoutonsActive(this, false);
+        BoutonsActive(m_bAgenda, false);
         bAgenda(4)->setEnabled(false);
         TexteEfface(tTexte());
         tObjet()->clear();
         if (l->count() > 0)
             l->setCurrentRow(std::min(position, l->count() - 1));
         // The user clicks a line to act on it.
-        BoutonsActive(this, false);
-        bAgenda(4)->setEnabled(Deplacement(this) > 0);
+        BoutonsActive(m_bAgenda, false);
+        bAgenda(4)->setEnabled(Deplacement(m_bAgenda) > 0);
     } else if (index == 4) {
-        const int enAttente = Deplacement(this);
+        const int enAttente = Deplacement(m_bAgenda);
         if (enAttente == 0) {
             if (i > 0)
-                DeplacementFixe(this, i);
+                DeplacementFixe(m_bAgenda, i);
             return;
         }
-        if (enAttente < Noyau::TableAgenda.size()) {
-            const QDate jour = Noyau::CurseurCalendrier.DateAffichee;
-            const bool ailleurs = Noyau::TableAgenda.at(enAttente).DateHeure.date() != jour;
+        if (enAttente < Noyau::AgendaTable().size()) {
+            const QDate jour = Noyau::CalendrierCurseur().DateAffichee;
+            const bool ailleurs = Noyau::AgendaTable().at(enAttente).DateHeure.date() != jour;
             if (ailleurs && !Noyau::RendezVousDeplace(enAttente, jour))
                 return; // the box has said why; the move stays pending
             if (ailleurs)
-                LigneAjoute(l, Noyau::LigneJour(Noyau::TableAgenda.at(enAttente)), enAttente);
+                LigneAjoute(l, Noyau::LigneJour(Noyau::AgendaTable().at(enAttente)), enAttente);
         }
-        DeplacementFixe(this, 0);
+        DeplacementFixe(m_bAgenda, 0);
         const int choisi = IndexDe(LigneChoisie(l));
-        bAgenda(4)->setEnabled(choisi > 0 && Noyau::TableAgenda.at(choisi).Repetition == QLatin1String("-"));
+        bAgenda(4)->setEnabled(choisi > 0 && Noyau::AgendaTable().at(choisi).Repetition == Noyau::kAucun);
     }
 }

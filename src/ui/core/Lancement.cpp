@@ -132,7 +132,7 @@ bool Main()
     MessagerieVerifie();
     if (Fin())
         return false;
-    if (f->lMessage()->count() == 0)
+    if (f->MessagesAucun())
         f->showMinimized();
     else
         f->show();

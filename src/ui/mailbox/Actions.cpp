@@ -1,5 +1,5 @@
-// What the message area of the main window does with the message shown: show, answer, forward,
-// print, take the attached file or the appointment, delete (archiving first when asked).
+// What the main window's message area does with the message shown, apart from its controls: show,
+// answer, forward, print, take the attached file or the appointment.
 #include "Actions.h"
 #include "Agenda.h"
 #include "BoiteRiche.h"
@@ -7,7 +7,6 @@
 #include "Calendrier.h"
 #include "Envoi.h"
 #include "F_Envoyer.h"
-#include "F_Main.h"
 #include "Formes.h"
 #include "Horloge.h"
 #include "Impression.h"
@@ -19,12 +18,8 @@
 #include "Utilisateurs.h"
 #include "Utilitaires.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -32,34 +27,7 @@ namespace Noyau {
 using namespace Utilitaires;
 
 namespace {
-const QString kEffacer = QStringLiteral("Effacer     ");
-const QString kArchiver = QStringLiteral("Archiver     ");
-const QString kPrendre = QStringLiteral("PRENDRE");
-const QString kAgender = QStringLiteral("AGENDER");
-const QString kImprimer = QStringLiteral("Imprimer");
-
 int g_affichageMax = kAffichageMax;
-
-QListWidgetItem *LigneChoisie(QListWidget *liste)
-{
-    const QList<QListWidgetItem *> choisies = liste->selectedItems();
-    return choisies.isEmpty() ? nullptr : choisies.constFirst();
-}
-
-// The element of TableMessages of the selected line; 0 when no message is selected.
-int ElementChoisi()
-{
-    const QListWidgetItem *ligne = LigneChoisie(FMain()->lMessage());
-    if (!ligne)
-        return 0;
-    const int n = ligne->data(Qt::UserRole).toInt();
-    return n > 0 && n < TableMessages.size() ? n : 0;
-}
-
-void BoutonsActive(bool actif)
-{
-    for (int i = 0; i < 4; ++i)
-        FMain()->bMessage(i)->setEnabled(actif);
 }
 
 void BanniereEcrit(BoiteRiche *boite)
@@ -77,27 +45,21 @@ void BanniereEcrit(BoiteRiche *boite)
     boite->setTextCursor(QTextCursor(boite->document()));
 }
 
-// The deletion (bMessage(3)): archive when asked, delete the files; the list follows the table.
-void MessageEfface()
+QDate DateAffichee()
 {
-    F_Main *f = FMain();
-    const int n = ElementChoisi();
-    if (n <= 0)
-        return;
-    Sablier sablier;
-    Noyau::MessageEfface(n, f->cArchiver()->isChecked(), f->tTexte()->TextRTFEntier());
+    const QDate d = CalendrierCurseur().DateAffichee;
+    return d.isValid() ? d : Plateforme::Maintenant().date();
 }
 
-void FichierPrend(const MessageRecu &m)
+bool FichierJointEnregistre(const MessageRecu &m, const QString &objet)
 {
-    F_Main *f = FMain();
     QString dossier = ReglageLit(QStringLiteral("DestinationFichiers"));
     if (dossier.trimmed().isEmpty())
         dossier = QDir::homePath() + QLatin1Char('/');
-    const QString chemin = FichierEnregistreSous(QStringLiteral("Enregistrer sous ..."), dossier,
-                                                 NomProposeExtrait(f->tObjet()->text().mid(8)));
+    const QString chemin =
+        FichierEnregistreSous(QStringLiteral("Enregistrer sous ..."), dossier, NomProposeExtrait(objet.mid(8)));
     if (chemin.isEmpty())
-        return;
+        return false;
     ReglageEcrit(QStringLiteral("DestinationFichiers"), DossierExtrait(chemin));
 
     QString source, erreur;
@@ -110,16 +72,15 @@ void FichierPrend(const MessageRecu &m)
         ErreurMontre(EchecFichier(QStringLiteral("Je ne peux pas copier le fichier \"") + source +
                                       QStringLiteral("\" vers "),
                                   chemin, erreur));
-        return;
+        return false;
     }
     Plateforme::Message(Plateforme::Icone::Information, QStringLiteral("Korvani - Ok"),
                         QStringLiteral("Le fichier a été enregistré sous \"") + chemin + QStringLiteral("\"."));
-    bMessage_Click(3);
+    return true;
 }
 
-void RendezVousPrend(const MessageRecu &m)
+int RendezVousRecuPrend(const MessageRecu &m)
 {
-    F_Main *f = FMain();
     RendezVous r;
     QString chemin, erreur;
     bool lu = false;
@@ -130,113 +91,19 @@ void RendezVousPrend(const MessageRecu &m)
     if (!lu) {
         // The message stays, so that nothing received is lost.
         FichierErreur(QStringLiteral("Je ne peux pas lire le rendez-vous du fichier "), chemin, erreur);
-        return;
+        return -1;
     }
     // Not written, not taken: the message stays for another try.
-    const int element = RendezVousAjoute(r, m.Expediteur);
-    if (element < 0)
-        return;
-
-    if (QListWidget *jour = f->lAgenda(); jour && r.DateHeure.date() == DateAffichee()) {
-        auto *l = new QListWidgetItem(LigneJour(r, false));
-        l->setData(Qt::UserRole, element);
-        jour->addItem(l);
-    }
-
-    QCheckBox *archiver = f->cArchiver();
-    const bool coche = archiver->isChecked();
-    archiver->setChecked(false);
-    MessageEfface();
-    QCoreApplication::processEvents();
-    archiver->setChecked(coche);
+    return RendezVousAjoute(r, m.Expediteur);
 }
 
-void MessageImprimeRecu(const MessageRecu &m)
+void MessageRecuImprime(const MessageRecu &m, BoiteRiche *texte, const QString &ligne)
 {
-    F_Main *f = FMain();
-    const QListWidgetItem *ligne = LigneChoisie(f->lMessage());
     const QString entete = QStringLiteral("Message de ") + ExpediteurNom(m.Expediteur) + QStringLiteral(" à ") +
                            Session.NomUtilisateur + QStringLiteral(", imprimé le ") +
                            Plateforme::Maintenant().toString(QStringLiteral("d.M.yy"));
     Sablier sablier;
-    MessageImprime(f->tTexte(), ligne ? ligne->text() : QString(), entete);
-}
-}
-
-QDate DateAffichee()
-{
-    const QDate d = CurseurCalendrier.DateAffichee;
-    return d.isValid() ? d : Plateforme::Maintenant().date();
-}
-
-void lMessage_Click()
-{
-    F_Main *f = FMain();
-    TexteEfface(f->tTexte());
-    f->tObjet()->clear();
-    const QListWidgetItem *ligne = LigneChoisie(f->lMessage());
-    const int numero = ligne ? ligne->data(Qt::UserRole).toInt() : 0;
-    if (numero == 0 || numero >= TableMessages.size()) {
-        BoutonsActive(false);
-        return;
-    }
-    if (numero == -1) {
-        BoutonsActive(false);
-        f->tObjet()->setText(QStringLiteral("Panne de la messagerie"));
-        BanniereEcrit(f->tTexte());
-        return;
-    }
-    if (QListWidget *jour = f->lAgenda())
-        jour->clearSelection();
-    if (numero < 0)
-        return;
-
-    const std::optional<GenreMessage> genre = MessageAffiche(TableMessages.at(numero), f->tObjet(), f->tTexte());
-    if (!genre) {
-        bMessage_Click(3);
-        return;
-    }
-    f->setGenreAffiche(*genre);
-    switch (*genre) {
-    case GenreMessage::Fichier: f->bMessage(2)->setText(kPrendre); break;
-    case GenreMessage::RendezVous: f->bMessage(2)->setText(kAgender); break;
-    case GenreMessage::Texte: f->bMessage(2)->setText(kImprimer); break;
-    }
-    BoutonsActive(true);
-}
-
-void bMessage_Click(int index)
-{
-    const int n = ElementChoisi();
-    if (n <= 0)
-        return;
-    const MessageRecu m = TableMessages.at(n);
-    switch (index) {
-    case 0:
-    case 1: {
-        Sablier sablier;
-        ReponsePrepare(index == 1);
-        break;
-    }
-    case 2:
-        // What the button does follows the kind of the message shown, as its caption does.
-        switch (FMain()->GenreAffiche()) {
-        case GenreMessage::Fichier: FichierPrend(m); break;
-        case GenreMessage::RendezVous: RendezVousPrend(m); break;
-        case GenreMessage::Texte: MessageImprimeRecu(m); break;
-        }
-        break;
-    case 3: MessageEfface(); break;
-    default: break;
-    }
-}
-
-void cArchiver_Click()
-{
-    F_Main *f = FMain();
-    const bool coche = f->cArchiver()->isChecked();
-    f->bMessage(3)->setText(coche ? kArchiver : kEffacer);
-    ReglageEcrit(QStringLiteral("ArchiverReçus"), coche ? 1 : 0);
+    MessageImprime(texte, ligne, entete);
 }
 
 std::optional<GenreMessage> MessageAffiche(const MessageRecu &recu, QLineEdit *zoneObjet, BoiteRiche *zoneTexte)
@@ -269,13 +136,8 @@ void MessageTexteMontre(BoiteRiche *boite, const QString &texte)
     boite->setTextCursor(QTextCursor(boite->document()));
 }
 
-void ReponsePrepare(bool transfert)
+void ReponsePrepare(bool transfert, const MessageRecu &m, const QString &objet, const QString &texte)
 {
-    F_Main *f = FMain();
-    const int n = ElementChoisi();
-    if (n <= 0)
-        return;
-    const MessageRecu m = TableMessages.at(n);
     F_Envoyer *e = EnvoyerMontre();
     if (!e)
         return;
@@ -286,38 +148,12 @@ void ReponsePrepare(bool transfert)
     if (transfert && GenreDe(m.NomFichier) == GenreMessage::RendezVous)
         RendezVousTransmet(m);
     if (!transfert) {
-        const int rangee = TableCherche(TableUtilisateurs, m.Expediteur.toUpper(), false);
+        const int rangee = TableTrouve(UtilisateursTable(), m.Expediteur.toUpper());
         if (rangee > 0)
             e->DestinataireChoisit(rangee);
     }
 
-    const QString objet = f->tObjet()->text();
-    e->tObjet()->setText(!objet.trimmed().isEmpty() ? objet
-                                                    : transfert ? QStringLiteral("Message transmis")
-                                                                : QStringLiteral("Réponse"));
-
-    BoiteRiche *t = e->tTexte();
-    TexteEfface(t);
-    t->setSelText(SautsDeLigne(2));
-    t->setSelAlignment(Rtf::Alignement::Droite);
-    t->setSelText(Session.NomUtilisateur + SautsDeLigne(2));
-    t->setSelAlignment(Rtf::Alignement::Gauche);
-    t->setSelItalic(true);
-    t->setSelUnderline(true);
-    t->setSelText((transfert ? QStringLiteral("(Message suivant transmis :") : QStringLiteral("(Réponse au message suivant :")) +
-                  SautsDeLigne(2));
-    t->setSelUnderline(false);
-    const int p = t->SelStart();
-    t->setSelRTF(f->tTexte()->TextRTFEntier());
-    const int fin = t->SelStart();
-    t->setSelItalic(true);
-    t->setSelText(QStringLiteral(")"));
-    t->setSelStart(p);
-    t->setSelLength(fin - p);
-    t->setSelItalic(true);
-    t->setSelStart(0);
-    e->EnvoiVerifie();
-    t->setFocus();
+    e->ReponseCompose(transfert, objet, texte, Session.NomUtilisateur);
 }
 
 QString FichierEnregistreSous(const QString &titre, const QString &dossier, const QString &nom, const QString &filtre)

@@ -8,7 +8,6 @@
 #include "Reception.h"
 #include "Recus.h"
 
-#include <QListWidget>
 #include <QStringList>
 
 namespace Noyau {
@@ -32,23 +31,23 @@ void AnnonceMessages::MessagesAjoutes(int premier)
     // Minimized, hidden or behind another window of the user's: he has not seen them.
     if (m_fenetre->isActiveWindow() && !m_fenetre->isMinimized())
         return;
-    const int n = int(TableMessages.size()) - premier;
+    const int n = int(MessagesTable().size()) - premier;
     if (premier < 1 || n < 1)
         return;
     if (n <= kUneParMessage) {
-        for (int i = premier; i < TableMessages.size(); ++i) {
-            const MessageRecu &m = TableMessages.at(i);
+        for (int i = premier; i < MessagesTable().size(); ++i) {
+            const MessageRecu &m = MessagesTable().at(i);
             Plateforme::NotificationMontre(ExpediteurNom(m.Expediteur), m.Objet, [nom = m.NomFichier] { MessageDevant(nom); });
         }
         return;
     }
     QStringList lignes;
-    for (int i = premier; i < TableMessages.size() && lignes.size() < kLignesResume; ++i)
-        lignes << Ligne(TableMessages.at(i));
+    for (int i = premier; i < MessagesTable().size() && lignes.size() < kLignesResume; ++i)
+        lignes << Ligne(MessagesTable().at(i));
     if (n > kLignesResume)
         lignes << QStringLiteral("…");
     Plateforme::NotificationMontre(QString::number(n) + QStringLiteral(" nouveaux messages"), lignes.join(QLatin1Char('\n')),
-                                   [nom = TableMessages.last().NomFichier] { MessageDevant(nom); });
+                                   [nom = MessagesTable().last().NomFichier] { MessageDevant(nom); });
 }
 
 void MessageDevant(const QString &nomFichier)
@@ -58,10 +57,10 @@ void MessageDevant(const QString &nomFichier)
     F_Main *f = FMain();
     FenetreAvance(f);
     int element = -1;
-    for (int i = 1; i < TableMessages.size() && element < 0; ++i)
-        if (TableMessages.at(i).NomFichier == nomFichier)
+    for (int i = 1; i < MessagesTable().size() && element < 0; ++i)
+        if (MessagesTable().at(i).NomFichier == nomFichier)
             element = i;
     if (element > 0)
-        Utilitaires::LigneClique(f->lMessage(), Utilitaires::ListeCherche(f->lMessage(), element), lMessage_Click);
+        f->MessageClique(element);
 }
 }

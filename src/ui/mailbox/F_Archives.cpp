@@ -158,20 +158,13 @@ void F_Archives::bEdit_Click(int index)
         F_Envoyer *e = Noyau::EnvoyerMontre();
         if (!e)
             return;
-        e->DestinatairesLibere();
-        e->tObjet()->clear();
-        TexteEfface(e->tTexte());
         QString reste = ligne->text();
         ChampSaute(reste, QStringLiteral(" "));
         ChampSaute(reste, QStringLiteral(" "));
         const QString correspondant = ChampExtrait(reste, QStringLiteral(" "));
-        const int rangee = TableCherche(Noyau::TableUtilisateurs, correspondant.toUpper(), false);
-        if (rangee > 0)
-            e->DestinataireChoisit(rangee);
+        const int rangee = TableTrouve(Noyau::UtilisateursTable(), correspondant.toUpper());
         const qsizetype tiret = reste.indexOf(QLatin1Char('-'));
-        e->tObjet()->setText(tiret < 0 ? QString() : reste.mid(tiret + 1).trimmed());
-        e->tTexte()->setTextRTF(ui->tTexte->TextRTFEntier());
-        e->EnvoiVerifie();
+        e->MessagePrepare(rangee, tiret < 0 ? QString() : reste.mid(tiret + 1).trimmed(), ui->tTexte->TextRTFEntier());
         e->show();
         e->raise();
         e->activateWindow();

@@ -1,13 +1,11 @@
 #include "F_Envoyer.h"
-#include "Agenda.h"
-#include "Archives.h"
 #include "BoiteRiche.h"
 #include "Boites.h"
+#include "Calendrier.h"
 #include "Envoi.h"
+#include "Erreur.h"
 #include "Fichiers.h"
-#include "F_Main.h"
 #include "Formes.h"
-#include "Horloge.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Utilisateurs.h"
@@ -77,16 +75,16 @@ QPixmap Image(const char *nom, int cote, bool mixte)
 
 bool DrapeauRiche(int rangee)
 {
-    if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
+    if (rangee < 1 || rangee >= Noyau::UtilisateursTable().size())
         return false;
-    return Noyau::TableUtilisateurs[rangee].Riche != 0;
+    return Noyau::UtilisateursTable()[rangee].Riche != 0;
 }
 
 QString InitialesDe(int rangee)
 {
-    if (rangee < 1 || rangee >= Noyau::TableUtilisateurs.size())
+    if (rangee < 1 || rangee >= Noyau::UtilisateursTable().size())
         return QString();
-    return Noyau::TableUtilisateurs[rangee].Initiales;
+    return Noyau::UtilisateursTable()[rangee].Initiales;
 }
 }
 
@@ -160,16 +158,7 @@ F_Envoyer::~F_Envoyer()
     delete ui;
 }
 
-QListWidget *F_Envoyer::lDest() const { return ui->lDest; }
-QLineEdit *F_Envoyer::tObjet() const { return ui->tObjet; }
-BoiteRiche *F_Envoyer::tTexte() const { return ui->tTexte; }
-QLabel *F_Envoyer::eListe() const { return ui->eListe; }
-QPushButton *F_Envoyer::bEnvoi() const { return ui->bEnvoi; }
-QPushButton *F_Envoyer::bFichier() const { return ui->bFichier; }
-QCheckBox *F_Envoyer::cArchiver() const { return ui->cArchiver; }
-QPushButton *F_Envoyer::bRenoncer() const { return ui->bRenoncer; }
-QToolBar *F_Envoyer::bOutils() const { return ui->bOutils; }
-QLabel *F_Envoyer::Help() const { return ui->Help; }
+void F_Envoyer::SaisieCommence() { ui->tObjet->setFocus(); }
 
 QString F_Envoyer::Full(const QString &texte, int largeur)
 {
@@ -279,16 +268,16 @@ void F_Envoyer::ValeurFixe(Outil outil, bool presse) { Bouton(outil)->setChecked
 
 void F_Envoyer::DestinatairesRemplit()
 {
-    using Noyau::TableUtilisateurs;
+    using Noyau::UtilisateursTable;
     struct Ligne
     {
         QString texte;
         int rangee;
     };
     QVector<Ligne> lignes;
-    for (int r = 1; r < TableUtilisateurs.size(); ++r) {
+    for (int r = 1; r < UtilisateursTable().size(); ++r) {
         const QString initiales = InitialesDe(r);
-        const QString nom = TableUtilisateurs[r].Nom;
+        const QString nom = UtilisateursTable()[r].Nom;
         QString texte;
         switch (Noyau::Session.OrdreAffichage) {
         case 1:
@@ -343,23 +332,87 @@ bool F_Envoyer::DestinataireChoisit(int rangee, bool choisi)
 
 void F_Envoyer::DestinatairesLibere() { ui->lDest->clearSelection(); }
 
+void F_Envoyer::MessagePrepare(int rangee, const QString &objet, const QString &texteRtf)
+{
+    DestinatairesLibere();
+    ui->tObjet->clear();
+    Utilitaires::TexteEfface(ui->tTexte);
+    if (rangee > 0)
+        DestinataireChoisit(rangee);
+    ui->tObjet->setText(objet);
+    ui->tTexte->setTextRTF(texteRtf);
+    EnvoiVerifie();
+}
+
+void F_Envoyer::ReponseCompose(bool transfert, const QString &objet, const QString &texteRtf, const QString &signature)
+{
+    using Utilitaires::SautsDeLigne;
+    ui->tObjet->setText(!objet.trimmed().isEmpty() ? objet
+                        : transfert                ? QStringLiteral("Message transmis")
+                                                   : QStringLiteral("Réponse"));
+    BoiteRiche *t = ui->tTexte;
+    Utilitaires::TexteEfface(t);
+    t->setSelText(SautsDeLigne(2));
+    t->setSelAlignment(Rtf::Alignement::Droite);
+    t->setSelText(signature + SautsDeLigne(2));
+    t->setSelAlignment(Rtf::Alignement::Gauche);
+    t->setSelItalic(true);
+    t->setSelUnderline(true);
+    t->setSelText((transfert ? QStringLiteral("(Message suivant transmis :") : QStringLiteral("(Réponse au message suivant :")) +
+                  SautsDeLigne(2));
+    t->setSelUnderline(false);
+    const int p = t->SelStart();
+    t->setSelRTF(texteRtf);
+    const int fin = t->SelStart();
+    t->setSelItalic(true);
+    t->setSelText(QStringLiteral(")"));
+    t->setSelStart(p);
+    t->setSelLength(fin - p);
+    t->setSelItalic(true);
+    t->setSelStart(0);
+    EnvoiVerifie();
+    t->setFocus();
+}
+
+void F_Envoyer::RendezVousCompose(const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
+                                  const QString &detail, const QString &signature)
+{
+    using Utilitaires::SautsDeLigne;
+    ui->tObjet->setText(objet);
+    BoiteRiche *t = ui->tTexte;
+    Utilitaires::TexteEfface(t);
+    t->setSelBold(true);
+    t->setSelUnderline(true);
+    QString titre = QStringLiteral("A agender svp : ") + Utilitaires::DateEnLettres(jour);
+    if (heure)
+        titre += QStringLiteral(" à ") + heure->toString(QStringLiteral("H:mm"));
+    t->setSelText(titre);
+    t->setSelBold(false);
+    t->setSelUnderline(false);
+    t->setSelText(SautsDeLigne(2));
+    t->setSelUnderline(true);
+    t->setSelText(cle);
+    t->setSelUnderline(false);
+    t->setSelText(SautsDeLigne(1) + detail + SautsDeLigne(2));
+    t->setSelAlignment(Rtf::Alignement::Droite);
+    t->setSelText(signature);
+    EnvoiVerifie();
+}
+
+QVector<int> F_Envoyer::Choisies() const
+{
+    QVector<int> rangees;
+    for (int i = 0; i < ui->lDest->count(); ++i)
+        if (const QListWidgetItem *item = ui->lDest->item(i); item->isSelected())
+            rangees << item->data(Qt::UserRole).toInt();
+    return rangees;
+}
+
 void F_Envoyer::lDest_Click()
 {
-    QString ligne;
-    int nombre = 0;
-    for (int i = 0; i < ui->lDest->count(); ++i) {
-        const QListWidgetItem *item = ui->lDest->item(i);
-        if (!item->isSelected())
-            continue;
-        ligne += QLatin1Char(' ') + InitialesDe(item->data(Qt::UserRole).toInt()) + QLatin1Char(',');
-        ++nombre;
-    }
-    if (nombre > 0) {
-        ligne.chop(1);
-        ligne.prepend(QStringLiteral("à"));
-    }
-    ui->eListe->setText(ligne);
-    m_nombreDestinataires = nombre;
+    const QVector<int> rangees = Choisies();
+    ui->eListe->setText(Noyau::DestinatairesLigne(rangees));
+    m_nombreDestinataires = int(rangees.size());
     EnvoiVerifie();
     ui->tObjet->setFocus();
 }
@@ -454,60 +507,19 @@ void F_Envoyer::cArchiver_Click()
 
 void F_Envoyer::bEnvoi_Click()
 {
-    BoiteRiche *t = ui->tTexte;
+    QVector<Noyau::Remise> remises;
     {
         const Utilitaires::Sablier sablier;
-        const QString liste = ui->eListe->text();
         ui->bEnvoi->setEnabled(false);
-
-        // Every recipient sees who else received the message.
-        if (m_nombreDestinataires > 1) {
-            t->setSelStart(0);
-            t->setSelText(liste + QStringLiteral(" :\n"));
-            t->setSelStart(0);
-            t->setSelLength(int(liste.size()));
-            t->setSelUnderline(true);
-            t->setSelStart(int(liste.size()));
-            t->setSelLength(2);
-            t->setSelUnderline(false);
-        }
-        const QString objet = ui->tObjet->text();
-        if (ui->cArchiver->isChecked())
-            Noyau::MessageArchive(false, liste.mid(2), Plateforme::Maintenant(), objet, t->TextRTF());
-
-        t->setSelStart(0);
-        t->setSelLength(t->Longueur());
-        const QString riche = t->TextRTF();
-        const QString clair = t->SelText();
-        {
-            // The recipients line stays as it was while the lines are worked through.
-            const QSignalBlocker silence(ui->lDest);
-            for (int i = 0; i < ui->lDest->count(); ++i) {
-                QListWidgetItem *item = ui->lDest->item(i);
-                if (!item->isSelected())
-                    continue;
-                const int r = item->data(Qt::UserRole).toInt();
-                if (DrapeauRiche(r))
-                    Noyau::MessageEnvoie(InitialesDe(r), objet, riche, m_fichier, Noyau::RendezVousEnvoi);
-                else
-                    Noyau::MessageEnvoie(InitialesDe(r), objet, clair, m_fichier, -1);
-                item->setSelected(false);
-            }
-        }
-
-        // The day list shows the appointment sent again, with its recipients.
-        if (const int rv = Noyau::RendezVousEnvoye(liste); rv >= 0) {
-            if (Noyau::FMainChargee()) {
-                if (QListWidget *jour = Noyau::FMain()->lAgenda()) {
-                    const QList<QListWidgetItem *> choisies = jour->selectedItems();
-                    if (!choisies.isEmpty() && choisies.constFirst()->data(Qt::UserRole).toInt() == rv)
-                        Noyau::FMain()->lAgenda_Click();
-                }
-            }
-        }
+        remises =
+            Noyau::MessageDiffuse(Choisies(), ui->tObjet->text(), *ui->tTexte->document(), m_fichier, ui->cArchiver->isChecked());
         m_fichier.clear();
         m_nombreDestinataires = 0;
     }
+    // Each recipient the message did not reach as it should is said, in the list's order.
+    for (const Noyau::Remise &r : std::as_const(remises))
+        if (r.Echec)
+            Utilitaires::ErreurMontre(*r.Echec);
     ui->bRenoncer->click();
 }
 
@@ -622,7 +634,7 @@ F_Envoyer *EnvoyerMontre()
     // A new one starts in its subject; an open one comes forward as it is.
     FenetreDevant(f);
     if (nouvelle)
-        f->tObjet()->setFocus();
+        f->SaisieCommence();
     return f;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <QIcon>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -11,10 +12,12 @@ class BoiteRiche;
 class QColor;
 class QAction;
 class QCheckBox;
+class QDate;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTime;
 class QToolBar;
 namespace Ui {
 class F_Envoyer;
@@ -28,16 +31,8 @@ public:
     explicit F_Envoyer(QWidget *parent = nullptr);
     ~F_Envoyer() override;
 
-    QListWidget *lDest() const;
-    QLineEdit *tObjet() const;
-    BoiteRiche *tTexte() const;
-    QLabel *eListe() const;
-    QPushButton *bEnvoi() const;
-    QPushButton *bFichier() const;
-    QCheckBox *cArchiver() const;
-    QPushButton *bRenoncer() const;
-    QToolBar *bOutils() const;
-    QLabel *Help() const;
+    // A new message: the keyboard in its subject.
+    void SaisieCommence();
 
     // The text cut to the width, then filled with spaces on its right up to the width.
     static QString Full(const QString &texte, int largeur);
@@ -47,6 +42,18 @@ public:
     // Selects (or unselects) the line of the user at that row of TableUtilisateurs; false when none.
     bool DestinataireChoisit(int rangee, bool choisi = true);
     void DestinatairesLibere();
+    // A message sent again: no recipient but the user at `rangee` (none for 0), the subject and the
+    // rich text given.
+    void MessagePrepare(int rangee, const QString &objet, const QString &texteRtf);
+    // A reply or a forward of the message whose subject and rich text are given (a blank subject
+    // becomes "Réponse" or "Message transmis"): the signature, then the message in italics, headed
+    // by an underlined line that says which it is; the caret at the start.
+    void ReponseCompose(bool transfert, const QString &objet, const QString &texteRtf, const QString &signature);
+    // An appointment to send: the subject, then the body: underlined bold "A agender svp : " with the
+    // day in words (and " à " and the time when there is one), two line breaks, the keyword
+    // underlined, a line break, the detail, two line breaks, the signature on the right.
+    void RendezVousCompose(const QString &objet, const QDate &jour, const QTime *heure, const QString &cle, const QString &detail,
+                           const QString &signature);
     // The send button's enabling test (a recipient and a text that is not blank).
     void EnvoiVerifie();
     // The attached file's full path (empty when none) and the number of chosen recipients.
@@ -77,6 +84,8 @@ private:
     void MixteFixe(Outil outil, bool mixte);
     void ValeurFixe(Outil outil, bool presse);
 
+    // The rows of TableUtilisateurs of the selected lines, in the list's order.
+    QVector<int> Choisies() const;
     void lDest_Click();
     void bFichier_Click();
     void cArchiver_Click();

@@ -29,7 +29,6 @@ using namespace Utilitaires;
 using Plateforme::Icone;
 
 namespace {
-const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
 const QString L1 = Plateforme::CRLF;
 const QString L2 = Plateforme::CRLF + Plateforme::CRLF;
 const QString kPasDeMessagerie = QStringLiteral("Il n'a PAS de messagerie dans ce dossier !");
@@ -276,7 +275,7 @@ void F_Messagerie::DossierExamine()
     T_0_Verrouille(false);
     ui->T_0->setMaxLength(std::max(5, int(ui->T_0->text().size())));
     const QString dossier = AvecSep(Dossier());
-    if (m_dossier.isEmpty() || !FichierExiste(dossier + kAnnuaire)) {
+    if (m_dossier.isEmpty() || !FichierExiste(dossier + Noyau::kFichierUtilisateurs)) {
         m_texteDossier = kPasDeMessagerie;
         TexteMontre();
         ui->bCréer->show();
@@ -289,8 +288,8 @@ void F_Messagerie::DossierExamine()
     const QString notees = ui->T_0->text().trimmed().toUpper();
     m_consultation.Examine(dossier);
     int prise = 0;
-    for (int r = 1; r < TableUtilisateurs.size(); ++r) {
-        const Abonne &a = TableUtilisateurs.at(r);
+    for (int r = 1; r < UtilisateursTable().size(); ++r) {
+        const Abonne &a = UtilisateursTable().at(r);
         if (EstMonNom(a.Nom)) {
             // Initials registered longer than a user may type stay whole.
             ui->T_0->setMaxLength(std::max(5, int(a.Initiales.size())));
@@ -310,7 +309,7 @@ void F_Messagerie::DossierExamine()
     ui->bChercher->hide();
     ui->bOk->setEnabled(!prise && !ui->T_0->text().trimmed().isEmpty() && InitialesAcceptables());
     if (prise)
-        PriseSignale(TableUtilisateurs.at(prise).Nom);
+        PriseSignale(UtilisateursTable().at(prise).Nom);
 }
 
 void F_Messagerie::PriseSignale(const QString &par)
@@ -326,12 +325,12 @@ void F_Messagerie::T_0_Change()
     if (!ui->bCréer->isHidden())
         return;
     const QString t = ui->T_0->text().trimmed().toUpper();
-    const int prise = InitialesPrises(TableUtilisateurs, t);
+    const int prise = InitialesPrises(UtilisateursTable(), t);
     ui->bCréer->hide();
     ui->bChercher->hide();
     ui->bOk->setEnabled(!prise && !t.isEmpty() && InitialesAcceptables());
     if (prise)
-        PriseSignale(TableUtilisateurs.at(prise).Nom);
+        PriseSignale(UtilisateursTable().at(prise).Nom);
 }
 
 void F_Messagerie::bCréer_Click()

@@ -161,7 +161,7 @@ void ListeMessages::MessagesCharges()
 {
     QListWidget *l = m_fenetre->lMessage();
     l->clear();
-    for (int i = 1; i < TableMessages.size(); ++i)
+    for (int i = 1; i < MessagesTable().size(); ++i)
         LigneAjoute(l, i);
     if (l->count() > 0)
         l->setCurrentRow(l->count() - 1);
@@ -177,7 +177,7 @@ void ListeMessages::MessagesPartis(const QVector<int> &nouveau, int partis)
 void ListeMessages::MessagesAjoutes(int premier)
 {
     QListWidget *l = m_fenetre->lMessage();
-    for (int i = premier; i < TableMessages.size(); ++i)
+    for (int i = premier; i < MessagesTable().size(); ++i)
         LigneAjoute(l, i);
     l->setCurrentRow(l->count() - 1);
     FenetreNormale(m_fenetre);

@@ -26,7 +26,7 @@
 
 using namespace Utilitaires;
 using Noyau::Automatisme;
-using Noyau::TableAutomatismes;
+using Noyau::AutomatismesTable;
 
 namespace {
 Noyau::FenetreUnique<F_Auto> g_auto;
@@ -80,17 +80,17 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
 
     // The suggestions in the order of their names, each knowing its row.
     QVector<int> rangees;
-    for (int i = 1; i < Noyau::TableSuggestions.size(); ++i)
+    for (int i = 1; i < Noyau::SuggestionsTable().size(); ++i)
         rangees << i;
     std::stable_sort(rangees.begin(), rangees.end(), [](int a, int b) {
-        return Noyau::TableSuggestions.at(a).Description.compare(Noyau::TableSuggestions.at(b).Description, Qt::CaseInsensitive) <
+        return Noyau::SuggestionsTable().at(a).Description.compare(Noyau::SuggestionsTable().at(b).Description, Qt::CaseInsensitive) <
                0;
     });
     {
         // Filling the list is no choice of the user's.
         const QSignalBlocker bloque(ui->cProg);
         for (int i : rangees)
-            ui->cProg->addItem(Noyau::TableSuggestions.at(i).Description, i);
+            ui->cProg->addItem(Noyau::SuggestionsTable().at(i).Description, i);
         ui->cProg->setCurrentIndex(-1);
         ui->cProg->setEditText(QString());
     }
@@ -189,7 +189,7 @@ void F_Auto::AidesAttache()
 
 void F_Auto::ListeRemplit()
 {
-    for (int i = 1; i < TableAutomatismes.size(); ++i)
+    for (int i = 1; i < AutomatismesTable().size(); ++i)
         ui->lAutom->addItem(Ligne(i));
 }
 
@@ -307,7 +307,7 @@ void F_Auto::Saisie(bool Vrai)
     ui->fSelect->hide();
     const QList<QListWidgetItem *> choisies = ui->lAutom->selectedItems();
     const int rangee = choisies.isEmpty() ? 0 : choisies.constFirst()->data(Qt::UserRole).toInt();
-    if (rangee < 1 || rangee >= TableAutomatismes.size()) {
+    if (rangee < 1 || rangee >= AutomatismesTable().size()) {
         const QDateTime maintenant = Plateforme::Maintenant();
         ui->cProg->setCurrentIndex(-1);
         ui->cProg->setEditText(QString());
@@ -319,7 +319,7 @@ void F_Auto::Saisie(bool Vrai)
         OptionChoisit(1);
         ui->tDélai->clear();
     } else {
-        const Automatisme a = TableAutomatismes.at(rangee);
+        const Automatisme a = AutomatismesTable().at(rangee);
         ui->cProg->setEditText(a.Programme);
         ui->tParam->setText(a.Parametres);
         FenetreMontre(a.Fenetre);
@@ -388,9 +388,9 @@ void F_Auto::cProg_Change()
 void F_Auto::cProg_Click(int index)
 {
     const int rangee = ui->cProg->itemData(index).toInt();
-    if (rangee < 1 || rangee >= Noyau::TableSuggestions.size())
+    if (rangee < 1 || rangee >= Noyau::SuggestionsTable().size())
         return;
-    const Noyau::Suggestion s = Noyau::TableSuggestions.at(rangee);
+    const Noyau::Suggestion s = Noyau::SuggestionsTable().at(rangee);
     const QDateTime maintenant = Plateforme::Maintenant();
     ui->cProg->setEditText(s.Programme);
     ui->tParam->setText(s.Parametres);
@@ -455,7 +455,7 @@ void F_Auto::Enregistre()
     if (!choisies.isEmpty())
         delete ui->lAutom->takeItem(ui->lAutom->row(choisies.constFirst()));
     // What the window does not show (the last run) stays as it was.
-    Automatisme a = rangee >= 1 && rangee < TableAutomatismes.size() ? TableAutomatismes.at(rangee) : Automatisme();
+    Automatisme a = rangee >= 1 && rangee < AutomatismesTable().size() ? AutomatismesTable().at(rangee) : Automatisme();
     a.Programme = ui->cProg->currentText();
     a.Parametres = ui->tParam->text();
     a.Fenetre = FenetreLue();

@@ -4,16 +4,22 @@
 #include "Envoi.h"
 #include "Horloge.h"
 #include "Messages.h"
+#include "Moteur.h"
 #include "Outils.h"
+#include "Rtf.h"
 #include "Session.h"
 #include "Texte.h"
+#include "Utilisateurs.h"
 #include "Veille.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <memory>
 
 using namespace Noyau;
@@ -145,6 +151,8 @@ private Q_SLOTS:
     void ecritureImpossible_data();
     void ecritureImpossible();
     void localImpossible();
+    void diffusion();
+    void diffusionRendezVous();
     void boitePleine();
     void uneSeuleListe();
     void destructions_data();
@@ -682,6 +690,91 @@ void TestEnvoi::localImpossible()
     QVERIFY2(t.startsWith(QStringLiteral("Je ne peux pas envoyer le message à AB !\r\n\r\n(")) && t.endsWith(QLatin1Char(')')),
              qPrintable(t));
     QCOMPARE(Tout(b), avant);
+    BANC_BOITES_VERIFIE(b);
+}
+
+// One call for the compose window's recipients: each one's outcome, in the order given, and only the
+// one whose inbox refused the message said to have failed.
+void TestEnvoi::diffusion()
+{
+    Banc b;
+    Operationnel(b);
+    UtilisateursCharge();
+    Session.Initiales = QStringLiteral("CD");
+    QCOMPARE(TableUtilisateurs.size(), 4); // AB, CD and EF in rows 1 to 3
+    // A file stands where AB's inbox should be: no one, root included, can write a message into it.
+    Banc::Ecrit(b.messagerie() + QStringLiteral("AB"), "pas un dossier");
+    QTextDocument texte;
+    texte.setPlainText(QStringLiteral("Bonjour"));
+
+    const QVector<Remise> remises = MessageDiffuse({3, 1, 2}, QStringLiteral("Budget"), texte, QString(), false);
+
+    QCOMPARE(remises.size(), 3);
+    QCOMPARE(remises.at(0).Destinataire, QStringLiteral("EF"));
+    QCOMPARE(remises.at(0).Etat, EtatRemise::Livree);
+    QVERIFY(!remises.at(0).Echec);
+    QCOMPARE(remises.at(1).Destinataire, QStringLiteral("AB"));
+    QCOMPARE(remises.at(1).Etat, EtatRemise::Gardee);
+    QVERIFY(remises.at(1).Echec);
+    const QString dit = remises.at(1).Echec->Texte();
+    QVERIFY2(dit.startsWith(QStringLiteral("Je ne peux pas envoyer le message à AB !\r\n\r\n(")), qPrintable(dit));
+    QVERIFY2(dit.endsWith(kGarde), qPrintable(dit));
+    QCOMPARE(remises.at(2).Destinataire, QStringLiteral("CD"));
+    QCOMPARE(remises.at(2).Etat, EtatRemise::Livree);
+    QVERIFY(!remises.at(2).Echec);
+    // The call only tells: the window says it.
+    QVERIFY(b.boites.vues.isEmpty());
+
+    // EF does not read rich text: the plain text, headed by the recipients line in the order given.
+    QCOMPARE(Banc::Lit(b.messagerie() + QStringLiteral("EF/ICD.000")),
+             Message(Noel(), QStringLiteral("Budget"), QStringLiteral("à EF, AB, CD :\r\nBonjour")));
+    // CD does: the same words, the recipients line underlined.
+    const QString riche = Plateforme::DecodeFichier(Banc::Lit(b.messagerie() + QStringLiteral("CD/ICD.000")));
+    QTextDocument lu;
+    Rtf::Lit(riche.mid(riche.indexOf(kCRLF) + 2), &lu);
+    QCOMPARE(lu.toPlainText(), QStringLiteral("à EF, AB, CD :\nBonjour"));
+    QTextCursor c(&lu);
+    c.setPosition(1);
+    QVERIFY(c.charFormat().fontUnderline());
+    c.setPosition(int(QStringLiteral("à EF, AB, CD :").size()));
+    QVERIFY(!c.charFormat().fontUnderline());
+    // AB's copy waits in the outbox for his inbox to come back.
+    QCOMPARE(Noms(b.programme() + QStringLiteral("Envoyer/AB/")), QStringList{"ICD.000"});
+    QCOMPARE(Dollars(b), QStringList());
+    BANC_BOITES_VERIFIE(b);
+}
+
+// The appointment being sent goes to the rich-text reader alone, the message is archived once, and
+// the appointment records its recipients and says so to the windows.
+void TestEnvoi::diffusionRendezVous()
+{
+    Banc b;
+    Operationnel(b);
+    UtilisateursCharge();
+    Session.Initiales = QStringLiteral("CD");
+    TableAgenda.resize(2);
+    TableAgenda[1].DateHeure = QDateTime(QDate(1999, 3, 5), QTime(14, 30));
+    TableAgenda[1].MotCle = QStringLiteral("Réunion");
+    TableAgenda[1].Detail = QStringLiteral("Salle 2");
+    RendezVousEnvoi = 1;
+    QSignalSpy change(&moteur(), &Moteur::RendezVousChange);
+    QTextDocument texte;
+    texte.setPlainText(QStringLiteral("Venez"));
+
+    const QVector<Remise> remises = MessageDiffuse({1, 3}, QStringLiteral("Réunion"), texte, QString(), true);
+
+    QCOMPARE(remises.size(), 2);
+    for (const Remise &r : remises) {
+        QCOMPARE(r.Etat, EtatRemise::Livree);
+        QVERIFY(!r.Echec);
+    }
+    QCOMPARE(Noms(b.messagerie() + QStringLiteral("AB/")), (QStringList{"Agenda.000", "ZCD.000"}));
+    QCOMPARE(Noms(b.messagerie() + QStringLiteral("EF/")), QStringList{"ICD.000"});
+    QCOMPARE(TableAgenda.at(1).Detail, QStringLiteral("Salle 2\r\n\r\nEnvoyé à AB, EF"));
+    QCOMPARE(RendezVousEnvoi, qint16(-1));
+    QCOMPARE(change.size(), 1);
+    QCOMPARE(change.first().first().toInt(), 1);
+    QCOMPARE(Noms(b.programme() + QStringLiteral("CD/Envoyés/")).size(), 1);
     BANC_BOITES_VERIFIE(b);
 }
 

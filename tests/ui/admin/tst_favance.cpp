@@ -498,7 +498,7 @@ private Q_SLOTS:
         fin.Actif = true;
         TableAutomatismes.append(fin);
         F_Avance *a = x.Ouvre();
-        FMain()->Chrono()->start();
+        Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->start();
         for (int r : reponses)
             x.b.boites.Repond(Reponse(r));
 
@@ -509,7 +509,7 @@ private Q_SLOTS:
 
         QCOMPARE(fin_, desinstalle ? 0 : 1);
         QCOMPARE(x.b.boites.vues.size(), reponses.size());
-        QCOMPARE(FMain()->Chrono()->isActive(), !desinstalle);
+        QCOMPARE(Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->isActive(), !desinstalle);
         QCOMPARE(QFileInfo::exists(x.b.programme() + QStringLiteral("alice.agd")), !desinstalle);
         QCOMPARE(QFileInfo::exists(x.b.programme() + QStringLiteral("AL/IJD.000")), !desinstalle);
         QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")).isEmpty(), desinstalle);

@@ -84,13 +84,13 @@ class TestFAgenda : public QObject
     F_Main *Fenetre()
     {
         F_Main *f = FMain();
-        f->Chrono()->stop();
+        Controle<QTimer>(f, QStringLiteral("Chrono"))->stop();
         f->show();
         return f;
     }
     F_Agenda *Ajoute(F_Main *f)
     {
-        Clique(f->bAgenda(0));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 0));
         F_Agenda *e = AgendaEditeurOuvert();
         if (!e)
             QTest::qFail("pas d'éditeur", __FILE__, __LINE__);
@@ -174,7 +174,7 @@ private slots:
     void ajouter()
     {
         F_Main *f = Fenetre();
-        Clique(f->aJ(CelluleDuJour(30)));
+        Clique(Controle<QLabel>(f, QStringLiteral("aJ"), CelluleDuJour(30)));
         F_Agenda *e = Ajoute(f);
         Tape(e->tClé(), QStringLiteral("Dentiste"));
         QVERIFY(e->bOk(0)->isEnabled());
@@ -191,13 +191,12 @@ private slots:
         QCOMPARE(r.DateHeure, QDateTime(QDate(1997, 12, 30), QTime(9, 5)));
         QCOMPARE(r.DelaiAlarme, qint16(-1));
         QCOMPARE(r.Repetition, QStringLiteral("-"));
-        QVERIFY(
-            AgendaLu().startsWith(QStringLiteral("<*<TAV>*>30.12.1997 09:05\t-1\t-\tDentiste\t00:00\t0\r\nCabinet Martin\r\n")));
-        QCOMPARE(ListeLignes(f->lAgenda()), QStringList{"09:05 Dentiste"});
-        QCOMPARE(ListeNombres(f->lAgenda()), QList<int>{1});
-        QCOMPARE(LigneChoisie(f->lAgenda()), 0);
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("Dentiste"));
-        QCOMPARE(f->tTexte()->Text(), QStringLiteral("Cabinet Martin"));
+        QVERIFY(AgendaLu().startsWith(QStringLiteral("<*<TAV>*>30.12.1997 09:05\t-1\t-\tDentiste\t00:00\t0\r\nCabinet Martin\r\n")));
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), QStringList{"09:05 Dentiste"});
+        QCOMPARE(ListeNombres(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), QList<int>{1});
+        QCOMPARE(LigneChoisie(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), 0);
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("Dentiste"));
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text(), QStringLiteral("Cabinet Martin"));
         QCOMPARE(RendezVousEnvoi, qint16(-1));
         // The editor remembers where it was.
         QVERIFY(!Utilitaires::ReglageLit(QStringLiteral("F_Agenda")).isEmpty());
@@ -282,8 +281,8 @@ private slots:
         r.AlarmeDonnee = -1;
         TableAgenda = {RendezVous(), r, Rdv(QDate(1997, 12, 29), QTime(0, 0), "S", "Marché")};
         F_Main *f = Fenetre();
-        QCOMPARE(ListeLignes(f->lAgenda()), QStringList{"09:05 Chorale (O)"});
-        Clique(f->bAgenda(1));
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), QStringList{"09:05 Chorale (O)"});
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 1));
         F_Agenda *e = AgendaEditeurOuvert();
         QVERIFY(e);
         QCOMPARE(e->tClé()->text(), QStringLiteral("Chorale"));
@@ -297,9 +296,9 @@ private slots:
         QVERIFY(e->eMsg()->text().isEmpty());
 
         // The day shown when "Enregistrer" is clicked decides: Monday the 29th, with the line chosen there.
-        Clique(f->aJ(CelluleDuJour(29)));
-        LigneClique(f->lAgenda(), 1);
-        QCOMPARE(f->lAgenda()->currentItem()->text(), QStringLiteral("09:05 Chorale (O)"));
+        Clique(Controle<QLabel>(f, QStringLiteral("aJ"), CelluleDuJour(29)));
+        LigneClique(Controle<QListWidget>(f, QStringLiteral("lAgenda")), 1);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->currentItem()->text(), QStringLiteral("09:05 Chorale (O)"));
         Tape(e->tHeure(), QStringLiteral("10h"));
         QCOMPARE(e->tHeure()->text(), QStringLiteral("10:"));
         Clique(e->bOk(0));
@@ -313,9 +312,10 @@ private slots:
         // Saved from the editor: its alarm can ring again.
         QCOMPARE(apres.AlarmeDonnee, qint16(0));
         // Its line replaced by one without the repeat mark, selected.
-        QCOMPARE(ListeLignes(f->lAgenda()), (QStringList{"      Marché (S)", "10:00 Chorale"}));
-        QCOMPARE(f->lAgenda()->currentItem()->data(Qt::UserRole).toInt(), 1);
-        QVERIFY(f->lAgenda()->currentItem()->isSelected());
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))),
+                 (QStringList{"      Marché (S)", "10:00 Chorale"}));
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->currentItem()->data(Qt::UserRole).toInt(), 1);
+        QVERIFY(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->currentItem()->isSelected());
         QVERIFY(AgendaLu().contains(QStringLiteral("29.12.1997 10:00\t20\tO\tChorale\t01:30\t1\r\nSalle 3\r\nTénors\r\n")));
     }
 
@@ -324,16 +324,17 @@ private slots:
     {
         TableAgenda = {RendezVous(), Rdv(kAujourdhui, QTime(9, 0), "-", "Premier")};
         F_Main *f = Fenetre();
-        QCOMPARE(LigneChoisie(f->lAgenda()), 0);
+        QCOMPARE(LigneChoisie(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), 0);
         F_Agenda *e = Ajoute(f);
-        QCOMPARE(LigneChoisie(f->lAgenda()), -1);
+        QCOMPARE(LigneChoisie(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), -1);
         QVERIFY(e->tClé()->text().isEmpty());
         Tape(e->tClé(), QStringLiteral("Second"));
         Clique(e->bOk(0));
         QCOMPARE(TableAgenda.size(), 3);
         QCOMPARE(TableAgenda.at(1).MotCle, QStringLiteral("Premier"));
-        QCOMPARE(ListeLignes(f->lAgenda()), (QStringList{"      Second", "09:00 Premier"}));
-        QCOMPARE(ListeNombres(f->lAgenda()), (QList<int>{2, 1}));
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))),
+                 (QStringList{"      Second", "09:00 Premier"}));
+        QCOMPARE(ListeNombres(Controle<QListWidget>(f, QStringLiteral("lAgenda"))), (QList<int>{2, 1}));
     }
 
     // "Renoncer" and Escape close without saving; the next opening starts afresh.
@@ -413,7 +414,7 @@ private slots:
         QCOMPARE(AgendaEditeurOuvert(), e);
         QCOMPARE(e->tClé()->text(), QStringLiteral("Dentiste"));
         QCOMPARE(TableAgenda.size(), 1);
-        QCOMPARE(f->lAgenda()->count(), 0);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->count(), 0);
     }
 
     // The whole text of the keyword, the time and the delay is selected when they get the focus.
@@ -422,7 +423,7 @@ private slots:
         F_Main *f = Fenetre();
         TableAgenda = {RendezVous(), Rdv(kAujourdhui, QTime(9, 5), "-", "Dentiste", 15)};
         f->AgendaAfficher(QDateTime(kAujourdhui, QTime())); // draws the day again, with its line
-        Clique(f->bAgenda(1));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 1));
         F_Agenda *e = AgendaEditeurOuvert();
         QVERIFY(QTest::qWaitForWindowExposed(e));
         for (QLineEdit *champ : {e->tClé(), e->tHeure(), e->tDélai()}) {
@@ -468,7 +469,7 @@ private slots:
         F_Main *f = Fenetre();
         F_Agenda *e = Ajoute(f);
         if (ligneChoisie)
-            LigneClique(f->lAgenda(), 0);
+            LigneClique(Controle<QListWidget>(f, QStringLiteral("lAgenda")), 0);
         QWidget *w = nom == QLatin1String("F_Agenda") ? e : e->findChild<QWidget *>(nom);
         QVERIFY2(w, qPrintable(nom));
         e->Help()->setText(QStringLiteral("avant"));
@@ -489,7 +490,7 @@ private slots:
         m_banc->MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=CD\tClaire Dumas\t-1\t")});
         UtilisateursCharge();
         F_Main *f = Fenetre();
-        Clique(f->aJ(CelluleDuJour(29)));
+        Clique(Controle<QLabel>(f, QStringLiteral("aJ"), CelluleDuJour(29)));
         F_Agenda *e = Ajoute(f);
         Tape(e->tClé(), QStringLiteral("Réunion"));
         Tape(e->tHeure(), QStringLiteral("9h05"));
@@ -501,10 +502,11 @@ private slots:
 
         F_Envoyer *m = EnvoyerOuvert();
         QVERIFY(m && m->isVisible());
-        QCOMPARE(m->tObjet()->text(), QStringLiteral("Réunion"));
+        QCOMPARE(Controle<QLineEdit>(m, QStringLiteral("tObjet"))->text(), QStringLiteral("Réunion"));
         const QString titre = QStringLiteral("A agender svp : Lundi 29 décembre 1997 à 9:05");
-        QCOMPARE(m->tTexte()->Text(), titre + QStringLiteral("\r\n\r\nRéunion\r\nSalle B\r\nApporter les chiffres\r\n\r\n") + kLogon);
-        QTextDocument *d = m->tTexte()->document();
+        QCOMPARE(Controle<BoiteRiche>(m, QStringLiteral("tTexte"))->Text(),
+                 titre + QStringLiteral("\r\n\r\nRéunion\r\nSalle B\r\nApporter les chiffres\r\n\r\n") + kLogon);
+        QTextDocument *d = Controle<BoiteRiche>(m, QStringLiteral("tTexte"))->document();
         const QTextCharFormat entete = FormatEn(d, 3);
         QVERIFY(entete.fontUnderline() && entete.fontWeight() == QFont::Bold);
         QVERIFY(FormatEn(d, int(titre.size()) - 1).fontUnderline());
@@ -536,16 +538,17 @@ private slots:
         TableAgenda = {RendezVous(), Rdv(QDate(1997, 12, 1), QTime(8, 0), "J", "Café"),
                        Rdv(kAujourdhui, heure, "-", "Réveillon", -1, "Chez Jean")};
         F_Main *f = Fenetre();
-        const int ligne = ListeNombres(f->lAgenda()).indexOf(2);
-        LigneClique(f->lAgenda(), ligne);
-        Clique(f->bAgenda(2));
+        const int ligne = ListeNombres(Controle<QListWidget>(f, QStringLiteral("lAgenda"))).indexOf(2);
+        LigneClique(Controle<QListWidget>(f, QStringLiteral("lAgenda")), ligne);
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 2));
         QCOMPARE(RendezVousEnvoi, qint16(2));
         F_Envoyer *m = EnvoyerOuvert();
         QVERIFY(m);
-        QCOMPARE(m->tObjet()->text(), objet);
-        QCOMPARE(m->tTexte()->Text(), titre + QStringLiteral("\r\n\r\nRéveillon\r\nChez Jean\r\n\r\nAlice Martin"));
+        QCOMPARE(Controle<QLineEdit>(m, QStringLiteral("tObjet"))->text(), objet);
+        QCOMPARE(Controle<BoiteRiche>(m, QStringLiteral("tTexte"))->Text(),
+                 titre + QStringLiteral("\r\n\r\nRéveillon\r\nChez Jean\r\n\r\nAlice Martin"));
         // Renoncer: nothing is sent and the appointment stays as it was.
-        Clique(m->bRenoncer());
+        Clique(Controle<QPushButton>(m, QStringLiteral("bRenoncer")));
         QCOMPARE(RendezVousEnvoi, qint16(-1));
         QCOMPARE(TableAgenda.at(2).Detail, QStringLiteral("Chez Jean"));
     }
@@ -555,14 +558,14 @@ private slots:
     {
         TableAgenda = {RendezVous(), Rdv(kAujourdhui, QTime(9, 5), "-", "Réveillon")};
         F_Main *f = Fenetre();
-        LigneClique(f->lAgenda(), 0);
-        Clique(f->bAgenda(2));
+        LigneClique(Controle<QListWidget>(f, QStringLiteral("lAgenda")), 0);
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 2));
         QCOMPARE(RendezVousEnvoi, qint16(1));
         F_Agenda *e = Ajoute(f);
         Tape(e->tClé(), QStringLiteral("Autre"));
         Clique(e->bOk(0));
         QCOMPARE(RendezVousEnvoi, qint16(1));
-        Clique(EnvoyerOuvert()->bRenoncer());
+        Clique(Controle<QPushButton>(EnvoyerOuvert(), QStringLiteral("bRenoncer")));
         e = Ajoute(f);
         Tape(e->tClé(), QStringLiteral("Encore"));
         Clique(e->bOk(0));
@@ -577,7 +580,7 @@ private slots:
         UtilisateursCharge();
         EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
         F_Main *f = Fenetre();
-        Clique(f->aJ(CelluleDuJour(29)));
+        Clique(Controle<QLabel>(f, QStringLiteral("aJ"), CelluleDuJour(29)));
         F_Agenda *e = Ajoute(f);
         Tape(e->tClé(), QStringLiteral("Réunion"));
         Tape(e->tHeure(), QStringLiteral("9h05"));
@@ -586,18 +589,18 @@ private slots:
         Clique(e->bOk(1));
         F_Envoyer *m = EnvoyerOuvert();
         QVERIFY(m);
-        QListWidget *dest = m->lDest();
+        QListWidget *dest = Controle<QListWidget>(m, QStringLiteral("lDest"));
         for (int i = 0; i < dest->count(); ++i)
             if (dest->item(i)->text().startsWith(QStringLiteral("CD ")))
                 LigneClique(dest, i);
-        QVERIFY(m->bEnvoi()->isEnabled());
-        Clique(m->bEnvoi());
+        QVERIFY(Controle<QPushButton>(m, QStringLiteral("bEnvoi"))->isEnabled());
+        Clique(Controle<QPushButton>(m, QStringLiteral("bEnvoi")));
         QVERIFY(!EnvoyerOuvert());
         const QString boite = m_banc->messagerie() + QStringLiteral("CD/");
         QVERIFY(QFile::exists(boite + QStringLiteral("ZAL.000")));
         QCOMPARE(TableAgenda.at(1).Detail, QStringLiteral("Salle B\r\n\r\nEnvoyé à CD"));
         // The day list shows the note at once.
-        QCOMPARE(f->tTexte()->Text(), QStringLiteral("Salle B\r\n\r\nEnvoyé à CD"));
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text(), QStringLiteral("Salle B\r\n\r\nEnvoyé à CD"));
         FMainDecharge();
 
         // On Claire's machine: her inbox, her agenda.
@@ -612,10 +615,10 @@ private slots:
         UtilisateursCharge();
         f = Fenetre();
         MessagesCharge();
-        QCOMPARE(f->lMessage()->count(), 1);
-        f->lMessage()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        QCOMPARE(f->bMessage(2)->text(), QStringLiteral("AGENDER"));
-        Clique(f->bMessage(2));
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 1);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->text(), QStringLiteral("AGENDER"));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bMessage"), 2));
         QCOMPARE(TableAgenda.size(), 2);
         const RendezVous &r = TableAgenda.at(1);
         QCOMPARE(r.DateHeure, QDateTime(QDate(1997, 12, 29), QTime(9, 5)));
@@ -624,7 +627,7 @@ private slots:
         QVERIFY(r.Detail.startsWith(QStringLiteral("Salle B")));
         QVERIFY(Plateforme::DecodeFichier(Banc::Lit(m_banc->programme() + QStringLiteral("claire.agd")))
                     .contains(QStringLiteral("29.12.1997 09:05\t0\tS\tRéunion")));
-        QCOMPARE(f->lMessage()->count(), 0);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 0);
     }
 };
 

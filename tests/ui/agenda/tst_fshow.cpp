@@ -39,7 +39,7 @@ QVector<F_Show *> Alarmes()
 void Tic()
 {
     ChronoTick();
-    FMain()->Chrono()->stop();
+    Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->stop();
 }
 }
 
@@ -69,7 +69,7 @@ private slots:
     void sonneAuPremierTic()
     {
         Banc::AgendaDemarre({C + "24.12.1997 09:00\t0\t-\tDentiste\t00:00\t0", "Cabinet Martin", "2e étage"});
-        FMain()->Chrono()->stop();
+        Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->stop();
         const int bips = Plateforme::BipsEntendus();
         Tic();
         const QVector<F_Show *> a = Alarmes();
@@ -109,7 +109,7 @@ private slots:
     {
         Banc::AgendaDemarre({C + "24.12.1997 09:00\t0\t-\tUn\t00:00\t0", "", C + "24.12.1997 14:15\t15\tJ\tDeux\t00:00\t0", "",
                              C + "24.12.1997 16:00\t15\t-\tPlus tard\t00:00\t0", "", C + "24.12.1997 10:00\t-1\t-\tMuet\t00:00\t0", ""});
-        FMain()->Chrono()->stop();
+        Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->stop();
         const int bips = Plateforme::BipsEntendus();
         Tic();
         const QVector<F_Show *> a = Alarmes();
@@ -137,7 +137,7 @@ private slots:
         Plateforme::MaintenantFixe(QDateTime(QDate(1997, 12, 24), QTime(13, 44, 50)));
         Banc::AgendaDemarre({C + "24.12.1997 14:00\t15\t-\tRéunion\t00:00\t0", ""});
         F_Main *f = FMain();
-        f->Chrono()->stop();
+        Controle<QTimer>(f, QStringLiteral("Chrono"))->stop();
         f->show();
         Tic();
         QVERIFY(Alarmes().isEmpty());
@@ -148,9 +148,9 @@ private slots:
         Tic();
         QCOMPARE(Alarmes().size(), 1);
         // Modifier, Enregistrer: the alarm can ring again.
-        QCOMPARE(f->lAgenda()->count(), 1);
-        f->lAgenda()->setCurrentRow(0);
-        f->bAgenda(1)->click();
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->count(), 1);
+        Controle<QListWidget>(f, QStringLiteral("lAgenda"))->setCurrentRow(0);
+        Controle<QPushButton>(f, QStringLiteral("bAgenda"), 1)->click();
         QVERIFY(AgendaEditeurOuvert());
         AgendaEditeurOuvert()->bOk(0)->click();
         QCOMPARE(TableAgenda.at(1).AlarmeDonnee, qint16(0));

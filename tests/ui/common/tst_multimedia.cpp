@@ -6,6 +6,7 @@
 #include "Automatismes.h"
 #include "Banc.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Horloge.h"
 #include "Modules.h"
 #include "Multimedia.h"
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QVERIFY2(Journal().isEmpty(), qPrintable(Journal().join('\n')));
         CompteurVeille = 5;
         f->Chrono_Timer();
-        f->Chrono()->stop();
+        Controle<QTimer>(f, QStringLiteral("Chrono"))->stop();
         QCOMPARE(son->Mode(), ControleMultimedia::ModeFerme);
     }
 

@@ -41,9 +41,9 @@ const QString C = QStringLiteral("<*<TAV>*>");
 // One tick of the main window's clock (24.12.1997 14:05), its timer left stopped.
 void Tic()
 {
-    FMain()->Chrono()->stop();
+    Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->stop();
     ChronoTick();
-    FMain()->Chrono()->stop();
+    Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->stop();
 }
 
 int AlarmesOuvertes()
@@ -118,7 +118,7 @@ private:
     std::unique_ptr<QWidget> m_ailleurs;
 
     QString boite() const { return b->messagerie() + QStringLiteral("AL/"); }
-    static QListWidget *liste() { return FMain()->lMessage(); }
+    static QListWidget *liste() { return Controle<QListWidget>(FMain(), QStringLiteral("lMessage")); }
 
     bool ServiceInscrit()
     {
@@ -307,7 +307,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("03.02 09:05 AB Budget"), QStringLiteral("04.02 10:00 CD Plus tard")}));
         QCOMPARE(LigneChoisie(liste()), 1);
         FMain()->showMinimized();
-        FMain()->tObjet()->clear();
+        Controle<QLineEdit>(FMain(), QStringLiteral("tObjet"))->clear();
         QSignalSpy choix(liste(), &QListWidget::currentRowChanged);
 
         // Another action, another program's notification, or a connection that is not the service:
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus(QStringLiteral("intrus"));
         // The line already chosen, while the area shows nothing: its message again.
         QVERIFY(Clique(*m_connexion, tard));
-        QTRY_COMPARE(FMain()->tObjet()->text(), QStringLiteral("Plus tard"));
+        QTRY_COMPARE(Controle<QLineEdit>(FMain(), QStringLiteral("tObjet"))->text(), QStringLiteral("Plus tard"));
         QCOMPARE(choix.size(), 0);
         QCOMPARE(LigneChoisie(liste()), 1);
         QTRY_VERIFY(FMain()->isVisible() && !FMain()->isMinimized());
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(Clique(*m_connexion, budget));
         QTRY_COMPARE(LigneChoisie(liste()), 0);
         QCOMPARE(choix.size(), 1);
-        QCOMPARE(FMain()->tObjet()->text(), QStringLiteral("Budget"));
+        QCOMPARE(Controle<QLineEdit>(FMain(), QStringLiteral("tObjet"))->text(), QStringLiteral("Budget"));
         QTRY_VERIFY(FMain()->isVisible() && !FMain()->isMinimized());
         QTRY_VERIFY(FMain()->isActiveWindow());
         QVERIFY(!FMain()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(Clique(*m_connexion, m_service.appels.at(3).id));
         QTRY_COMPARE(LigneChoisie(liste()), 2);
         QCOMPARE(choix.size(), 1);
-        QCOMPARE(FMain()->tObjet()->text(), QStringLiteral("Dernier"));
+        QCOMPARE(Controle<QLineEdit>(FMain(), QStringLiteral("tObjet"))->text(), QStringLiteral("Dernier"));
         BANC_BOITES_VERIFIE(*b);
     }
 
@@ -482,8 +482,8 @@ private Q_SLOTS:
         FMain()->showMinimized();
         Ailleurs();
         QVERIFY(Clique(*m_connexion, m_service.appels.first().id));
-        QTRY_COMPARE(FMain()->tObjet()->text(), QStringLiteral("Dentiste"));
-        QListWidget *jour = FMain()->lAgenda();
+        QTRY_COMPARE(Controle<QLineEdit>(FMain(), QStringLiteral("tObjet"))->text(), QStringLiteral("Dentiste"));
+        QListWidget *jour = Controle<QListWidget>(FMain(), QStringLiteral("lAgenda"));
         QCOMPARE(jour->currentItem()->data(Qt::UserRole).toInt(), 2);
         QVERIFY(jour->currentItem()->isSelected());
         QTRY_VERIFY(FMain()->isVisible() && !FMain()->isMinimized());

@@ -8,6 +8,7 @@
 #include "F_Auto.h"
 #include "F_Main.h"
 #include "F_Param.h"
+#include "Fenetres.h"
 #include "Multimedia.h"
 #include "Horloge.h"
 #include "Reglages.h"
@@ -93,7 +94,7 @@ class TestFMain : public QObject
     F_Main *Fenetre()
     {
         F_Main *f = Noyau::FMain();
-        f->Chrono()->stop(); // no poll in the middle of a test
+        Controle<QTimer>(f, QStringLiteral("Chrono"))->stop(); // no poll in the middle of a test
         f->show();
         return f;
     }
@@ -220,39 +221,44 @@ private slots:
         QCOMPARE(zone->size(), QSize(633, 425));
         QCOMPARE(f->height(), zone->geometry().bottom() + 1);
         for (QWidget *w : zone->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w == f->bEnvoyer() || w == f->bFin())
+            if (w == Controle<QPushButton>(f, QStringLiteral("bEnvoyer")) ||
+                w == Controle<QPushButton>(f, QStringLiteral("bFin")))
                 QVERIFY2(!zone->rect().intersects(w->geometry()), qPrintable(w->objectName()));
             else
                 QVERIFY2(zone->rect().contains(w->geometry()), qPrintable(w->objectName()));
         }
-        // Control arrays, in order.
+        // Control arrays, each element by its name.
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(f->bMessage(i)->objectName(), QStringLiteral("bMessage_%1").arg(i));
+            QVERIFY(Controle<QPushButton>(f, QStringLiteral("bMessage"), i));
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(f->bAgenda(i)->objectName(), QStringLiteral("bAgenda_%1").arg(i));
+            QVERIFY(Controle<QPushButton>(f, QStringLiteral("bAgenda"), i));
         for (int i = 0; i < 37; ++i)
-            QCOMPARE(f->aJ(i)->objectName(), QStringLiteral("aJ_%1").arg(i));
+            QVERIFY(Controle<QLabel>(f, QStringLiteral("aJ"), i));
         for (int i = 0; i < 12; ++i)
-            QCOMPARE(f->aM(i)->objectName(), QStringLiteral("aM_%1").arg(i));
-        QCOMPARE(f->aA(1)->objectName(), QStringLiteral("aA_1"));
-        QVERIFY(!f->bMessage(4) && !f->bAgenda(-1) && !f->aJ(37) && !f->aM(12) && !f->aA(2));
-        QCOMPARE(f->bPrécédent()->objectName(), QStringLiteral("bPrécédent"));
+            QVERIFY(Controle<QLabel>(f, QStringLiteral("aM"), i));
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("aA"), 1));
+        // No element beyond the arrays.
+        for (const char *nom : {"bMessage_4", "bAgenda_5", "aJ_37", "aM_12", "aA_2"})
+            QVERIFY2(!f->findChild<QWidget *>(QLatin1String(nom)), nom);
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bPrécédent")));
         // Boxes and lists.
-        QVERIFY(f->lAgenda()->isSortingEnabled());
-        QVERIFY(!f->lMessage()->isSortingEnabled());
-        QVERIFY(f->tObjet()->isReadOnly());
-        QVERIFY(f->Help()->alignment() & Qt::AlignHCenter);
-        QVERIFY(f->aJ(0)->alignment() & Qt::AlignHCenter);
-        QVERIFY(f->aJ(0)->frameShape() != QFrame::NoFrame && f->aM(11)->frameShape() != QFrame::NoFrame &&
-                f->aA(0)->frameShape() != QFrame::NoFrame);
+        QVERIFY(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->isSortingEnabled());
+        QVERIFY(!Controle<QListWidget>(f, QStringLiteral("lMessage"))->isSortingEnabled());
+        QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->isReadOnly());
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("Help"))->alignment() & Qt::AlignHCenter);
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("aJ"), 0)->alignment() & Qt::AlignHCenter);
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("aJ"), 0)->frameShape() != QFrame::NoFrame &&
+                Controle<QLabel>(f, QStringLiteral("aM"), 11)->frameShape() != QFrame::NoFrame &&
+                Controle<QLabel>(f, QStringLiteral("aA"), 0)->frameShape() != QFrame::NoFrame);
         // Enter opens the compose window from the start.
-        QCOMPARE(f->focusWidget(), f->lMessage());
+        QCOMPARE(f->focusWidget(), Controle<QListWidget>(f, QStringLiteral("lMessage")));
     }
 
     void polices()
     {
         F_Main *f = Fenetre();
-        for (QListWidget *l : {f->lMessage(), f->lAgenda()}) {
+        for (QListWidget *l :
+             {Controle<QListWidget>(f, QStringLiteral("lMessage")), Controle<QListWidget>(f, QStringLiteral("lAgenda"))}) {
             QVERIFY2(QFontInfo(l->font()).fixedPitch(), qPrintable(QFontInfo(l->font()).family()));
             QCOMPARE(l->font().pointSizeF(), 8.25);
         }
@@ -261,11 +267,13 @@ private slots:
             QVERIFY(p.bold());
             QCOMPARE(p.pointSizeF(), 9.75);
         }
-        QCOMPARE(f->bPrécédent()->font().pointSizeF(), 9.75);
-        QCOMPARE(f->bSuivant()->font().pointSizeF(), 9.75);
-        QVERIFY(f->aA(0)->font().bold() && f->aA(1)->font().bold());
-        QVERIFY(!f->aM(0)->font().bold() && !f->aJ(0)->font().bold());
-        QCOMPARE(f->bMessage(0)->font().pointSizeF(), 8.25);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bPrécédent"))->font().pointSizeF(), 9.75);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bSuivant"))->font().pointSizeF(), 9.75);
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("aA"), 0)->font().bold() &&
+                Controle<QLabel>(f, QStringLiteral("aA"), 1)->font().bold());
+        QVERIFY(!Controle<QLabel>(f, QStringLiteral("aM"), 0)->font().bold() &&
+                !Controle<QLabel>(f, QStringLiteral("aJ"), 0)->font().bold());
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 0)->font().pointSizeF(), 8.25);
     }
 
     void menus()
@@ -328,11 +336,11 @@ private slots:
         Utilitaires::ReglageEcrit(QStringLiteral("F_Main"), QStringLiteral("1500\t3000"));
         F_Main *f = Noyau::FMain();
         QCOMPARE(f->pos(), QPoint(100, 200));
-        QVERIFY(f->Help()->text().isEmpty());
-        QVERIFY(f->Chrono()->isActive());
-        QCOMPARE(f->Chrono()->interval(), 10000);
-        QCOMPARE(f->Chrono()->objectName(), QStringLiteral("Chrono"));
-        QVERIFY(f->Chrono()->isSingleShot() == false);
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("Help"))->text().isEmpty());
+        QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono"))->isActive());
+        QCOMPARE(Controle<QTimer>(f, QStringLiteral("Chrono"))->interval(), 10000);
+        QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono")));
+        QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono"))->isSingleShot() == false);
         // One window, whoever asks for it.
         QCOMPARE(Noyau::FMain(), f);
         // The player is made when first used, not at start.
@@ -358,10 +366,10 @@ private slots:
     {
         F_Main *f = Noyau::FMain();
         Noyau::CompteurVeille = 5;
-        QTimerEvent tic(f->Chrono()->timerId());
-        QCoreApplication::sendEvent(f->Chrono(), &tic);
+        QTimerEvent tic(Controle<QTimer>(f, QStringLiteral("Chrono"))->timerId());
+        QCoreApplication::sendEvent(Controle<QTimer>(f, QStringLiteral("Chrono")), &tic);
         QCOMPARE(Noyau::CompteurVeille, 4);
-        QVERIFY(f->Chrono()->isActive());
+        QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono"))->isActive());
     }
 
     void archiverAuChargement_data()
@@ -381,12 +389,13 @@ private slots:
         if (!reglage.isNull())
             Utilitaires::ReglageEcrit(QStringLiteral("ArchiverReçus"), reglage);
         F_Main *f = Fenetre();
-        QCOMPARE(f->cArchiver()->isChecked(), coche);
-        QCOMPARE(f->bMessage(3)->text(), legende);
+        QCOMPARE(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked(), coche);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 3)->text(), legende);
         // The user's click goes through the same handler.
-        QTest::mouseClick(f->cArchiver(), Qt::LeftButton);
-        QCOMPARE(f->cArchiver()->isChecked(), !coche);
-        QCOMPARE(f->bMessage(3)->text(), coche ? QStringLiteral("Effacer     ") : QStringLiteral("Archiver     "));
+        QTest::mouseClick(Controle<QCheckBox>(f, QStringLiteral("cArchiver")), Qt::LeftButton);
+        QCOMPARE(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked(), !coche);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 3)->text(),
+                 coche ? QStringLiteral("Effacer     ") : QStringLiteral("Archiver     "));
         QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), coche ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
@@ -394,25 +403,25 @@ private slots:
     void clicDeLaListe()
     {
         F_Main *f = Fenetre();
-        QListWidget *l = f->lMessage();
+        QListWidget *l = Controle<QListWidget>(f, QStringLiteral("lMessage"));
         for (const char *t : {"", "  -- Messagerie absente --"}) {
             auto *item = new QListWidgetItem(QString::fromLatin1(t), l);
             item->setData(Qt::UserRole, 0);
         }
-        f->tObjet()->setText(QStringLiteral("reste"));
+        Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setText(QStringLiteral("reste"));
         l->setCurrentRow(1);
-        QVERIFY(f->tObjet()->text().isEmpty());
+        QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text().isEmpty());
 
-        f->tObjet()->setText(QStringLiteral("reste"));
+        Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setText(QStringLiteral("reste"));
         const QPoint centre = l->visualItemRect(l->item(1)).center();
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         QCOMPARE(l->currentRow(), 1);
-        QVERIFY(f->tObjet()->text().isEmpty());
+        QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text().isEmpty());
 
-        f->tObjet()->setText(QStringLiteral("reste"));
+        Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setText(QStringLiteral("reste"));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(0)).center());
         QCOMPARE(l->currentRow(), 0);
-        QVERIFY(f->tObjet()->text().isEmpty());
+        QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text().isEmpty());
     }
 
     void aides_data()
@@ -475,10 +484,10 @@ private slots:
         QFETCH(bool, clic);
         QFETCH(QString, attendu);
         F_Main *f = Fenetre();
-        f->cArchiver()->setChecked(coche);
+        Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->setChecked(coche);
         if (!legende2.isNull())
-            f->bMessage(2)->setText(legende2);
-        f->Help()->clear();
+            Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->setText(legende2);
+        Controle<QLabel>(f, QStringLiteral("Help"))->clear();
         QWidget *w = f->findChild<QWidget *>(nom);
         QVERIFY(w);
         if (clic) {
@@ -488,16 +497,16 @@ private slots:
             QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)));
             QApplication::sendEvent(w, &entree);
         }
-        QCOMPARE(f->Help()->text(), attendu);
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), attendu);
 
         // The bare window empties the line.
-        f->Help()->setText(QStringLiteral("texte"));
+        Controle<QLabel>(f, QStringLiteral("Help"))->setText(QStringLiteral("texte"));
         const QPoint nu(3, 200);
         QVERIFY(!f->centralWidget()->childAt(nu));
         QMouseEvent survol(QEvent::MouseMove, QPointF(nu), f->centralWidget()->mapToGlobal(QPointF(nu)), Qt::NoButton,
                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(f->centralWidget(), &survol);
-        QVERIFY(f->Help()->text().isEmpty());
+        QVERIFY(Controle<QLabel>(f, QStringLiteral("Help"))->text().isEmpty());
     }
 
     // Enter presses the default button, or the button that has the focus.
@@ -642,15 +651,11 @@ private slots:
         case Close:
             QVERIFY(!f->close());
             break;
-        case Echap:
-            QTest::keyClick(f->lMessage(), Qt::Key_Escape);
-            break;
+        case Echap: QTest::keyClick(Controle<QListWidget>(f, QStringLiteral("lMessage")), Qt::Key_Escape); break;
         case Reduire:
             f->findChild<QAction *>(QStringLiteral("mF_3"))->trigger();
             break;
-        case Terminer:
-            f->bFin()->click();
-            break;
+        case Terminer: Controle<QPushButton>(f, QStringLiteral("bFin"))->click(); break;
         }
         QCoreApplication::processEvents();
         QVERIFY(garde);

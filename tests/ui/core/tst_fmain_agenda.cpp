@@ -41,14 +41,14 @@ void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().cen
 bool Cyan(const QLabel *l) { return l->autoFillBackground() && l->palette().color(QPalette::Window) == QColor(Qt::cyan); }
 
 // The cell that shows the day `jour` of the month shown.
-QLabel *Cellule(F_Main *f, int jour) { return f->aJ(CelluleDuJour(jour)); }
+QLabel *Cellule(F_Main *f, int jour) { return Controle<QLabel>(f, QStringLiteral("aJ"), CelluleDuJour(jour)); }
 
 // Which agenda buttons are enabled, "Ajouter" to "Déplacer", as 0 and 1.
 QString Boutons(F_Main *f)
 {
     QString r;
     for (int i = 0; i < 5; ++i)
-        r += f->bAgenda(i)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        r += Controle<QPushButton>(f, QStringLiteral("bAgenda"), i)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return r;
 }
 }
@@ -61,7 +61,7 @@ class TestFMainAgenda : public QObject
     F_Main *Fenetre()
     {
         F_Main *f = FMain();
-        f->Chrono()->stop(); // no tick in the middle of a test
+        Controle<QTimer>(f, QStringLiteral("Chrono"))->stop(); // no tick in the middle of a test
         f->show();
         return f;
     }
@@ -85,12 +85,13 @@ private slots:
         F_Main *f = Fenetre();
         QCOMPARE(CurseurCalendrier.DateAffichee, kAujourdhui);
         QCOMPARE(DateAffichee(), kAujourdhui);
-        QCOMPARE(f->aA(0)->text(), QStringLiteral("1997"));
-        QCOMPARE(f->aA(1)->text(), QStringLiteral("1998"));
-        QVERIFY(Cyan(f->aA(0)) && !Cyan(f->aA(1)));
-        QVERIFY(Cyan(f->aM(11)) && f->aM(11)->isVisible());
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("aA"), 0)->text(), QStringLiteral("1997"));
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("aA"), 1)->text(), QStringLiteral("1998"));
+        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aA"), 0)) && !Cyan(Controle<QLabel>(f, QStringLiteral("aA"), 1)));
+        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 11)) &&
+                Controle<QLabel>(f, QStringLiteral("aM"), 11)->isVisible());
         for (int m = 0; m < 11; ++m)
-            QVERIFY2(!f->aM(m)->isVisible(), qPrintable(QString::number(m)));
+            QVERIFY2(!Controle<QLabel>(f, QStringLiteral("aM"), m)->isVisible(), qPrintable(QString::number(m)));
         QLabel *jour = Cellule(f, 24);
         QCOMPARE(jour->text(), QStringLiteral("24"));
         QVERIFY(Cyan(jour) && jour->font().bold());
@@ -100,7 +101,7 @@ private slots:
             if (d > 24)
                 QVERIFY(!Cyan(c) && !c->font().bold());
         }
-        QVERIFY(!f->bAujourdHui()->isVisible());
+        QVERIFY(!Controle<QPushButton>(f, QStringLiteral("bAujourdHui"))->isVisible());
         QCOMPARE(Boutons(f), QStringLiteral("10000"));
     }
 
@@ -108,20 +109,20 @@ private slots:
     void clics()
     {
         F_Main *f = Fenetre();
-        Clique(f->aA(1));
-        QVERIFY(Cyan(f->aA(1)) && !Cyan(f->aA(0)));
+        Clique(Controle<QLabel>(f, QStringLiteral("aA"), 1));
+        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aA"), 1)) && !Cyan(Controle<QLabel>(f, QStringLiteral("aA"), 0)));
         for (int m = 0; m < 12; ++m)
-            QVERIFY(f->aM(m)->isVisible());
+            QVERIFY(Controle<QLabel>(f, QStringLiteral("aM"), m)->isVisible());
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1998, 12, 24));
-        QVERIFY(f->bAujourdHui()->isVisible());
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bAujourdHui"))->isVisible());
 
         // February 1998 begins on a Sunday; the 24th is kept, then the 28th chosen.
-        Clique(f->aM(1));
-        QVERIFY(Cyan(f->aM(1)) && !Cyan(f->aM(11)));
+        Clique(Controle<QLabel>(f, QStringLiteral("aM"), 1));
+        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 1)) && !Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 11)));
         QCOMPARE(CurseurCalendrier.Decalage, qint16(6));
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1998, 2, 24));
         for (int k = 0; k < kCellules; ++k)
-            QCOMPARE(f->aJ(k)->isVisible(), k >= 6 && k < 34);
+            QCOMPARE(Controle<QLabel>(f, QStringLiteral("aJ"), k)->isVisible(), k >= 6 && k < 34);
         Clique(Cellule(f, 28));
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1998, 2, 28));
         QCOMPARE(DateAffichee(), QDate(1998, 2, 28));
@@ -129,12 +130,12 @@ private slots:
         QVERIFY(!Cyan(Cellule(f, 24)) && !Cellule(f, 24)->font().bold());
 
         // Back to this year: December, the day moved out of the past.
-        Clique(f->aA(0));
+        Clique(Controle<QLabel>(f, QStringLiteral("aA"), 0));
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1997, 12, 28));
-        QVERIFY(Cyan(f->aM(11)) && !Cyan(f->aM(1)));
-        Clique(f->bAujourdHui());
+        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 11)) && !Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 1)));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAujourdHui")));
         QCOMPARE(CurseurCalendrier.DateAffichee, kAujourdhui);
-        QVERIFY(!f->bAujourdHui()->isVisible());
+        QVERIFY(!Controle<QPushButton>(f, QStringLiteral("bAujourdHui"))->isVisible());
         // A past day's cell is hidden and cannot be chosen by the program either.
         f->aJ_Click(CelluleDuJour(20));
         QCOMPARE(CurseurCalendrier.DateAffichee, kAujourdhui);
@@ -151,17 +152,17 @@ private slots:
                        Rdv(kAujourdhui, QTime(0, 0), "-", "Réveillon", "Chez Jean"),
                        Rdv(QDate(1997, 12, 17), QTime(15, 0), "C", "Rappel")};
         F_Main *f = Fenetre();
-        QListWidget *l = f->lAgenda();
+        QListWidget *l = Controle<QListWidget>(f, QStringLiteral("lAgenda"));
         QCOMPARE(ListeLignes(l), (QStringList{"      Réveillon", "09:05 Dentiste", "15:00 Rappel (C)", "18:00 Chorale (S)"}));
         QCOMPARE(ListeNombres(l), (QList<int>{4, 1, 5, 2}));
         QCOMPARE(LigneChoisie(l), 0);
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("Réveillon"));
-        QCOMPARE(f->tTexte()->Text(), QStringLiteral("Chez Jean"));
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("Réveillon"));
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text(), QStringLiteral("Chez Jean"));
         QCOMPARE(Boutons(f), QStringLiteral("11111"));
 
         LigneClique(l, 1);
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("Dentiste"));
-        QCOMPARE(f->tTexte()->Text(), QStringLiteral("Cabinet Martin\r\n2e étage"));
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("Dentiste"));
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text(), QStringLiteral("Cabinet Martin\r\n2e étage"));
         // A repeating appointment, or one kept until deleted, cannot be moved.
         LigneClique(l, 3);
         QCOMPARE(Boutons(f), QStringLiteral("11110"));
@@ -174,8 +175,8 @@ private slots:
         // A day without appointment: an empty list, the display emptied.
         Clique(Cellule(f, 26));
         QCOMPARE(l->count(), 0);
-        QVERIFY(f->tObjet()->text().isEmpty());
-        QVERIFY(f->tTexte()->Text().isEmpty());
+        QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text().isEmpty());
+        QVERIFY(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text().isEmpty());
         QCOMPARE(Boutons(f), QStringLiteral("10000"));
         // The weekly one shows on the Wednesdays before its own day as after it.
         Clique(Cellule(f, 31));
@@ -199,29 +200,29 @@ private slots:
                        Rdv(QDate(1997, 12, 10), QTime(8, 0), "J", "Café")};
         F_Main *f = Fenetre();
         const int bips = Plateforme::BipsEntendus();
-        Clique(f->bSuivant());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bSuivant")));
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1997, 12, 30));
-        QVERIFY(ListeLignes(f->lAgenda()).contains(QStringLiteral("09:00 Fin d'année")));
+        QVERIFY(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lAgenda"))).contains(QStringLiteral("09:00 Fin d'année")));
         // From December of this year to January of the next, with the next year's label chosen.
-        Clique(f->bSuivant());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bSuivant")));
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1998, 1, 7));
-        QVERIFY(Cyan(f->aA(1)) && Cyan(f->aM(0)));
+        QVERIFY(Cyan(Controle<QLabel>(f, QStringLiteral("aA"), 1)) && Cyan(Controle<QLabel>(f, QStringLiteral("aM"), 0)));
         QCOMPARE(Plateforme::BipsEntendus(), bips);
         // The last day that has an appointment: a beep, and nothing changes.
-        Clique(f->bSuivant());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bSuivant")));
         QCOMPARE(Plateforme::BipsEntendus(), bips + 1);
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1998, 1, 7));
 
-        Clique(f->bPrécédent());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bPrécédent")));
         QCOMPARE(CurseurCalendrier.DateAffichee, QDate(1997, 12, 30));
-        Clique(f->bPrécédent());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bPrécédent")));
         QCOMPARE(CurseurCalendrier.DateAffichee, kAujourdhui);
         // Before today: the past cannot be shown, today is.
-        Clique(f->bPrécédent());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bPrécédent")));
         QCOMPARE(CurseurCalendrier.DateAffichee, kAujourdhui);
         QCOMPARE(Plateforme::BipsEntendus(), bips + 1);
         TableAgenda.remove(4);
-        Clique(f->bPrécédent());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bPrécédent")));
         QCOMPARE(Plateforme::BipsEntendus(), bips + 2);
     }
 
@@ -232,9 +233,9 @@ private slots:
         TableAgenda = {RendezVous(), Rdv(kAujourdhui, QTime(8, 0), "-", "A"), Rdv(kAujourdhui, QTime(9, 0), "-", "B"),
                        Rdv(QDate(1998, 1, 2), QTime(9, 0), "-", "Ailleurs"), Rdv(kAujourdhui, QTime(10, 0), "-", "C")};
         F_Main *f = Fenetre();
-        QListWidget *l = f->lAgenda();
+        QListWidget *l = Controle<QListWidget>(f, QStringLiteral("lAgenda"));
         LigneClique(l, 1);
-        Clique(f->bAgenda(3));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 3));
         QVERIFY(m_banc->boites.vues.isEmpty());
         QCOMPARE(ListeLignes(l), (QStringList{"08:00 A", "10:00 C"}));
         QCOMPARE(ListeNombres(l), (QList<int>{1, 3}));
@@ -242,22 +243,22 @@ private slots:
         QCOMPARE(TableAgenda.at(3).MotCle, QStringLiteral("C"));
         QVERIFY(!AgendaLu().contains(QStringLiteral("\tB\t")));
         QCOMPARE(LigneChoisie(l), 1);
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("C"));
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("C"));
         QCOMPARE(Boutons(f), QStringLiteral("10000"));
         // A click on the line that is selected already acts on it.
         LigneClique(l, 1);
         QCOMPARE(Boutons(f), QStringLiteral("11111"));
 
         // The last line: the new last line is selected.
-        Clique(f->bAgenda(3));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 3));
         QCOMPARE(ListeLignes(l), QStringList{"08:00 A"});
         QCOMPARE(LigneChoisie(l), 0);
         LigneClique(l, 0);
-        Clique(f->bAgenda(3));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 3));
         // The only appointment of the day: an empty list, "Ajouter" alone.
         QCOMPARE(l->count(), 0);
         QCOMPARE(Boutons(f), QStringLiteral("10000"));
-        QVERIFY(f->tObjet()->text().isEmpty());
+        QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text().isEmpty());
         QCOMPARE(TableAgenda.size(), 2);
         QCOMPARE(TableAgenda.at(1).MotCle, QStringLiteral("Ailleurs"));
     }
@@ -268,13 +269,13 @@ private slots:
         TableAgenda = {RendezVous(), Rdv(kAujourdhui, QTime(8, 0), "-", "A"), Rdv(kAujourdhui, QTime(9, 0), "-", "B"),
                        Rdv(kAujourdhui, QTime(10, 0), "-", "C")};
         F_Main *f = Fenetre();
-        QListWidget *l = f->lAgenda();
-        QPushButton *deplacer = f->bAgenda(4);
+        QListWidget *l = Controle<QListWidget>(f, QStringLiteral("lAgenda"));
+        QPushButton *deplacer = Controle<QPushButton>(f, QStringLiteral("bAgenda"), 4);
         LigneClique(l, 2);
         Clique(deplacer);
         QCOMPARE(deplacer->text(), QStringLiteral("Placer ici"));
         LigneClique(l, 0);
-        Clique(f->bAgenda(3));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 3));
         // C is now the second appointment: the move names it still.
         QCOMPARE(deplacer->text(), QStringLiteral("Placer ici"));
         QCOMPARE(Boutons(f), QStringLiteral("10001"));
@@ -289,7 +290,7 @@ private slots:
         LigneClique(l, 0);
         Clique(deplacer);
         QCOMPARE(deplacer->text(), QStringLiteral("Placer ici"));
-        Clique(f->bAgenda(3));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 3));
         QCOMPARE(deplacer->text(), QStringLiteral("Déplacer"));
         QCOMPARE(Boutons(f), QStringLiteral("10000"));
         QCOMPARE(TableAgenda.size(), 2);
@@ -302,8 +303,8 @@ private slots:
         TableAgenda = {RendezVous(), Rdv(kAujourdhui, QTime(9, 30), "-", "Réunion"),
                        Rdv(QDate(1997, 12, 1), QTime(7, 0), "J", "Café")};
         F_Main *f = Fenetre();
-        QListWidget *l = f->lAgenda();
-        QPushButton *deplacer = f->bAgenda(4);
+        QListWidget *l = Controle<QListWidget>(f, QStringLiteral("lAgenda"));
+        QPushButton *deplacer = Controle<QPushButton>(f, QStringLiteral("bAgenda"), 4);
         QCOMPARE(ListeLignes(l), (QStringList{"07:00 Café (J)", "09:30 Réunion"}));
         LigneClique(l, 1);
         Clique(deplacer);
@@ -314,7 +315,7 @@ private slots:
         QCOMPARE(LigneChoisie(l), 0);
         QVERIFY(deplacer->isEnabled());
         // The editor opened and closed meanwhile does not end the move.
-        Clique(f->bAgenda(1));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 1));
         QVERIFY(AgendaEditeurOuvert());
         Clique(AgendaEditeurOuvert()->bAnn());
         QVERIFY(deplacer->isEnabled());
@@ -340,16 +341,16 @@ private slots:
     {
         TableAgenda = {RendezVous(), Rdv(kAujourdhui, QTime(9, 30), "-", "Réunion")};
         F_Main *f = Fenetre();
-        LigneClique(f->lAgenda(), 0);
-        Clique(f->bAgenda(4));
+        LigneClique(Controle<QListWidget>(f, QStringLiteral("lAgenda")), 0);
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 4));
         Clique(Cellule(f, 30));
         QVERIFY(QDir().mkpath(AgendaFichier()));
         m_banc->boites.Repond(Plateforme::Reponse::Ok);
-        Clique(f->bAgenda(4));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 4));
         BANC_ERREUR_VERIFIE(*m_banc, QStringLiteral("Je ne peux pas enregistrer l'agenda "));
         QCOMPARE(TableAgenda.at(1).DateHeure, QDateTime(kAujourdhui, QTime(9, 30)));
-        QCOMPARE(f->bAgenda(4)->text(), QStringLiteral("Placer ici"));
-        QCOMPARE(f->lAgenda()->count(), 0);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bAgenda"), 4)->text(), QStringLiteral("Placer ici"));
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lAgenda"))->count(), 0);
     }
 };
 

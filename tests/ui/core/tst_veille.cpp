@@ -67,13 +67,13 @@ class tst_Veille : public QObject
     void Retablit() { QVERIFY(QDir().rename(ailleurs(), b->messagerie())); }
 
     static F_Main *f() { return FMain(); }
-    static QListWidget *liste() { return FMain()->lMessage(); }
+    static QListWidget *liste() { return Controle<QListWidget>(FMain(), QStringLiteral("lMessage")); }
     static QColor Fond() { return liste()->palette().color(QPalette::Base); }
     static bool BoutonsActifs()
     {
         bool un = false;
         for (int i = 0; i < 4; ++i)
-            un = un || f()->bMessage(i)->isEnabled();
+            un = un || Controle<QPushButton>(f(), QStringLiteral("bMessage"), i)->isEnabled();
         return un;
     }
     // Two messages in the mailbox and their copies in the program folder.
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(liste()->item(0)->isSelected());
         QCOMPARE(Fond(), kGris);
         QVERIFY(liste()->isEnabled());
-        QVERIFY(!f()->cArchiver()->isEnabled());
+        QVERIFY(!Controle<QCheckBox>(f(), QStringLiteral("cArchiver"))->isEnabled());
         QCOMPARE(Plateforme::BipsEntendus(), bips);
         // The local copy is what is read now; it stays as it was.
         QCOMPARE(QDir(copie()).entryList(QDir::Files), (QStringList{"IAB.000", "ICD.000"}));
@@ -224,8 +224,8 @@ private Q_SLOTS:
         Coupe();
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Locale);
-        f()->tObjet()->setText(QStringLiteral("Panne de la messagerie"));
-        f()->tTexte()->setPlainText(QStringLiteral("La messagerie est en panne"));
+        Controle<QLineEdit>(f(), QStringLiteral("tObjet"))->setText(QStringLiteral("Panne de la messagerie"));
+        Controle<BoiteRiche>(f(), QStringLiteral("tTexte"))->setPlainText(QStringLiteral("La messagerie est en panne"));
         // Another user joined meanwhile.
         Retablit();
         Annuaire("U=AL\talice\t-1\t\r\nU=BO\tbob\t-1\t\r\n", 3600);
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(b->programme() + "Envoyer"));
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
         QCOMPARE(Fond(), QColor(Qt::white));
-        QVERIFY(f()->cArchiver()->isEnabled());
+        QVERIFY(Controle<QCheckBox>(f(), QStringLiteral("cArchiver"))->isEnabled());
         if (arrivees) {
             QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux", "03.01 08:00 GH arrivé",
                                             "04.01 08:00 AL programmé"}));
@@ -254,8 +254,8 @@ private Q_SLOTS:
             QCOMPARE(ListeNombres(liste()), (QList<int>{1, 2}));
             // The banner line on view went away with the banner.
             QVERIFY(liste()->selectedItems().isEmpty());
-            QCOMPARE(f()->tObjet()->text(), QString());
-            QCOMPARE(f()->tTexte()->toPlainText(), QString());
+            QCOMPARE(Controle<QLineEdit>(f(), QStringLiteral("tObjet"))->text(), QString());
+            QCOMPARE(Controle<BoiteRiche>(f(), QStringLiteral("tTexte"))->toPlainText(), QString());
         }
         BANC_BOITES_VERIFIE(*b);
     }
@@ -309,7 +309,7 @@ private Q_SLOTS:
     {
         Operationnelle();
         QCOMPARE(ListeLignes(liste()), (QStringList{"01.01 08:00 AB un", "02.01 08:00 CD deux"}));
-        QVERIFY(f()->cArchiver()->isEnabled());
+        QVERIFY(Controle<QCheckBox>(f(), QStringLiteral("cArchiver"))->isEnabled());
         Coupe();
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(ListeNombres(liste()), (QList<int>{-1, -1, -1, 1, 2}));
         QCOMPARE(liste()->currentRow(), 0);
         QCOMPARE(Fond(), kGris);
-        QVERIFY(!f()->cArchiver()->isEnabled());
+        QVERIFY(!Controle<QCheckBox>(f(), QStringLiteral("cArchiver"))->isEnabled());
         // Still away at the next poll: nothing more.
         MessagerieVerifie();
         QCOMPARE(Plateforme::BipsEntendus() - bips, 1);
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(ListeLignes(liste()), (QStringList{"", "", "", "", "", "  -- Messagerie absente --"}));
         QCOMPARE(ListeNombres(liste()), (QList<int>{0, 0, 0, 0, 0, 0}));
         QVERIFY(!liste()->isEnabled());
-        QVERIFY(!f()->cArchiver()->isEnabled());
+        QVERIFY(!Controle<QCheckBox>(f(), QStringLiteral("cArchiver"))->isEnabled());
         QVERIFY(!BoutonsActifs());
         QCOMPARE(Fond(), QColor(Qt::white));
         QCOMPARE(Plateforme::BipsEntendus(), bips);
@@ -403,7 +403,7 @@ private Q_SLOTS:
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, accessible ? StatutMessagerie::Operationnelle : StatutMessagerie::Locale);
         QVERIFY(liste()->isEnabled());
-        QCOMPARE(f()->cArchiver()->isEnabled(), accessible);
+        QCOMPARE(Controle<QCheckBox>(f(), QStringLiteral("cArchiver"))->isEnabled(), accessible);
         const QStringList messages{"01.01 08:00 AB un", "02.01 08:00 CD deux"};
         QCOMPARE(ListeLignes(liste()), accessible ? messages : kBanniere + messages);
         QCOMPARE(Fond(), accessible ? QColor(Qt::white) : kGris);
@@ -438,8 +438,8 @@ private Q_SLOTS:
         f()->Chrono_Timer();
         QCOMPARE(CompteurVeille, apres);
         QCOMPARE(TableMessages.size(), releve ? 4 : 3);
-        QVERIFY(f()->Chrono()->isActive());
-        QCOMPARE(f()->Chrono()->interval(), 10000);
+        QVERIFY(Controle<QTimer>(f(), QStringLiteral("Chrono"))->isActive());
+        QCOMPARE(Controle<QTimer>(f(), QStringLiteral("Chrono"))->interval(), 10000);
     }
 
     // What the tick calls runs with the timer stopped, and may take as long as it needs.
@@ -448,13 +448,14 @@ private Q_SLOTS:
         Operationnelle();
         Banc::Ecrit(boite() + "IEF.000", Message("03.01.98 08:00", "trois"));
         QList<bool> actif;
-        connect(liste(), &QListWidget::itemSelectionChanged, this, [&actif] { actif << FMain()->Chrono()->isActive(); });
+        connect(liste(), &QListWidget::itemSelectionChanged, this,
+                [&actif] { actif << Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->isActive(); });
         CompteurVeille = 0;
-        f()->Chrono()->start();
+        Controle<QTimer>(f(), QStringLiteral("Chrono"))->start();
         f()->Chrono_Timer();
         QVERIFY(!actif.isEmpty());
         QVERIFY(!actif.contains(true));
-        QVERIFY(f()->Chrono()->isActive());
+        QVERIFY(Controle<QTimer>(f(), QStringLiteral("Chrono"))->isActive());
     }
 
     void sonArreteFerme()

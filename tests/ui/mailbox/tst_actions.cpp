@@ -95,25 +95,28 @@ public:
         TableMessages.append(m);
         auto *l = new QListWidgetItem(date.toString(QStringLiteral("dd.MM hh:mm ")) + m.Expediteur + QLatin1Char(' ') + objet);
         l->setData(Qt::UserRole, int(TableMessages.size() - 1));
-        f->lMessage()->addItem(l);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->addItem(l);
     }
     void Compagnon(const QString &nom, const QByteArray &contenu)
     {
         Banc::Ecrit(inbox() + nom, contenu);
         Banc::Ecrit(copie() + nom, contenu);
     }
-    void Clique(int ligne) { f->lMessage()->setCurrentRow(ligne, QItemSelectionModel::ClearAndSelect); }
+    void Clique(int ligne)
+    {
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(ligne, QItemSelectionModel::ClearAndSelect);
+    }
     bool BoutonsActifs() const
     {
         for (int i = 0; i < 4; ++i)
-            if (!f->bMessage(i)->isEnabled())
+            if (!Controle<QPushButton>(f, QStringLiteral("bMessage"), i)->isEnabled())
                 return false;
         return true;
     }
     bool BoutonsInactifs() const
     {
         for (int i = 0; i < 4; ++i)
-            if (f->bMessage(i)->isEnabled())
+            if (Controle<QPushButton>(f, QStringLiteral("bMessage"), i)->isEnabled())
                 return false;
         return true;
     }
@@ -187,9 +190,9 @@ void TestActions::afficheLeMessageEtLesBoutons()
     x.Depose(nom, kNoel, QStringLiteral("Budget"), suite);
     QVERIFY(x.BoutonsInactifs());
     x.Clique(0);
-    QCOMPARE(x.f->tObjet()->text(), objet);
-    QCOMPARE(x.f->tTexte()->Text(), texte);
-    QCOMPARE(x.f->bMessage(2)->text(), legende);
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), objet);
+    QCOMPARE(Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"))->Text(), texte);
+    QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->text(), legende);
     QVERIFY(x.BoutonsActifs());
     BANC_BOITES_VERIFIE(x.b);
 }
@@ -197,16 +200,16 @@ void TestActions::afficheLeMessageEtLesBoutons()
 void TestActions::effaceEnArchivantEtChoisitLaSuivante()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(true);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(true);
     x.Depose(QStringLiteral("IEF.000"), kNoel.addDays(-1), QStringLiteral("Avant"), "premier\r\n");
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), kRtf.toLatin1() + "\r\n");
     x.Depose(QStringLiteral("IJD.001"), kNoel.addSecs(60), QStringLiteral("Après"), "dernier\r\n");
     x.Clique(1);
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Budget"));
-    const QString riche = x.f->tTexte()->TextRTF();
-    QCOMPARE(x.f->bMessage(3)->text(), QStringLiteral("Archiver     "));
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Budget"));
+    const QString riche = Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"))->TextRTF();
+    QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->text(), QStringLiteral("Archiver     "));
 
-    x.f->bMessage(3)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
 
     const QString archive = x.b.programme() + QStringLiteral("AL/Reçus/1997.12.24 14h05 JD - Budget.msg");
     QVERIFY2(QFile::exists(archive), qPrintable(archive));
@@ -219,17 +222,17 @@ void TestActions::effaceEnArchivantEtChoisitLaSuivante()
     // The table and the numbers of the lines follow; the next line is shown.
     QCOMPARE(TableMessages.size(), 3);
     QCOMPARE(TableMessages.at(2).NomFichier, QStringLiteral("IJD.001"));
-    QCOMPARE(ListeNombres(x.f->lMessage()), (QList<int>{1, 2}));
-    QCOMPARE(LigneChoisie(x.f->lMessage()), 1);
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Après"));
-    QCOMPARE(x.f->tTexte()->Text(), QStringLiteral("dernier"));
+    QCOMPARE(ListeNombres(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))), (QList<int>{1, 2}));
+    QCOMPARE(LigneChoisie(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))), 1);
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Après"));
+    QCOMPARE(Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"))->Text(), QStringLiteral("dernier"));
     QVERIFY(x.BoutonsActifs());
 
     // The last line gone, the one before it is shown.
-    x.f->bMessage(3)->click();
-    QCOMPARE(LigneChoisie(x.f->lMessage()), 0);
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Avant"));
-    QCOMPARE(ListeNombres(x.f->lMessage()), (QList<int>{1}));
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
+    QCOMPARE(LigneChoisie(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))), 0);
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Avant"));
+    QCOMPARE(ListeNombres(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))), (QList<int>{1}));
     QVERIFY(QFile::exists(x.b.programme() + QStringLiteral("AL/Reçus/1997.12.24 14h06 JD - Après.msg")));
     BANC_BOITES_VERIFIE(x.b);
 }
@@ -237,35 +240,35 @@ void TestActions::effaceEnArchivantEtChoisitLaSuivante()
 void TestActions::effacerLaSeuleLigneNeLaisseRien()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "seul\r\n");
     x.Clique(0);
     QVERIFY(x.BoutonsActifs());
-    x.f->bMessage(3)->click();
-    QCOMPARE(x.f->lMessage()->count(), 0);
-    QCOMPARE(LigneChoisie(x.f->lMessage()), -1);
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
+    QCOMPARE(LigneChoisie(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))), -1);
     QVERIFY(x.BoutonsInactifs());
-    QCOMPARE(x.f->tObjet()->text(), QString());
-    QCOMPARE(x.f->tTexte()->Text(), QString());
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QString());
+    QCOMPARE(Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"))->Text(), QString());
     QCOMPARE(TableMessages.size(), 1);
     QCOMPARE(x.Recycles(QStringLiteral("IJD.000")), 1);
     // Not archived: the box was not ticked.
     QVERIFY(!QDir(x.b.programme() + QStringLiteral("AL/Reçus")).exists() ||
             QDir(x.b.programme() + QStringLiteral("AL/Reçus")).isEmpty());
     // The buttons do nothing without a selected line.
-    x.f->bMessage(3)->setEnabled(true);
-    x.f->bMessage(3)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->setEnabled(true);
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
     BANC_BOITES_VERIFIE(x.b);
 }
 
 void TestActions::caseArchiverLegendeEtReglage()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(true);
-    QCOMPARE(x.f->bMessage(3)->text(), QStringLiteral("Archiver     "));
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(true);
+    QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->text(), QStringLiteral("Archiver     "));
     QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("1"));
-    x.f->cArchiver()->setChecked(false);
-    QCOMPARE(x.f->bMessage(3)->text(), QStringLiteral("Effacer     "));
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
+    QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->text(), QStringLiteral("Effacer     "));
     QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("0"));
 }
 
@@ -275,13 +278,13 @@ void TestActions::banniereEnRougeFonceSansBouton()
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
     auto *banniere = new QListWidgetItem(QStringLiteral("*** Messagerie en panne ***"));
     banniere->setData(Qt::UserRole, -1);
-    x.f->lMessage()->insertItem(0, banniere);
+    Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->insertItem(0, banniere);
     x.Clique(1);
     QVERIFY(x.BoutonsActifs());
     x.Clique(0);
     QVERIFY(x.BoutonsInactifs());
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Panne de la messagerie"));
-    BoiteRiche *t = x.f->tTexte();
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Panne de la messagerie"));
+    BoiteRiche *t = Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"));
     QCOMPARE(t->Text(), QStringLiteral("La messagerie est en panne, probablement parce que le réseau ne fonctionne plus.\r\n\r\n"
                                        "Vous pouvez cependant toujours envoyer des messages à d'autres destinataires. "
                                        "Ils seront stockés et envoyés automatiquement dès la liaison rétablie."));
@@ -290,9 +293,9 @@ void TestActions::banniereEnRougeFonceSansBouton()
     QCOMPARE(t->SelBold(), std::optional<bool>(true));
     QCOMPARE(t->SelColor(), std::optional<QColor>(QColor(153, 0, 0)));
     // A click on a button does nothing for the banner.
-    x.f->bMessage(3)->setEnabled(true);
-    x.f->bMessage(3)->click();
-    QCOMPARE(x.f->lMessage()->count(), 2);
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->setEnabled(true);
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 2);
     BANC_BOITES_VERIFIE(x.b);
 }
 
@@ -301,16 +304,16 @@ void TestActions::fichierIllisibleEstRetire()
     Boite x;
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "lisible\r\n");
     x.Depose(QStringLiteral("IJD.001"), kNoel, QStringLiteral("Perdu"), QByteArray(), false);
-    QSignalSpy objets(x.f->tObjet(), &QLineEdit::textChanged);
+    QSignalSpy objets(Controle<QLineEdit>(x.f, QStringLiteral("tObjet")), &QLineEdit::textChanged);
     x.Clique(1);
     bool vu = false;
     for (const QList<QVariant> &s : std::as_const(objets))
         vu = vu || s.value(0).toString() == QStringLiteral("Impossible d'ouvrir ce fichier !");
     QVERIFY(vu);
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QCOMPARE(TableMessages.size(), 2);
-    QCOMPARE(LigneChoisie(x.f->lMessage()), 0);
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Budget"));
+    QCOMPARE(LigneChoisie(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))), 0);
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Budget"));
 
     MessageRecu perdu;
     perdu.NomFichier = QStringLiteral("IXY.009");
@@ -340,7 +343,7 @@ void TestActions::prendreEnregistreLeFichier()
     QFETCH(QString, nomDonne);
     QFETCH(QString, propose);
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     const QByteArray octets("\x00\x01\x02 contenu binaire \xff", 20);
     x.Depose(QStringLiteral("WJD.001"), kNoel, nomDonne, Plateforme::Encode1252(nomDonne) + "\r\nVoici le fichier\r\n");
     x.Compagnon(QStringLiteral("Fichier.001"), octets);
@@ -349,13 +352,13 @@ void TestActions::prendreEnregistreLeFichier()
     Banc::Ecrit(destination + QStringLiteral("/pris.bin"), "ancien contenu plus long que le nouveau, remplacé");
     Utilitaires::ReglageEcrit(QStringLiteral("DestinationFichiers"), destination);
     x.Clique(0);
-    QCOMPARE(x.f->bMessage(2)->text(), QStringLiteral("PRENDRE"));
+    QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->text(), QStringLiteral("PRENDRE"));
     const QString chemin = destination + QStringLiteral("/pris.bin");
     x.b.boites.Choisit(chemin);
     x.b.boites.Repond(Reponse::Ok);
     const QString courant = QDir::currentPath();
 
-    QTest::mouseClick(x.f->bMessage(2), Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2), Qt::LeftButton);
 
     // Both boxes speak for the main window, whichever window the first one left active.
     for (const BoiteVue &v : std::as_const(x.b.boites.vues))
@@ -375,7 +378,7 @@ void TestActions::prendreEnregistreLeFichier()
     QCOMPARE(Banc::Lit(chemin), octets);
     QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("DestinationFichiers")), destination);
     // Then the message and its companion are gone.
-    QCOMPARE(x.f->lMessage()->count(), 0);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("WJD.001")));
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
     QVERIFY(!QFile::exists(x.copie() + QStringLiteral("Fichier.001")));
@@ -392,7 +395,7 @@ void TestActions::prendreEchoueGardeLeMessage()
     const QString chemin = x.b.racine() + QStringLiteral("/absent/rapport.txt");
     x.b.boites.Choisit(chemin);
     x.b.boites.Repond(Reponse::Ok);
-    x.f->bMessage(2)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
     QCOMPARE(x.b.boites.vues.size(), 2);
     const BoiteVue &erreur = x.b.boites.vues.at(1);
     QCOMPARE(erreur.icone, Icone::Exclamation);
@@ -401,7 +404,7 @@ void TestActions::prendreEchoueGardeLeMessage()
                           QStringLiteral("Fichier.001\" vers \"") + chemin + QStringLiteral("\" !\r\n\r\n(");
     QVERIFY2(erreur.texte.startsWith(debut), qPrintable(erreur.texte));
     QVERIFY(erreur.texte.endsWith(QLatin1Char(')')) && erreur.texte.size() > debut.size() + 1);
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("WJD.001")));
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
     QVERIFY(x.BoutonsActifs());
@@ -416,9 +419,9 @@ void TestActions::prendreAnnuleNeFaitRien()
     Utilitaires::ReglageEcrit(QStringLiteral("DestinationFichiers"), x.b.racine());
     x.Clique(0);
     x.b.boites.Choisit(QString());
-    x.f->bMessage(2)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
     QCOMPARE(x.b.boites.vues.size(), 1);
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("DestinationFichiers")), x.b.racine());
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
     BANC_BOITES_VERIFIE(x.b);
@@ -442,25 +445,25 @@ void TestActions::boutonSuitLeGenre()
     Boite x;
     x.Depose(nom, kNoel, QStringLiteral("Budget"), suite);
     x.Clique(0);
-    x.f->bMessage(2)->setText(QStringLiteral("Imprimer"));
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->setText(QStringLiteral("Imprimer"));
     // The save box is cancelled; the appointment file is missing, which its box says.
     if (boite == QLatin1String("enregistrer"))
         x.b.boites.Choisit(QString());
     else
         x.b.boites.Repond(Reponse::Ok);
-    x.f->bMessage(2)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
     QCOMPARE(x.b.boites.vues.size(), 1);
     QCOMPARE(x.b.boites.vues[0].genre, boite);
     if (boite == QLatin1String("message"))
         QVERIFY(x.b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas lire le rendez-vous du fichier")));
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     BANC_BOITES_VERIFIE(x.b);
 }
 
 void TestActions::modeLocalNoteLesDestructions()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     x.Depose(QStringLiteral("WJD.001"), kNoel, QStringLiteral("rapport.txt"), "rapport.txt\r\nVoici\r\n");
     x.Compagnon(QStringLiteral("Fichier.001"), "contenu");
     x.Depose(QStringLiteral("IJD.002"), kNoel, QStringLiteral("Autre"), "autre\r\n");
@@ -468,8 +471,8 @@ void TestActions::modeLocalNoteLesDestructions()
     EtatMessagerie.Statut = StatutMessagerie::Locale;
     EtatMessagerie.DossierUtilise = Session.DossierProgramme;
     x.Clique(0);
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Fichier rapport.txt"));
-    x.f->bMessage(3)->click();
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Fichier rapport.txt"));
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
 
     QVERIFY(!QFile::exists(x.copie() + QStringLiteral("WJD.001")));
     QVERIFY(!QFile::exists(x.copie() + QStringLiteral("Fichier.001")));
@@ -483,8 +486,8 @@ void TestActions::modeLocalNoteLesDestructions()
              x.inbox() + QStringLiteral("WJD.001\r\n") + x.inbox() + QStringLiteral("Fichier.001\r\n"));
 
     // A second deletion appends.
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Autre"));
-    x.f->bMessage(3)->click();
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Autre"));
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
     QCOMPARE(Plateforme::LignesDecoupe(Plateforme::DecodeFichier(Banc::Lit(liste))).size(), 3);
 
     // The mailbox back: the list is carried out and disappears.
@@ -501,7 +504,7 @@ void TestActions::modeLocalNoteLesDestructions()
 void TestActions::nomHorsDeLaBoiteNeSortPas()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     // An element whose name would lead out of the inbox: nothing outside it is read, recycled or listed.
     Banc::Ecrit(x.b.messagerie() + QStringLiteral("WJD.001"), Entete(QStringLiteral("24.12.97 14:05"), QStringLiteral("x")));
     Banc::Ecrit(x.b.programme() + QStringLiteral("WJD.001"), "copie");
@@ -509,7 +512,7 @@ void TestActions::nomHorsDeLaBoiteNeSortPas()
     EtatMessagerie.DossierUtilise = Session.DossierProgramme;
     x.Depose(QStringLiteral("../WJD.001"), kNoel, QStringLiteral("x"), QByteArray(), false);
     x.Clique(0);
-    QCOMPARE(x.f->lMessage()->count(), 0);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
     QVERIFY(QFile::exists(x.b.messagerie() + QStringLiteral("WJD.001")));
     QVERIFY(QFile::exists(x.b.programme() + QStringLiteral("WJD.001")));
     QVERIFY(!QFile::exists(x.b.programme() + QStringLiteral("Détruire.dat")));
@@ -536,13 +539,13 @@ void TestActions::agenderAjouteSansArchiver()
     QFETCH(QDateTime, date);
     QFETCH(QString, ligneJour);
     Boite x;
-    x.f->cArchiver()->setChecked(true);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(true);
     x.Depose(QStringLiteral("ZJD.002"), kNoel, QStringLiteral("Réveillon"), "Invitation\r\n");
     x.Compagnon(QStringLiteral("Agenda.002"), Plateforme::Encode1252(premiereLigne + QStringLiteral("\r\nDeuxième ligne\r\n")));
-    const int lignesAvant = x.f->lAgenda()->count();
+    const int lignesAvant = Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->count();
     x.Clique(0);
-    QCOMPARE(x.f->bMessage(2)->text(), QStringLiteral("AGENDER"));
-    x.f->bMessage(2)->click();
+    QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->text(), QStringLiteral("AGENDER"));
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
 
     QCOMPARE(TableAgenda.size(), 2);
     const RendezVous &r = TableAgenda.at(1);
@@ -555,21 +558,21 @@ void TestActions::agenderAjouteSansArchiver()
     QCOMPARE(r.Deplacable, qint16(0));
     QVERIFY(QFile::exists(AgendaFichier()));
     if (ligneJour.isEmpty()) {
-        QCOMPARE(x.f->lAgenda()->count(), lignesAvant);
+        QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->count(), lignesAvant);
     } else {
-        QCOMPARE(x.f->lAgenda()->count(), lignesAvant + 1);
-        const int i = Utilitaires::ListeCherche(x.f->lAgenda(), ligneJour);
+        QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->count(), lignesAvant + 1);
+        const int i = Utilitaires::ListeCherche(Controle<QListWidget>(x.f, QStringLiteral("lAgenda")), ligneJour);
         QVERIFY(i >= 0);
-        QCOMPARE(x.f->lAgenda()->item(i)->data(Qt::UserRole).toInt(), 1);
+        QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->item(i)->data(Qt::UserRole).toInt(), 1);
     }
     // Deleted without being archived, the box ticked again.
-    QCOMPARE(x.f->lMessage()->count(), 0);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
     QCOMPARE(x.Recycles(QStringLiteral("ZJD.002")), 1);
     QCOMPARE(x.Recycles(QStringLiteral("Agenda.002")), 1);
     QVERIFY(!QDir(x.b.programme() + QStringLiteral("AL/Reçus")).exists() ||
             QDir(x.b.programme() + QStringLiteral("AL/Reçus")).isEmpty());
-    QVERIFY(x.f->cArchiver()->isChecked());
-    QCOMPARE(x.f->bMessage(3)->text(), QStringLiteral("Archiver     "));
+    QVERIFY(Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->isChecked());
+    QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->text(), QStringLiteral("Archiver     "));
     QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("1"));
     BANC_BOITES_VERIFIE(x.b);
 }
@@ -580,12 +583,12 @@ void TestActions::agenderFichierIllisibleGardeLeMessage()
     x.Depose(QStringLiteral("ZJD.002"), kNoel, QStringLiteral("Réveillon"), "Invitation\r\n");
     x.Clique(0);
     x.b.boites.Repond(Reponse::Ok);
-    x.f->bMessage(2)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
     QCOMPARE(x.b.boites.vues.size(), 1);
     QCOMPARE(x.b.boites.vues.at(0).icone, Icone::Exclamation);
     QCOMPARE(x.b.boites.vues.at(0).titre, QStringLiteral("Korvani - Erreur"));
     QCOMPARE(TableAgenda.size(), 1);
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("ZJD.002")));
     BANC_BOITES_VERIFIE(x.b);
 }
@@ -666,24 +669,24 @@ void TestActions::repondreEtTransferer()
     const QByteArray ligne2 = nom.startsWith(QLatin1Char('W')) ? Plateforme::Encode1252(objet) + "\r\n" : QByteArray();
     x.Depose(nom, kNoel, objet, ligne2 + kRtf.toLatin1() + "\r\n");
     x.Clique(0);
-    x.f->bMessage(bouton)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), bouton)->click();
 
     F_Envoyer *e = EnvoyerOuvert();
     QVERIFY(e);
     QVERIFY(e->isVisible());
     QCOMPARE(RendezVousEnvoi, qint16(-1));
-    const QList<QListWidgetItem *> choisis = e->lDest()->selectedItems();
+    const QList<QListWidgetItem *> choisis = Controle<QListWidget>(e, QStringLiteral("lDest"))->selectedItems();
     if (destinataire.isEmpty()) {
         QVERIFY(choisis.isEmpty());
     } else {
         QCOMPARE(choisis.size(), 1);
         const int rangee = Utilitaires::TableCherche(TableUtilisateurs, destinataire, false);
         QCOMPARE(choisis.at(0)->data(Qt::UserRole).toInt(), rangee);
-        QCOMPARE(e->eListe()->text(), QStringLiteral("à ") + destinataire);
+        QCOMPARE(Controle<QLabel>(e, QStringLiteral("eListe"))->text(), QStringLiteral("à ") + destinataire);
     }
-    QCOMPARE(e->tObjet()->text(), objetEnvoi);
+    QCOMPARE(Controle<QLineEdit>(e, QStringLiteral("tObjet"))->text(), objetEnvoi);
 
-    BoiteRiche *t = e->tTexte();
+    BoiteRiche *t = Controle<BoiteRiche>(e, QStringLiteral("tTexte"));
     const QString message = QStringLiteral("Bonjour tout le monde");
     QCOMPARE(t->Text(), QStringLiteral("\r\n\r\nalice\r\n\r\n") + entete + QStringLiteral("\r\n\r\n") + message +
                             QStringLiteral(")"));
@@ -724,7 +727,7 @@ void TestActions::transfererUnRendezVous()
     const QString rdv = QStringLiteral("25.12.1997 10:30\tRéveillon\tS\tChez Jean\r\nà 20 heures\r\n");
     x.Compagnon(QStringLiteral("Agenda.002"), Plateforme::Encode1252(rdv));
     x.Clique(0);
-    x.f->bMessage(1)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 1)->click();
     QCOMPARE(RendezVousEnvoi, qint16(0));
     QCOMPARE(TableAgenda.at(0).MotCle, QStringLiteral("Réveillon"));
     QCOMPARE(TableAgenda.at(0).Detail, QStringLiteral("Chez Jean\r\nà 20 heures"));
@@ -734,8 +737,8 @@ void TestActions::transfererUnRendezVous()
     QVERIFY(e);
     QVERIFY(e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("JD"), false)));
     QVERIFY(e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("EF"), false)));
-    QVERIFY(e->bEnvoi()->isEnabled());
-    e->bEnvoi()->click();
+    QVERIFY(Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->isEnabled());
+    Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->click();
 
     // JD reads rich text: a "Z" message whose appointment is the one received.
     const QString jd = x.b.messagerie() + QStringLiteral("JD/");
@@ -753,22 +756,22 @@ void TestActions::transfererUnRendezVous()
 void TestActions::archiveImpossibleGardeLeMessage()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(true);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(true);
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
     // A file where the archive folder should be.
     Banc::Ecrit(x.copie() + QStringLiteral("Reçus"), "occupé");
     x.Clique(0);
     x.b.boites.Repond(Reponse::Ok);
-    x.f->bMessage(3)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
     BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas archiver le message dans le fichier \"") + x.copie() +
                                  QStringLiteral("Reçus/1997.12.24 14h05 JD - Budget.msg\" !\r\n\r\n("));
     // Not archived, not deleted: the message is still there to try again.
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QCOMPARE(TableMessages.size(), 2);
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("IJD.000")));
     QVERIFY(QFile::exists(x.copie() + QStringLiteral("IJD.000")));
     QCOMPARE(x.Recycles(QStringLiteral("IJD.000")), 0);
-    QCOMPARE(x.f->tObjet()->text(), QStringLiteral("Budget"));
+    QCOMPARE(Controle<QLineEdit>(x.f, QStringLiteral("tObjet"))->text(), QStringLiteral("Budget"));
     QVERIFY(x.BoutonsActifs());
     BANC_BOITES_VERIFIE(x.b);
 }
@@ -780,16 +783,16 @@ void TestActions::agendaImpossibleGardeLeMessage()
     x.Compagnon(QStringLiteral("Agenda.002"), "24.12.1997 18:30\tRéveillon\tS\tChez Jean\r\n");
     // A folder where the agenda file should be: AgendaSauve cannot write it.
     QVERIFY(QDir().mkpath(AgendaFichier()));
-    const int lignesAvant = x.f->lAgenda()->count();
+    const int lignesAvant = Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->count();
     x.Clique(0);
     x.b.boites.Repond(Reponse::Ok);
-    x.f->bMessage(2)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
     BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas enregistrer l'agenda \"") + AgendaFichier() +
                                  QStringLiteral("\" !\r\n\r\n("));
     // The appointment is in no file, so not in the table either; the message stays to take it later.
     QCOMPARE(TableAgenda.size(), 1);
-    QCOMPARE(x.f->lAgenda()->count(), lignesAvant);
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->count(), lignesAvant);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("ZJD.002")));
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("Agenda.002")));
     QVERIFY(QFile::exists(x.copie() + QStringLiteral("Agenda.002")));
@@ -799,7 +802,7 @@ void TestActions::agendaImpossibleGardeLeMessage()
 void TestActions::detruireImpossibleGardeLeMessage()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     x.Depose(QStringLiteral("IJD.001"), kNoel, QStringLiteral("Budget"), "texte\r\n");
     EtatMessagerie.Statut = StatutMessagerie::Locale;
     EtatMessagerie.DossierUtilise = Session.DossierProgramme;
@@ -808,11 +811,11 @@ void TestActions::detruireImpossibleGardeLeMessage()
     QVERIFY(QDir().mkpath(liste));
     x.Clique(0);
     x.b.boites.Repond(Reponse::Ok);
-    x.f->bMessage(3)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
     BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas noter l'effacement du message dans le fichier \"") + liste +
                                  QStringLiteral("\" !\r\n\r\n("));
     // Nothing deleted: the message would come back with the mailbox.
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QVERIFY(QFile::exists(x.copie() + QStringLiteral("IJD.001")));
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("IJD.001")));
     QCOMPARE(x.Recycles(QStringLiteral("IJD.001")), 0);
@@ -824,17 +827,17 @@ void TestActions::effacementImpossibleGardeLeMessage()
     if (!CommeUtilisateur())
         return;
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
     x.Clique(0);
     x.b.boites.Repond(Reponse::Ok);
     const auto lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(x.inbox(), lecture));
-    x.f->bMessage(3)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
     QFile::setPermissions(x.inbox(), lecture | QFile::WriteOwner);
     BANC_ERREUR_VERIFIE(x.b, QStringLiteral("Je ne peux pas effacer le fichier \"") + x.inbox() +
                                  QStringLiteral("IJD.000\" !\r\n\r\n("));
-    QCOMPARE(x.f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("IJD.000")));
     QVERIFY(QFile::exists(x.copie() + QStringLiteral("IJD.000")));
     BANC_BOITES_VERIFIE(x.b);
@@ -843,7 +846,7 @@ void TestActions::effacementImpossibleGardeLeMessage()
 void TestActions::effacerSurUnAutreMontage()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     // The mailbox on a file system of its own, as a share is.
     AutreMontage montage(x.b.messagerie());
     if (!montage.possible())
@@ -853,9 +856,9 @@ void TestActions::effacerSurUnAutreMontage()
     x.Depose(QStringLiteral("WJD.001"), kNoel, QStringLiteral("rapport.txt"), "rapport.txt\r\nVoici\r\n");
     x.Compagnon(QStringLiteral("Fichier.001"), "contenu");
     x.Clique(0);
-    x.f->bMessage(3)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
     // Gone from the inbox for good, with nothing piled at the share's root; the local copy is in the user's trash.
-    QCOMPARE(x.f->lMessage()->count(), 0);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("WJD.001")));
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
     QCOMPARE(QDir(x.b.messagerie()).entryList({QStringLiteral(".Trash*")}, QDir::AllEntries | QDir::Hidden), QStringList());
@@ -868,7 +871,7 @@ void TestActions::effacerSurUnAutreMontage()
 void TestActions::effacerSansDossierDeDonnees()
 {
     Boite x;
-    x.f->cArchiver()->setChecked(false);
+    Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");
     const QByteArray contenu = Banc::Lit(x.copie() + QStringLiteral("IJD.000"));
     // A fresh account: no ~/.local/share yet, no XDG_DATA_HOME; the program started from a folder of its own.
@@ -882,12 +885,12 @@ void TestActions::effacerSansDossierDeDonnees()
     qunsetenv("XDG_DATA_HOME");
     QDir::setCurrent(courant);
     x.Clique(0);
-    x.f->bMessage(3)->click();
+    Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
     QDir::setCurrent(ancienCourant);
     qputenv("HOME", ancienneMaison);
     qputenv("XDG_DATA_HOME", anciennesDonnees);
 
-    QCOMPARE(x.f->lMessage()->count(), 0);
+    QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
     QVERIFY(!QFile::exists(x.copie() + QStringLiteral("IJD.000")));
     const QString corbeille = maison + QStringLiteral("/.local/share/Trash/");
     QCOMPARE(Banc::Lit(corbeille + QStringLiteral("files/IJD.000")), contenu);

@@ -5,6 +5,7 @@
 #include "Envoi.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Reception.h"
 #include "Systeme.h"
 #include "Session.h"
@@ -48,21 +49,21 @@ private slots:
         Devient(b, QStringLiteral("bob"), QStringLiteral("BO"));
         F_Envoyer *e = EnvoyerMontre();
         QVERIFY(QTest::qWaitForWindowExposed(e));
-        QListWidget *dest = e->lDest();
+        QListWidget *dest = Controle<QListWidget>(e, QStringLiteral("lDest"));
         QList<QListWidgetItem *> al = dest->findItems(QStringLiteral("AL"), Qt::MatchStartsWith);
         QCOMPARE(al.size(), 1);
         dest->setCurrentItem(al.first(), QItemSelectionModel::Select);
-        QCOMPARE(e->eListe()->text(), QStringLiteral("à AL"));
-        QTest::keyClicks(e->tObjet(), QStringLiteral("Budget"));
-        e->tTexte()->setSelStart(0);
-        QTest::keyClicks(e->tTexte(), QStringLiteral("Venez demain"));
-        e->tTexte()->setSelStart(6);
-        e->tTexte()->setSelLength(6);
+        QCOMPARE(Controle<QLabel>(e, QStringLiteral("eListe"))->text(), QStringLiteral("à AL"));
+        QTest::keyClicks(Controle<QLineEdit>(e, QStringLiteral("tObjet")), QStringLiteral("Budget"));
+        Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelStart(0);
+        QTest::keyClicks(Controle<BoiteRiche>(e, QStringLiteral("tTexte")), QStringLiteral("Venez demain"));
+        Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelStart(6);
+        Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelLength(6);
         e->Bouton(QStringLiteral("G"))->trigger();
-        QCOMPARE(e->tTexte()->SelBold(), std::optional<bool>(true));
+        QCOMPARE(Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->SelBold(), std::optional<bool>(true));
         e->EnvoiVerifie();
-        QVERIFY(e->bEnvoi()->isEnabled());
-        e->bEnvoi()->click();
+        QVERIFY(Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->isEnabled());
+        Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->click();
         QTRY_VERIFY(!EnvoyerOuvert());
 
         // Alice's side: her next poll lists it.
@@ -70,12 +71,12 @@ private slots:
         MessagerieVerifie();
         F_Main *f = FMain();
         MessagesRecoit();
-        QCOMPARE(f->lMessage()->count(), 1);
-        QCOMPARE(f->lMessage()->item(0)->text(), QStringLiteral("24.12 14:05 BO Budget"));
-        f->lMessage()->setCurrentRow(-1);
-        f->lMessage()->setCurrentRow(0);
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("Budget"));
-        BoiteRiche *t = f->tTexte();
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 1);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->item(0)->text(), QStringLiteral("24.12 14:05 BO Budget"));
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(-1);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0);
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("Budget"));
+        BoiteRiche *t = Controle<BoiteRiche>(f, QStringLiteral("tTexte"));
         QVERIFY(t->Text().startsWith(QStringLiteral("Venez demain")));
         t->setSelStart(0);
         t->setSelLength(5);
@@ -87,8 +88,8 @@ private slots:
         const QStringList legendes = {QStringLiteral("Répondre"), QStringLiteral("Transférer"), QStringLiteral("Imprimer"),
                                       QStringLiteral("Effacer     ")};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(f->bMessage(i)->text(), legendes[i]);
-            QVERIFY(f->bMessage(i)->isEnabled());
+            QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), i)->text(), legendes[i]);
+            QVERIFY(Controle<QPushButton>(f, QStringLiteral("bMessage"), i)->isEnabled());
         }
         BANC_BOITES_VERIFIE(b);
     }
@@ -112,7 +113,7 @@ private slots:
 
         Devient(b, QStringLiteral("jean"), QString());
         QCOMPARE(Session.Initiales, QStringLiteral("J.D."));
-        QListWidget *l = FMain()->lMessage();
+        QListWidget *l = Controle<QListWidget>(FMain(), QStringLiteral("lMessage"));
         MessagerieVerifie();
         MessagesRecoit();
         QCOMPARE(l->count(), 1);

@@ -325,7 +325,7 @@ void TestFArchives::envoyerPrepareLEnvoi()
     Bureau::Archive(recu ? x.recus() : x.envoyes(), nom, kRtf);
     // A compose window already open loses what it held.
     F_Envoyer *e = EnvoyerMontre();
-    e->tObjet()->setText(QStringLiteral("brouillon"));
+    Controle<QLineEdit>(e, QStringLiteral("tObjet"))->setText(QStringLiteral("brouillon"));
     e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("AB"), false));
     F_Archives *a = x.Ouvre();
     if (!recu)
@@ -335,7 +335,7 @@ void TestFArchives::envoyerPrepareLEnvoi()
 
     QCOMPARE(EnvoyerOuvert(), e);
     QVERIFY(e->isVisible());
-    const QList<QListWidgetItem *> choisis = e->lDest()->selectedItems();
+    const QList<QListWidgetItem *> choisis = Controle<QListWidget>(e, QStringLiteral("lDest"))->selectedItems();
     if (destinataire.isEmpty()) {
         QVERIFY(choisis.isEmpty());
     } else {
@@ -343,11 +343,11 @@ void TestFArchives::envoyerPrepareLEnvoi()
         QCOMPARE(choisis.at(0)->data(Qt::UserRole).toInt(),
                  Utilitaires::TableCherche(TableUtilisateurs, destinataire, false));
     }
-    QCOMPARE(e->tObjet()->text(), objet);
-    QCOMPARE(e->tTexte()->Text(), QStringLiteral("Le budget 1998"));
-    e->tTexte()->setSelStart(10);
-    e->tTexte()->setSelLength(4);
-    QCOMPARE(e->tTexte()->SelBold(), std::optional<bool>(true));
+    QCOMPARE(Controle<QLineEdit>(e, QStringLiteral("tObjet"))->text(), objet);
+    QCOMPARE(Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->Text(), QStringLiteral("Le budget 1998"));
+    Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelStart(10);
+    Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->setSelLength(4);
+    QCOMPARE(Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->SelBold(), std::optional<bool>(true));
     // The archives window closes as with "Ok".
     QCOMPARE(ArchivesOuvert(), nullptr);
     QVERIFY(!Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")));

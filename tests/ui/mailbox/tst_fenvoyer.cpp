@@ -58,7 +58,7 @@ F_Envoyer *Ouvre()
 // Clicks the line of the recipient whose text holds these initials as a word of their own.
 void Choisit(F_Envoyer *f, const QString &initiales)
 {
-    QListWidget *l = f->lDest();
+    QListWidget *l = Controle<QListWidget>(f, QStringLiteral("lDest"));
     for (int i = 0; i < l->count(); ++i) {
         if (l->item(i)->text().startsWith(initiales + QLatin1Char(' '))) {
             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
@@ -74,7 +74,7 @@ void Clique(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().cen
 BoiteRiche *UrgentChoisi(F_Envoyer *f)
 {
     Choisit(f, QStringLiteral("CD"));
-    BoiteRiche *t = f->tTexte();
+    BoiteRiche *t = Controle<BoiteRiche>(f, QStringLiteral("tTexte"));
     t->setFocus();
     QTest::keyClicks(t, QStringLiteral("Bonjour urgent"));
     t->setSelStart(8);
@@ -136,22 +136,23 @@ private Q_SLOTS:
         QVERIFY(f->windowFlags() & Qt::Tool);
         QVERIFY(!(f->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(f->size(), QSize(596, 395));
-        QCOMPARE(f->tTexte()->geometry(), QRect(232, 72, 353, 251));
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->geometry(), QRect(232, 72, 353, 251));
         QVERIFY(FormEstOuverte(QStringLiteral("F_Envoyer")));
-        QVERIFY(!f->bEnvoi()->isEnabled());
-        QVERIFY(f->bEnvoi()->font().bold());
-        QVERIFY(f->bRenoncer()->font().bold());
+        QVERIFY(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled());
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->font().bold());
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bRenoncer"))->font().bold());
         // The user writes above a right-aligned signature line.
-        QCOMPARE(f->tTexte()->Text(), QStringLiteral("\r\n\r\n") + kLogon);
-        QCOMPARE(f->tTexte()->SelStart(), 0);
-        f->tTexte()->setSelStart(f->tTexte()->Longueur());
-        QCOMPARE(f->tTexte()->SelAlignment(), std::optional(Rtf::Alignement::Droite));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->tObjet()));
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text(), QStringLiteral("\r\n\r\n") + kLogon);
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->SelStart(), 0);
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))
+            ->setSelStart(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Longueur());
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->SelAlignment(), std::optional(Rtf::Alignement::Droite));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Controle<QLineEdit>(f, QStringLiteral("tObjet"))));
 
         // Opening it again brings the same window forward with what it holds.
-        QTest::keyClicks(f->tObjet(), QStringLiteral("Budget"));
+        QTest::keyClicks(Controle<QLineEdit>(f, QStringLiteral("tObjet")), QStringLiteral("Budget"));
         QCOMPARE(EnvoyerMontre(), f);
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("Budget"));
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("Budget"));
         BANC_BOITES_VERIFIE(b);
     }
 
@@ -220,11 +221,14 @@ private Q_SLOTS:
         BureauCree(b, annuaire);
         Session.OrdreAffichage = qint16(ordre);
         F_Envoyer *f = Ouvre();
-        QCOMPARE(ListeLignes(f->lDest()), lignes);
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lDest"))), lignes);
         // Each line carries its user's row.
-        for (int i = 0; i < f->lDest()->count(); ++i) {
-            const int r = f->lDest()->item(i)->data(Qt::UserRole).toInt();
-            QVERIFY(f->lDest()->item(i)->text().contains(TableUtilisateurs[r].Initiales.left(6)));
+        for (int i = 0; i < Controle<QListWidget>(f, QStringLiteral("lDest"))->count(); ++i) {
+            const int r = Controle<QListWidget>(f, QStringLiteral("lDest"))->item(i)->data(Qt::UserRole).toInt();
+            QVERIFY(Controle<QListWidget>(f, QStringLiteral("lDest"))
+                        ->item(i)
+                        ->text()
+                        .contains(TableUtilisateurs[r].Initiales.left(6)));
         }
     }
 
@@ -233,27 +237,28 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        QCOMPARE(f->eListe()->text(), QString());
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("eListe"))->text(), QString());
         Choisit(f, QStringLiteral("EF"));
         Choisit(f, QStringLiteral("CD"));
-        QCOMPARE(f->eListe()->text(), QStringLiteral("à CD, EF")); // list order, not click order
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("eListe"))->text(),
+                 QStringLiteral("à CD, EF")); // list order, not click order
         QCOMPARE(f->NombreDestinataires(), 2);
-        QVERIFY(f->bEnvoi()->isEnabled());
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled());
         Choisit(f, QStringLiteral("CD"));
-        QCOMPARE(f->eListe()->text(), QStringLiteral("à EF"));
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("eListe"))->text(), QStringLiteral("à EF"));
         QCOMPARE(f->NombreDestinataires(), 1);
         Choisit(f, QStringLiteral("EF"));
-        QCOMPARE(f->eListe()->text(), QString());
-        QVERIFY(!f->bEnvoi()->isEnabled());
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("eListe"))->text(), QString());
+        QVERIFY(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled());
 
         // What a reply does: the same effect as the user's click.
         QVERIFY(f->DestinataireChoisit(TableCherche(TableUtilisateurs, QStringLiteral("CD"), false)));
-        QCOMPARE(f->eListe()->text(), QStringLiteral("à CD"));
-        QVERIFY(f->bEnvoi()->isEnabled());
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("eListe"))->text(), QStringLiteral("à CD"));
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled());
         QVERIFY(!f->DestinataireChoisit(99));
         f->DestinatairesLibere();
-        QCOMPARE(f->eListe()->text(), QString());
-        QVERIFY(!f->bEnvoi()->isEnabled());
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("eListe"))->text(), QString());
+        QVERIFY(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled());
     }
 
     void envoiActive()
@@ -261,19 +266,19 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        f->tTexte()->Efface();
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Efface();
         Choisit(f, QStringLiteral("CD"));
-        QVERIFY2(!f->bEnvoi()->isEnabled(), "un texte vide ne s'envoie pas");
-        f->tTexte()->setText(QStringLiteral("  \r\n "));
-        Clique(f->tTexte()->viewport());
-        QVERIFY2(!f->bEnvoi()->isEnabled(), "un texte blanc ne s'envoie pas");
-        f->tTexte()->setFocus();
-        QTest::keyClicks(f->tTexte(), QStringLiteral("Bonjour"));
-        QVERIFY2(!f->bEnvoi()->isEnabled(), "la frappe ne refait pas le test");
-        Clique(f->tTexte()->viewport());
-        QVERIFY(f->bEnvoi()->isEnabled());
+        QVERIFY2(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled(), "un texte vide ne s'envoie pas");
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->setText(QStringLiteral("  \r\n "));
+        Clique(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->viewport());
+        QVERIFY2(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled(), "un texte blanc ne s'envoie pas");
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->setFocus();
+        QTest::keyClicks(Controle<BoiteRiche>(f, QStringLiteral("tTexte")), QStringLiteral("Bonjour"));
+        QVERIFY2(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled(), "la frappe ne refait pas le test");
+        Clique(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->viewport());
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled());
         Choisit(f, QStringLiteral("CD"));
-        QVERIFY2(!f->bEnvoi()->isEnabled(), "sans destinataire");
+        QVERIFY2(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled(), "sans destinataire");
     }
 
     void objet_data()
@@ -291,8 +296,8 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        QTest::keyClicks(f->tObjet(), frappe);
-        QCOMPARE(f->tObjet()->text(), attendu);
+        QTest::keyClicks(Controle<QLineEdit>(f, QStringLiteral("tObjet")), frappe);
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), attendu);
     }
 
     void aide_data()
@@ -321,17 +326,18 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        f->cArchiver()->setChecked(archiver);
+        Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->setChecked(archiver);
         auto *w = f->findChild<QWidget *>(controle);
         QVERIFY(w);
         QTest::mouseMove(f, QPoint(594, 2)); // the bare window empties the line
-        QTRY_COMPARE(f->Help()->text(), QString());
+        QTRY_COMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), QString());
         QTest::mouseMove(w, QPoint(2, 2));
-        QTRY_COMPARE(f->Help()->text(), texte);
+        QTRY_COMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), texte);
         // The text box shows its help on a press of the mouse button.
-        QTest::mousePress(f->tTexte()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(f->Help()->text(), QStringLiteral("Saisissez le corps du message dans cette zone."));
-        QTest::mouseRelease(f->tTexte()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mousePress(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(),
+                 QStringLiteral("Saisissez le corps du message dans cette zone."));
+        QTest::mouseRelease(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     }
 
     void archiveCase()
@@ -340,19 +346,21 @@ private Q_SLOTS:
         BureauCree(b);
         Utilitaires::ReglageEcrit(QStringLiteral("ArchiverEnvois"), QStringLiteral("1"));
         F_Envoyer *f = Ouvre();
-        QVERIFY(f->cArchiver()->isChecked());
-        QCOMPARE(f->bEnvoi()->text(), QStringLiteral("Envoyer et archiver"));
-        QVERIFY(f->cArchiver()->geometry().intersects(f->bEnvoi()->geometry()));
-        QTest::mouseMove(f->cArchiver(), QPoint(5, 5));
-        QTRY_COMPARE(f->Help()->text(), QStringLiteral("Désactivation de l'archivage."));
-        Clique(f->cArchiver());
-        QVERIFY(!f->cArchiver()->isChecked());
-        QCOMPARE(f->bEnvoi()->text(), QStringLiteral("Envoyer"));
+        QVERIFY(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked());
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->text(), QStringLiteral("Envoyer et archiver"));
+        QVERIFY(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))
+                    ->geometry()
+                    .intersects(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->geometry()));
+        QTest::mouseMove(Controle<QCheckBox>(f, QStringLiteral("cArchiver")), QPoint(5, 5));
+        QTRY_COMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), QStringLiteral("Désactivation de l'archivage."));
+        Clique(Controle<QCheckBox>(f, QStringLiteral("cArchiver")));
+        QVERIFY(!Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked());
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->text(), QStringLiteral("Envoyer"));
         QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverEnvois")), QStringLiteral("0"));
-        QCOMPARE(f->Help()->text(), QStringLiteral("Activation de l'archivage."));
-        Clique(f->cArchiver());
-        QCOMPARE(f->Help()->text(), QStringLiteral("Désactivation de l'archivage."));
-        QCOMPARE(f->bEnvoi()->text(), QStringLiteral("Envoyer et archiver"));
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), QStringLiteral("Activation de l'archivage."));
+        Clique(Controle<QCheckBox>(f, QStringLiteral("cArchiver")));
+        QCOMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), QStringLiteral("Désactivation de l'archivage."));
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->text(), QStringLiteral("Envoyer et archiver"));
         QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverEnvois")), QStringLiteral("1"));
     }
 
@@ -363,12 +371,12 @@ private Q_SLOTS:
         F_Envoyer *f = Ouvre();
         Choisit(f, QStringLiteral("CD"));
         Choisit(f, QStringLiteral("EF"));
-        f->tObjet()->setFocus();
-        QTest::keyClicks(f->tObjet(), QStringLiteral("Budget"));
-        f->tTexte()->setFocus();
-        QTest::keyClicks(f->tTexte(), QStringLiteral("Bonjour"));
-        Clique(f->cArchiver());
-        Clique(f->bEnvoi());
+        Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setFocus();
+        QTest::keyClicks(Controle<QLineEdit>(f, QStringLiteral("tObjet")), QStringLiteral("Budget"));
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->setFocus();
+        QTest::keyClicks(Controle<BoiteRiche>(f, QStringLiteral("tTexte")), QStringLiteral("Bonjour"));
+        Clique(Controle<QCheckBox>(f, QStringLiteral("cArchiver")));
+        Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(!EnvoyerOuvert(), "la fenêtre se ferme après l'envoi");
         QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
@@ -411,9 +419,9 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        QVERIFY(!f->cArchiver()->isChecked());
+        QVERIFY(!Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked());
         Choisit(f, QStringLiteral("EF"));
-        Clique(f->bEnvoi());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
         // Alone, the recipient gets no recipients line; the subject may be empty.
         QCOMPARE(Contenu(b.messagerie() + QStringLiteral("EF/IAL.000")),
                  Entete(QString()) + QStringLiteral("\r\n\r\n") + kLogon + Plateforme::CRLF);
@@ -430,7 +438,7 @@ private Q_SLOTS:
         UrgentChoisi(f);
         OutilClique(f, QStringLiteral("G"));
         OutilClique(f, QStringLiteral("RV"));
-        Clique(f->bEnvoi());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
 
         QTextDocument d;
         Rtf::Lit(Corps(b.messagerie() + QStringLiteral("CD/IAL.000")), &d);
@@ -497,13 +505,13 @@ private Q_SLOTS:
         Banc b;
         BureauCree(b);
         F_Envoyer *f = Ouvre();
-        f->tTexte()->setFocus();
-        QTest::keyClicks(f->tTexte(), QStringLiteral("Bonjour"));
-        QTest::keyClick(f->tTexte(), Qt::Key_Enter, Qt::ControlModifier);
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->setFocus();
+        QTest::keyClicks(Controle<BoiteRiche>(f, QStringLiteral("tTexte")), QStringLiteral("Bonjour"));
+        QTest::keyClick(Controle<BoiteRiche>(f, QStringLiteral("tTexte")), Qt::Key_Enter, Qt::ControlModifier);
         QVERIFY(EnvoyerOuvert() == f);
-        QVERIFY(!f->bEnvoi()->isEnabled());
-        f->tObjet()->setFocus();
-        QTest::keyClick(f->tObjet(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(!Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->isEnabled());
+        Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setFocus();
+        QTest::keyClick(Controle<QLineEdit>(f, QStringLiteral("tObjet")), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(!f->Bouton(QStringLiteral("G"))->isChecked());
         QCOMPARE(Fichiers(b.messagerie() + QStringLiteral("CD/")), QStringList());
         BANC_BOITES_VERIFIE(b);
@@ -517,13 +525,13 @@ private Q_SLOTS:
         for (const QString &texte : {QStringLiteral("Ma réponse"), QStringLiteral("Pour information")}) {
             F_Envoyer *f = Ouvre();
             Choisit(f, QStringLiteral("EF"));
-            f->tObjet()->setFocus();
-            QTest::keyClicks(f->tObjet(), QStringLiteral("Budget"));
-            f->tTexte()->setText(texte);
-            if (!f->cArchiver()->isChecked())
-                Clique(f->cArchiver());
-            Clique(f->tTexte()->viewport());
-            Clique(f->bEnvoi());
+            Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setFocus();
+            QTest::keyClicks(Controle<QLineEdit>(f, QStringLiteral("tObjet")), QStringLiteral("Budget"));
+            Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->setText(texte);
+            if (!Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked())
+                Clique(Controle<QCheckBox>(f, QStringLiteral("cArchiver")));
+            Clique(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->viewport());
+            Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         const QString dossier = b.programme() + QStringLiteral("AL/Envoyés/");
@@ -553,12 +561,13 @@ private Q_SLOTS:
         principale->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), principale);
         b.boites.Choisit(chemin);
-        Clique(f->bFichier());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bFichier")));
         QTRY_COMPARE(QApplication::activeWindow(), f);
-        QCOMPARE(QApplication::focusWidget(), f->tTexte());
+        QCOMPARE(QApplication::focusWidget(), Controle<BoiteRiche>(f, QStringLiteral("tTexte")));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bonjour"));
         const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
-        QCOMPARE(f->tTexte()->Text(), ligne + QStringLiteral("\r\nBonjour\r\n\r\n") + kLogon);
+        QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text(),
+                 ligne + QStringLiteral("\r\nBonjour\r\n\r\n") + kLogon);
         BANC_BOITES_VERIFIE(b);
         f->close();
         FMainDecharge();
@@ -572,7 +581,7 @@ private Q_SLOTS:
         const QString chemin = dossier + QStringLiteral("/rapport annuel.txt");
         Banc::Ecrit(chemin, "contenu\r\n\x01\xff");
         F_Envoyer *f = Ouvre();
-        BoiteRiche *t = f->tTexte();
+        BoiteRiche *t = Controle<BoiteRiche>(f, QStringLiteral("tTexte"));
         // Formatting at the start of the text does not spill onto the file line.
         t->setSelStart(0);
         t->setSelLength(t->Longueur());
@@ -580,24 +589,24 @@ private Q_SLOTS:
         OutilClique(f, QStringLiteral("JC"));
 
         b.boites.Choisit(QString()); // cancelled: nothing changes
-        Clique(f->bFichier());
-        QVERIFY(f->bFichier()->isEnabled());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bFichier")));
+        QVERIFY(Controle<QPushButton>(f, QStringLiteral("bFichier"))->isEnabled());
         QCOMPARE(t->Text(), QStringLiteral("\r\n\r\n") + kLogon);
-        QCOMPARE(f->tObjet()->text(), QString());
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QString());
 
         b.boites.Choisit(chemin);
-        Clique(f->bFichier());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bFichier")));
         QCOMPARE(b.boites.vues.size(), 2);
         QCOMPARE(b.boites.vues.last().titre, QStringLiteral("Fichier à joindre au message"));
         QCOMPARE(b.boites.vues.last().texte, QStringLiteral("Tous les fichiers|*.*"));
         QCOMPARE(b.boites.vues.last().demandeur, QStringLiteral("F_Envoyer"));
         QCOMPARE(f->FichierJoint(), chemin);
-        QVERIFY(!f->bFichier()->isEnabled());
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("rapport annuel.txt"));
-        QVERIFY(f->tObjet()->isReadOnly());
-        f->tObjet()->setFocus();
-        QTest::keyClicks(f->tObjet(), QStringLiteral("x:"));
-        QCOMPARE(f->tObjet()->text(), QStringLiteral("rapport annuel.txt"));
+        QVERIFY(!Controle<QPushButton>(f, QStringLiteral("bFichier"))->isEnabled());
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("rapport annuel.txt"));
+        QVERIFY(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->isReadOnly());
+        Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setFocus();
+        QTest::keyClicks(Controle<QLineEdit>(f, QStringLiteral("tObjet")), QStringLiteral("x:"));
+        QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("rapport annuel.txt"));
         QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("SourceFichier")), dossier);
 
         const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
@@ -611,7 +620,7 @@ private Q_SLOTS:
 
         Choisit(f, QStringLiteral("CD"));
         Choisit(f, QStringLiteral("EF"));
-        Clique(f->bEnvoi());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
         QVERIFY(!EnvoyerOuvert());
         for (const QString &ini : {QStringLiteral("CD"), QStringLiteral("EF")}) {
             const QString boite = b.messagerie() + ini + QLatin1Char('/');
@@ -642,14 +651,14 @@ private Q_SLOTS:
         Banc::Ecrit(chemin, "x");
         F_Envoyer *f = Ouvre();
         b.boites.Choisit(chemin);
-        Clique(f->bFichier());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bFichier")));
         QCOMPARE(f->FichierJoint(), chemin);
-        Clique(f->bRenoncer());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bRenoncer")));
         QVERIFY(!EnvoyerOuvert());
 
         f = Ouvre();
         b.boites.Choisit(QString());
-        Clique(f->bFichier());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bFichier")));
         QCOMPARE(b.boites.vues.size(), 2);
         for (const BoiteVue &v : std::as_const(b.boites.vues))
             QCOMPARE(v.genre, QStringLiteral("ouvrir"));
@@ -670,13 +679,13 @@ private Q_SLOTS:
         Banc::Ecrit(chemin, "x");
         F_Envoyer *f = Ouvre();
         b.boites.Choisit(chemin);
-        Clique(f->bFichier());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bFichier")));
         QVERIFY(QFile::remove(chemin));
         Choisit(f, QStringLiteral("CD"));
         Choisit(f, QStringLiteral("EF"));
         b.boites.Repond(Plateforme::Reponse::Ok);
         b.boites.Repond(Plateforme::Reponse::Ok);
-        Clique(f->bEnvoi());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
         BANC_BOITES_VERIFIE(b);
         QVERIFY(b.boites.ScriptEpuise());
         QCOMPARE(b.boites.vues.size(), 3);
@@ -693,6 +702,33 @@ private Q_SLOTS:
         QVERIFY2(!EnvoyerOuvert(), "la fenêtre se ferme comme après tout envoi");
     }
 
+    // A recipient whose inbox cannot be written is said, alone; the other one receives the message.
+    void boiteInjoignable()
+    {
+        Banc b;
+        BureauCree(b);
+        // A file where CD's inbox folder should be: root cannot write into it either.
+        Banc::Ecrit(b.messagerie() + QStringLiteral("CD"), "pas un dossier");
+        F_Envoyer *f = Ouvre();
+        Choisit(f, QStringLiteral("CD"));
+        Choisit(f, QStringLiteral("EF"));
+        Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->setFocus();
+        QTest::keyClicks(Controle<BoiteRiche>(f, QStringLiteral("tTexte")), QStringLiteral("Bonjour"));
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
+        BANC_BOITES_VERIFIE(b);
+        QCOMPARE(b.boites.vues.size(), 1);
+        const BoiteVue &v = b.boites.vues.first();
+        QCOMPARE(v.icone, Plateforme::Icone::Exclamation);
+        QCOMPARE(v.titre, QStringLiteral("Korvani - Erreur"));
+        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas envoyer le message à CD !\r\n\r\n(")), qPrintable(v.texte));
+        QVERIFY2(!v.texte.contains(QStringLiteral("EF")), qPrintable(v.texte));
+        QCOMPARE(Fichiers(b.messagerie() + QStringLiteral("EF/")), QStringList{QStringLiteral("IAL.000")});
+        QVERIFY(Corps(b.messagerie() + QStringLiteral("EF/IAL.000")).startsWith(QStringLiteral("à CD, EF :\r\nBonjour")));
+        QCOMPARE(Fichiers(b.programme() + QStringLiteral("Envoyer/CD/")), QStringList{QStringLiteral("IAL.000")});
+        QVERIFY2(!EnvoyerOuvert(), "la fenêtre se ferme comme après tout envoi");
+    }
+
     void rendezVous()
     {
         Banc b;
@@ -706,7 +742,7 @@ private Q_SLOTS:
         F_Envoyer *f = Ouvre();
         Choisit(f, QStringLiteral("CD"));
         Choisit(f, QStringLiteral("EF"));
-        Clique(f->bEnvoi());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bEnvoi")));
         QCOMPARE(RendezVousEnvoi, qint16(-1));
 
         const QStringList cd = Fichiers(b.messagerie() + QStringLiteral("CD/"));
@@ -736,7 +772,7 @@ private Q_SLOTS:
         F_Envoyer *f = Ouvre();
         f->move(150, 90);
         Choisit(f, QStringLiteral("CD"));
-        Clique(f->bRenoncer());
+        Clique(Controle<QPushButton>(f, QStringLiteral("bRenoncer")));
         QCOMPARE(RendezVousEnvoi, qint16(-1));
         QVERIFY(!EnvoyerOuvert());
         QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));

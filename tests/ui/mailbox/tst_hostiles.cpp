@@ -89,11 +89,11 @@ public:
     bool RienDuDehors() const
     {
         F_Main *f = FMain();
-        for (const QString &l : ListeLignes(f->lMessage()))
+        for (const QString &l : ListeLignes(Controle<QListWidget>(f, QStringLiteral("lMessage"))))
             if (l.contains(QStringLiteral("Cle")))
                 return false;
-        return !f->tTexte()->Text().contains(QString::fromLatin1(kSecret)) &&
-               !f->tObjet()->text().contains(QStringLiteral("Cle"));
+        return !Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text().contains(QString::fromLatin1(kSecret)) &&
+               !Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text().contains(QStringLiteral("Cle"));
     }
 
     Banc b;
@@ -133,7 +133,7 @@ private Q_SLOTS:
         MessagesCharge();
         x.Pose(piege, x.inbox() + QStringLiteral("IJD.004"));
         MessagesRecoit();
-        QCOMPARE(ListeLignes(FMain()->lMessage()),
+        QCOMPARE(ListeLignes(Controle<QListWidget>(FMain(), QStringLiteral("lMessage"))),
                  (QStringList{QStringLiteral("24.12 14:05 BO Vrai"), QStringLiteral("24.12 14:05 BO Fichier"),
                               QStringLiteral("24.12 14:05 BO Rdv")}));
         QVERIFY(x.RienDuDehors());
@@ -157,32 +157,32 @@ private Q_SLOTS:
         x.Pose(piege, x.inbox() + QStringLiteral("FICHIER.002"));
         x.Pose(piege, x.inbox() + QStringLiteral("AGENDA.003"));
         F_Main *f = FMain();
-        QCOMPARE(f->lMessage()->count(), 2);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 2);
 
-        f->lMessage()->setCurrentRow(0);
-        QCOMPARE(f->bMessage(2)->text(), QStringLiteral("PRENDRE"));
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->text(), QStringLiteral("PRENDRE"));
         const QString cible = x.b.racine() + QStringLiteral("/pris.txt");
         x.b.boites.Choisit(cible);
         x.b.boites.Repond(Plateforme::Reponse::Ok);
-        f->bMessage(2)->click();
+        Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->click();
         QCOMPARE(x.b.boites.vues.size(), 2);
         QVERIFY(x.b.boites.vues[1].texte.startsWith(QStringLiteral("Je ne peux pas copier le fichier")));
         QVERIFY(!QFileInfo::exists(cible));
-        QCOMPARE(f->lMessage()->count(), 2);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 2);
 
-        f->lMessage()->setCurrentRow(1);
-        QCOMPARE(f->bMessage(2)->text(), QStringLiteral("AGENDER"));
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(1);
+        QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->text(), QStringLiteral("AGENDER"));
         x.b.boites.Repond(Plateforme::Reponse::Ok);
-        f->bMessage(2)->click();
+        Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->click();
         QCOMPARE(x.b.boites.vues.size(), 3);
         QVERIFY(x.b.boites.vues[2].texte.startsWith(QStringLiteral("Je ne peux pas lire le rendez-vous")));
         QCOMPARE(TableAgenda.size(), 1);
-        QCOMPARE(f->lMessage()->count(), 2);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 2);
 
-        f->bMessage(1)->click();
+        Controle<QPushButton>(f, QStringLiteral("bMessage"), 1)->click();
         QCOMPARE(RendezVousEnvoi, qint16(-1));
         QVERIFY(EnvoyerOuvert());
-        QVERIFY(!EnvoyerOuvert()->tTexte()->Text().contains(QString::fromLatin1(kSecret)));
+        QVERIFY(!Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text().contains(QString::fromLatin1(kSecret)));
         QVERIFY(x.RienDuDehors());
         BANC_BOITES_VERIFIE(x.b);
     }
@@ -200,14 +200,15 @@ private Q_SLOTS:
         Banc::Ecrit(x.inbox() + QStringLiteral("IBO.001"), Entete(QStringLiteral("Second")) + "deux\r\n");
         MessagesCharge();
         F_Main *f = FMain();
-        QCOMPARE(f->lMessage()->count(), 2);
-        f->lMessage()->setCurrentRow(0);
+        QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 2);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0);
         x.Pose(piege, x.inbox() + QStringLiteral("IBO.001"));
-        f->lMessage()->setCurrentRow(1);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(1);
         QVERIFY(x.RienDuDehors());
-        QVERIFY(!f->tTexte()->Text().contains(QStringLiteral("deux")));
+        QVERIFY(!Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text().contains(QStringLiteral("deux")));
         MessagesRecoit();
-        QCOMPARE(ListeLignes(f->lMessage()), QStringList{QStringLiteral("24.12 14:05 BO Premier")});
+        QCOMPARE(ListeLignes(Controle<QListWidget>(f, QStringLiteral("lMessage"))),
+                 QStringList{QStringLiteral("24.12 14:05 BO Premier")});
         QVERIFY(x.RienDuDehors());
         BANC_BOITES_VERIFIE(x.b);
     }

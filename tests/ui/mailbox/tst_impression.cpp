@@ -3,6 +3,7 @@
 #include "Banc.h"
 #include "BoiteRiche.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Impression.h"
 #include "Modules.h"
 #include "Reception.h"
@@ -250,15 +251,15 @@ void TestImpression::boutonImprimerDeLaFenetre()
     const QString ligne = QStringLiteral("24.12 14:05 ") + m.Expediteur + QStringLiteral(" Budget");
     auto *l = new QListWidgetItem(ligne);
     l->setData(Qt::UserRole, 1);
-    f->lMessage()->addItem(l);
-    f->lMessage()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(f->bMessage(2)->text(), QStringLiteral("Imprimer"));
+    Controle<QListWidget>(f, QStringLiteral("lMessage"))->addItem(l);
+    Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->text(), QStringLiteral("Imprimer"));
 
     QPrinter p(QPrinter::HighResolution);
     const QString pdf = b.racine() + QStringLiteral("/message.pdf");
     PdfPrepare(p, pdf);
     ImprimanteEssai(&p);
-    f->bMessage(2)->click();
+    Controle<QPushButton>(f, QStringLiteral("bMessage"), 2)->click();
     ImprimanteEssai(nullptr);
 
     const QStringList lignes = PdfLignes(pdf);
@@ -268,7 +269,7 @@ void TestImpression::boutonImprimerDeLaFenetre()
     QVERIFY(lignes.indexOf(QStringLiteral("Le texte du message")) > i + 2);
     QCOMPARE(f->RTFPrint()->Text(), QString());
     // Printing leaves the message where it was.
-    QCOMPARE(f->lMessage()->count(), 1);
+    QCOMPARE(Controle<QListWidget>(f, QStringLiteral("lMessage"))->count(), 1);
     FMainDecharge();
     BANC_BOITES_VERIFIE(b);
 }

@@ -26,7 +26,7 @@ class tst_ListeMessages : public QObject
 
     QString boite() const { return b->messagerie() + QStringLiteral("AL/"); }
     QString copie() const { return b->programme() + QStringLiteral("AL/"); }
-    static QListWidget *liste() { return FMain()->lMessage(); }
+    static QListWidget *liste() { return Controle<QListWidget>(FMain(), QStringLiteral("lMessage")); }
     static QStringList Noms() { return Banc::NomsRecus(); }
 
 private Q_SLOTS:

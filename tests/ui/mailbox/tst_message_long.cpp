@@ -5,6 +5,7 @@
 #include "BoiteRiche.h"
 #include "F_Envoyer.h"
 #include "F_Main.h"
+#include "Fenetres.h"
 #include "Impression.h"
 #include "Outils.h"
 #include "Reception.h"
@@ -45,8 +46,8 @@ public:
         f = FMain();
         MessagesCharge();
         f->show();
-        f->lMessage()->setCurrentRow(-1);
-        f->lMessage()->setCurrentRow(0);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(-1);
+        Controle<QListWidget>(f, QStringLiteral("lMessage"))->setCurrentRow(0);
     }
     ~Boite()
     {
@@ -104,16 +105,16 @@ private Q_SLOTS:
         QFETCH(bool, riche);
         const QByteArray mot = SansCoupure(512 * 1024);
         Boite x(riche ? kRtfDebut.toLatin1() + mot + "\\par}" : mot);
-        BoiteRiche *t = x.f->tTexte();
+        BoiteRiche *t = Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"));
         QCOMPARE(t->Text().trimmed(), QString::fromLatin1(mot));
         QVERIFY(!t->Text().contains(kNote));
-        QVERIFY(x.f->bMessage(0)->isEnabled());
+        QVERIFY(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 0)->isEnabled());
         t->viewport()->repaint();
         // And a reply quotes all of it in the compose window, laid out the same way.
-        x.f->bMessage(0)->click();
+        Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 0)->click();
         QVERIFY(EnvoyerOuvert());
-        QVERIFY(EnvoyerOuvert()->tTexte()->Text().contains(QString::fromLatin1(mot)));
-        EnvoyerOuvert()->tTexte()->viewport()->repaint();
+        QVERIFY(Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text().contains(QString::fromLatin1(mot)));
+        Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->viewport()->repaint();
         BANC_BOITES_VERIFIE(x.b);
     }
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
         AffichageMaxFixe(4000);
         const QByteArray mots = Mots(12000);
         Boite x(riche ? kRtfDebut.toLatin1() + mots + "\\par}" : mots);
-        BoiteRiche *t = x.f->tTexte();
+        BoiteRiche *t = Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"));
         const QString vu = t->Text();
         QVERIFY(vu.startsWith(QString::fromLatin1(mots.left(4000))));
         QVERIFY(vu.endsWith(kNote));
@@ -141,9 +142,9 @@ private Q_SLOTS:
 
         // Reply and forward quote the whole text, without the note.
         for (int bouton : {0, 1}) {
-            x.f->bMessage(bouton)->click();
+            Controle<QPushButton>(x.f, QStringLiteral("bMessage"), bouton)->click();
             QVERIFY(EnvoyerOuvert());
-            const QString cite = EnvoyerOuvert()->tTexte()->Text();
+            const QString cite = Controle<BoiteRiche>(EnvoyerOuvert(), QStringLiteral("tTexte"))->Text();
             QVERIFY(cite.contains(QString::fromLatin1(mots)));
             QVERIFY(!cite.contains(kNote));
             delete EnvoyerOuvert();
@@ -155,7 +156,7 @@ private Q_SLOTS:
             pdf.setOutputFormat(QPrinter::PdfFormat);
             pdf.setOutputFileName(x.b.racine() + QStringLiteral("/message.pdf"));
             ImprimanteEssai(&pdf);
-            x.f->bMessage(2)->click();
+            Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
             ImprimanteEssai(nullptr);
             const QString imprime = PdfTexte(x.b.racine() + QStringLiteral("/message.pdf"));
             QVERIFY(imprime.contains(QStringLiteral("FINDUMESSAGE")));
@@ -163,13 +164,13 @@ private Q_SLOTS:
         }
 
         // Archived whole as it is deleted.
-        x.f->cArchiver()->setChecked(true);
-        x.f->bMessage(3)->click();
+        Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(true);
+        Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->click();
         const QString archive = x.b.programme() + QStringLiteral("AL/Reçus/1997.12.24 14h05 BO - Long.msg");
         const QString archive_texte = Plateforme::DecodeFichier(Banc::Lit(archive));
         QVERIFY(archive_texte.contains(QStringLiteral("FINDUMESSAGE")));
         QVERIFY(!archive_texte.contains(QStringLiteral("trop long")));
-        QCOMPARE(x.f->lMessage()->count(), 0);
+        QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
         BANC_BOITES_VERIFIE(x.b);
     }
 
@@ -177,7 +178,7 @@ private Q_SLOTS:
     void suivantMotsEntiers()
     {
         Boite x(SansCoupure(5000));
-        BoiteRiche *t = x.f->tTexte();
+        BoiteRiche *t = Controle<BoiteRiche>(x.f, QStringLiteral("tTexte"));
         QCOMPARE(t->wordWrapMode(), QTextOption::WrapAnywhere);
         MessageTexteMontre(t, QStringLiteral("des mots ordinaires"));
         QCOMPARE(t->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -108,7 +108,7 @@ private Q_SLOTS:
             {"JC", "Centré", "Centré", true},
             {"JD", "Droite", "Justifié à droite", true},
         };
-        const QList<QAction *> actions = f->bOutils()->actions();
+        const QList<QAction *> actions = Controle<QToolBar>(f, QStringLiteral("bOutils"))->actions();
         QCOMPARE(actions.size(), 10);
         int gauche = -1;
         for (int i = 0; i < 10; ++i) {
@@ -118,16 +118,16 @@ private Q_SLOTS:
             QCOMPARE(a->toolTip(), QString::fromUtf8(attendus[i].infobulle));
             QCOMPARE(a->isCheckable(), attendus[i].coche);
             QVERIFY2(!a->icon().pixmap(16).isNull(), attendus[i].cle);
-            auto *b = qobject_cast<QToolButton *>(f->bOutils()->widgetForAction(a));
+            auto *b = qobject_cast<QToolButton *>(Controle<QToolBar>(f, QStringLiteral("bOutils"))->widgetForAction(a));
             QVERIFY(b);
             QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
             // Left to right, every one inside the toolbar's own width.
             QVERIFY(b->isVisible());
             QVERIFY(b->x() > gauche);
-            QVERIFY2(b->geometry().right() < f->bOutils()->width(), attendus[i].cle);
+            QVERIFY2(b->geometry().right() < Controle<QToolBar>(f, QStringLiteral("bOutils"))->width(), attendus[i].cle);
             gauche = b->x();
         }
-        QCOMPARE(f->bOutils()->geometry(), QRect(232, 44, 241, 27));
+        QCOMPARE(Controle<QToolBar>(f, QStringLiteral("bOutils"))->geometry(), QRect(232, 44, 241, 27));
         // Centred and right make one group where one at most is pressed, and neither may be.
         const QActionGroup *alignement = f->Bouton(QStringLiteral("JC"))->actionGroup();
         QVERIFY(alignement);
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QFETCH(QStringList, cles);
         QFETCH(QString, format);
         QFETCH(QString, boutons);
-        BoiteRiche *t = f->tTexte();
+        BoiteRiche *t = Controle<BoiteRiche>(f, QStringLiteral("tTexte"));
         preparation(t);
         const int debut = t->SelStart(), longueur = t->SelLength();
         for (const QString &cle : cles)
@@ -249,14 +249,14 @@ private Q_SLOTS:
     {
         QFETCH(Preparation, preparation);
         QFETCH(QString, boutons);
-        preparation(f->tTexte());
+        preparation(Controle<BoiteRiche>(f, QStringLiteral("tTexte")));
         QCOMPARE(Etats(f), boutons);
     }
 
     // Each of the ten buttons has its picture, drawn at build time, at both sizes.
     void images()
     {
-        const QList<QAction *> actions = f->bOutils()->actions();
+        const QList<QAction *> actions = Controle<QToolBar>(f, QStringLiteral("bOutils"))->actions();
         QCOMPARE(actions.size(), int(F_Envoyer::kNombreOutils));
         for (QAction *a : actions) {
             for (int cote : {16, 32}) {
@@ -274,12 +274,12 @@ private Q_SLOTS:
     // A mixed button looks undetermined and comes back to its plain look with a uniform selection.
     void mixteDessine()
     {
-        BoiteRiche *t = f->tTexte();
+        BoiteRiche *t = Controle<BoiteRiche>(f, QStringLiteral("tTexte"));
         QAction *g = f->Bouton(QStringLiteral("G"));
         const QImage normale = g->icon().pixmap(16).toImage();
         Texte([](BoiteRiche *b) { b->setSelBold(true); }, 0, 2, 0, 6)(t);
         QVERIFY(f->Mixte(QStringLiteral("G")));
-        QVERIFY(f->bOutils()->widgetForAction(g)->property("mixte").toBool());
+        QVERIFY(Controle<QToolBar>(f, QStringLiteral("bOutils"))->widgetForAction(g)->property("mixte").toBool());
         QVERIFY(g->icon().pixmap(16).toImage() != normale);
         t->setSelStart(1);
         QVERIFY(!f->Mixte(QStringLiteral("G")));
