@@ -9,6 +9,7 @@
 #include "Ouverture.h"
 #include "Ovalix.h"
 #include "Reglages.h"
+#include "Session.h"
 #include "Systeme.h"
 #include "Texte.h"
 #include "Utilitaires.h"
@@ -118,7 +119,7 @@ std::optional<QString> DossierMiseAJour(const QString &ovalix)
 {
     QString u = ParametreLit(kReglage, kSection, true);
     QString d = u;
-    if (u != QLatin1String("-") && !u.isEmpty()) {
+    if (u != kAucun && !u.isEmpty()) {
         u = AvecSeparateur(u);
         // Out of reach today: nothing is said.
         if (!DossierExiste(u))
@@ -150,7 +151,7 @@ std::optional<QString> DossierMiseAJour(const QString &ovalix)
             u = Plateforme::boites().Saisie(QStringLiteral("TAV Soft"), invite, d).value_or(QString()).trimmed();
             if (u.isEmpty())
                 return std::nullopt; // asked again at the next start
-            if (u == QLatin1String("-"))
+            if (u == kAucun)
                 break;
             u = AvecSeparateur(u);
             if (FichierExiste(u + ovalix))
@@ -160,7 +161,7 @@ std::optional<QString> DossierMiseAJour(const QString &ovalix)
         }
         ParametreEcrit(kReglage, u, kSection, true);
     }
-    if (u == QLatin1String("-"))
+    if (u == kAucun)
         return std::nullopt;
     return u;
 }

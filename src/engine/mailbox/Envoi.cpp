@@ -582,7 +582,7 @@ void EnvoisVide()
 {
     if (Session.DossierProgramme.isEmpty() || !DossierDefini(Session.DossierMessagerie))
         return;
-    const QString envois = Session.DossierProgramme + QStringLiteral("Envoyer/");
+    const QString envois = Session.DossierProgramme + kDossierEnvois;
     if (!DossierExiste(envois))
         return;
     Vidage v;
