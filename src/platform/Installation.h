@@ -7,6 +7,9 @@ namespace Plateforme {
 // system (a package). Its data then live in the user's own data folder, and it is the package
 // manager, not the self-update, that replaces it.
 bool ProgrammeInstalle();
+// What tells the user how the system's own means remove an installed program (ProgrammeInstalle()):
+// Debian's package manager on Linux, the installed programs of Windows' settings.
+QString RetraitProgramme();
 // True when this process can create files in that folder, with the rights its writes will have.
 bool DossierInscriptible(const QString &dossier);
 // The user's data folder: $XDG_DATA_HOME, else ~/.local/share (the local application data on

@@ -73,6 +73,8 @@ void FinDeSessionEcoute(std::function<void()> quand)
 
 bool FinDeSessionDemandee() { return g_finDemandee; }
 
+void ConsoleRejoint() {}
+
 // A Unix socket beside the lock, as Qt's local server would make, without its network library at
 // every start. Only its owner may connect: the rights are set before it listens.
 namespace {
