@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 const QFile::Permissions kLecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
@@ -70,7 +69,7 @@ private Q_SLOTS:
     void programmeInstalle()
     {
         QVERIFY(!Plateforme::ProgrammeInstalle());
-        if (::geteuid() != 0)
+        if (!Superutilisateur())
             QSKIP("only the super-user can become a user without rights on the build folder");
         SansDroits p;
         if (!p.possible())
@@ -92,6 +91,8 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, xdg);
         QFETCH(QString, attendu);
+        if (!Freedesktop())
+            QSKIP("the user's data folder is Windows' local application data, not XDG_DATA_HOME");
         QTemporaryDir maison;
         if (xdg)
             xdg->replace(QLatin1Char('@'), maison.path());
@@ -128,7 +129,7 @@ private Q_SLOTS:
         {
             std::optional<SansDroits> p;
             if (installe) {
-                if (::geteuid() != 0)
+                if (!Superutilisateur())
                     QSKIP("only the super-user can become a user without rights on the build folder");
                 p.emplace();
                 if (!p->possible())
@@ -168,7 +169,7 @@ private Q_SLOTS:
                 autre.close();
                 QVERIFY(autre.setPermissions(kLecture | QFile::WriteOwner));
             }
-            QVERIFY(QFile::link(cible, bin + QStringLiteral("/korvani")));
+            LIEN_CREE(cible, bin + QStringLiteral("/korvani"));
         }
         const Variable chemin("PATH", bin);
         QCOMPARE(Plateforme::FichierLancement(),

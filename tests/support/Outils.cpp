@@ -73,7 +73,10 @@ bool EnfantGarde(int secondes)
     env.insert(QString::fromLatin1(kEnfant), QStringLiteral("1"));
     enfant.setProcessEnvironment(env);
     enfant.setProcessChannelMode(QProcess::MergedChannels);
-    enfant.start(QCoreApplication::applicationFilePath(), {fonction});
+    // Its log in a file: a console program's output under Wine does not come back through the pipe.
+    QTemporaryDir journalDossier;
+    const QString journal = journalDossier.filePath(QStringLiteral("journal.txt"));
+    enfant.start(QCoreApplication::applicationFilePath(), {fonction, QStringLiteral("-o"), journal + QStringLiteral(",txt")});
     if (!enfant.waitForStarted()) {
         QTest::qFail(qPrintable(QStringLiteral("enfant non lancé : ") + enfant.errorString()), __FILE__, __LINE__);
         return false;
@@ -86,7 +89,9 @@ bool EnfantGarde(int secondes)
                      __FILE__, __LINE__);
         return false;
     }
-    const QByteArray sortie = enfant.readAll();
+    QByteArray sortie = enfant.readAll();
+    if (QFile f(journal); f.open(QIODevice::ReadOnly))
+        sortie += f.readAll();
     if (enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0 && sortie.contains("0 failed"))
         return false;
     // The child's failures, or all it said when it died without one.

@@ -10,7 +10,31 @@
 #include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+bool TubesPossibles() { return true; }
+bool TubeCree(const QString &chemin) { return ::mkfifo(QFile::encodeName(chemin).constData(), 0600) == 0; }
+bool LiensPossibles() { return true; }
+bool LienCree(const QString &cible, const QString &lien)
+{
+    return ::symlink(QFile::encodeName(cible).constData(), QFile::encodeName(lien).constData()) == 0;
+}
+bool Superutilisateur() { return ::geteuid() == 0; }
+bool Freedesktop() { return true; }
+std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle)
+{
+    return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);
+}
+bool DonneAPersonne(const QString &chemin) { return ::chown(QFile::encodeName(chemin).constData(), 65534, 65534) == 0; }
+quint64 IdentiteFichier(const QString &chemin)
+{
+    struct stat s{};
+    return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? quint64(s.st_ino) : 0;
+}
+
+RegistreIsole::RegistreIsole() = default;
+RegistreIsole::~RegistreIsole() = default;
 
 SansDroits::SansDroits()
 {

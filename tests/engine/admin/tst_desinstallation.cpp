@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <unistd.h>
 
 using namespace Noyau;
 using namespace Utilitaires;
@@ -213,7 +212,7 @@ private Q_SLOTS:
         Poste x({});
         x.Dossier(QStringLiteral("AL"));
         x.Agenda(QStringLiteral("alice"));
-        QVERIFY(QFileInfo::exists(x.Demarrage()));
+        QVERIFY(!RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")).isEmpty());
         x.b.boites.Repond(Reponse::Ok);
         DesinstallationEffectue();
         QVERIFY(x.Questions().isEmpty());
@@ -278,10 +277,10 @@ private Q_SLOTS:
         QFile::setPermissions(ailleurs + QStringLiteral("précieux.txt"), QFile::ReadOwner);
         if (dansLeDossier) {
             x.Dossier(QStringLiteral("AL"));
-            QVERIFY(QFile::link(ailleurs, x.p() + QStringLiteral("AL/Reçus/lien")));
-            QVERIFY(QFile::link(ailleurs + QStringLiteral("précieux.txt"), x.p() + QStringLiteral("AL/fichier")));
+            LIEN_CREE(ailleurs, x.p() + QStringLiteral("AL/Reçus/lien"));
+            LIEN_CREE(ailleurs + QStringLiteral("précieux.txt"), x.p() + QStringLiteral("AL/fichier"));
         } else {
-            QVERIFY(QFile::link(ailleurs, x.p() + QStringLiteral("AL")));
+            LIEN_CREE(ailleurs, x.p() + QStringLiteral("AL"));
         }
         x.b.boites.Repond(Reponse::Oui);
         x.b.boites.Repond(Reponse::Ok);
@@ -334,7 +333,7 @@ private Q_SLOTS:
                                                       QFile::WriteOther | QFile::ExeOther));
         for (const QString &f : {d, d + QStringLiteral("/fige"), d + QStringLiteral("/fige/dedans.txt"),
                                  d + QStringLiteral("/lecture-seule.txt")})
-            QVERIFY(::chown(QFile::encodeName(f).constData(), 65534, 65534) == 0 || ::geteuid() != 0);
+            QVERIFY(!Superutilisateur() || DonneAPersonne(f));
         QVERIFY(QFile::setPermissions(d + QStringLiteral("/fige"), QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY(QFile::setPermissions(d, QFile::ReadOwner | QFile::ExeOwner));
         bool detruit = false;

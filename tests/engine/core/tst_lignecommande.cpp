@@ -85,7 +85,9 @@ private Q_SLOTS:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KORVANI_BINAIRE), {option});
         QVERIFY(p.waitForFinished(60000));
-        const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+        // The console's code page and line ends: CR LF on Windows.
+        QString sortie = QString::fromLocal8Bit(p.readAllStandardOutput());
+        sortie.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
         QVERIFY2(sortie.startsWith(debut), qPrintable(sortie));

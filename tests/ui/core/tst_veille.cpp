@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#ifdef KORVANI_SON_QT
 #include <QMediaPlayer>
+#endif
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -387,6 +389,7 @@ private Q_SLOTS:
         QVERIFY(f()->Chrono()->isActive());
     }
 
+#ifdef KORVANI_SON_QT
     void sonArreteFerme()
     {
         Session.DelaiVeille = 60;
@@ -399,6 +402,7 @@ private Q_SLOTS:
         f()->Chrono_Timer();
         QCOMPARE(son->source(), QUrl());
     }
+#endif
 
     void messagerieEtat()
     {

@@ -2,6 +2,7 @@
 #include "Banc.h"
 #include "F_Messagerie.h"
 #include "Messagerie.h"
+#include "Outils.h"
 #include "Reglages.h"
 #include "Session.h"
 #include "Utilisateurs.h"
@@ -21,7 +22,6 @@
 #include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
-#include <unistd.h>
 
 using namespace Noyau;
 using Plateforme::Icone;
@@ -469,7 +469,7 @@ void TstFMessagerie::creationImpossible_data()
 void TstFMessagerie::creationImpossible()
 {
     QFETCH(bool, lectureSeule);
-    if (lectureSeule && geteuid() == 0)
+    if (lectureSeule && Superutilisateur())
         QSKIP("the superuser writes into read-only folders");
     Banc b;
     const QString partage = b.racine() + QStringLiteral("/partage");
