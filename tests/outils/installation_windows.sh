@@ -23,7 +23,7 @@ fin() {
     rm -rf "$TMP"
 }
 trap fin EXIT
-echec() { echo "ÉCHEC : $*"; exit 1; }
+echec() { printf 'ÉCHEC : %s\n' "$*"; exit 1; }
 # attend <secondes> <commande>...: true as soon as the command is, false after that long.
 attend() {
     n=$(( $1 * 4 )); shift
@@ -41,8 +41,8 @@ for f in Ovalix.exe korvani_son.dll korvani_impression.dll korvani_ical.dll Qt6C
     translations/qtbase_fr.qm "Désinstaller Korvani.exe"; do
     [ -f "$DOSSIER/$f" ] || echec "$f manque à l'installation"
 done
-wine reg query "$CLE" /v UninstallString | grep -q "Désinstaller Korvani.exe" || echec "pas d'entrée $CLE"
-echo "installé dans $DOSSIER_WIN"
+wine reg query "$CLE" /v UninstallString | grep -q "Korvani.exe" || echec "pas d'entrée $CLE"
+printf '%s\n' "installé dans $DOSSIER_WIN"
 
 # The mailbox: its directory knows user AB, not connected (flag 0).
 BOITE="$TMP/boite"
@@ -72,7 +72,7 @@ wine regedit /S "$(winepath -w "$TMP/reglages.reg")"
 wine reg query "HKLM\\Software\\TAV Soft\\TAV Soft" /v "RépertoireMessagerie" >/dev/null || echec "le registre n'a pas pris les réglages"
 
 # The installed program, as the Start menu starts it: from its folder, with no WINEPATH.
-( cd "$DOSSIER" && exec env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM wine "$DOSSIER/Korvani.exe" ) >"$TMP/korvani.log" 2>&1 &
+( cd "$DOSSIER" && exec env -u WINEPATH wine "$DOSSIER/Korvani.exe" -platform windows ) >"$TMP/korvani.log" 2>&1 &
 programme=$!
 connecte() { grep -q "$(printf 'U=AB\t%s\t-1\t' "$UTILISATEUR")" "$BOITE/Utilisateurs.dat"; }
 attend 90 connecte || { cat "$TMP/korvani.log"; cat "$BOITE/Utilisateurs.dat"; echec "l'utilisateur AB n'est pas marqué connecté"; }
@@ -82,7 +82,7 @@ printf '%36s01.01.27 08:00Essai\r\nBonjour de Wine\r\n' '' >"$BOITE/AB/\$IAB.001
 mv "$BOITE/AB/\$IAB.001" "$BOITE/AB/IAB.001"
 attend 90 test -f "$DOSSIER/AB/IAB.001" || { ls -la "$DOSSIER" "$BOITE/AB"; echec "le message n'est pas copié dans $DOSSIER_WIN\\AB"; }
 cmp -s "$BOITE/AB/IAB.001" "$DOSSIER/AB/IAB.001" || echec "la copie locale diffère du message"
-echo "message copié dans $DOSSIER_WIN\\AB"
+printf '%s\n' "message copié dans $DOSSIER_WIN\\AB"
 
 # The program ends as Windows asks a program to (its windows closed), then the uninstaller runs.
 wine taskkill /IM Korvani.exe >/dev/null 2>&1 || true

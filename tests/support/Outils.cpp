@@ -61,16 +61,21 @@ const char kEnfant[] = "KORVANI_ENFANT";
 
 bool EnfantGarde(int secondes)
 {
+    const char *tag = QTest::currentDataTag();
+    const QString ligne = QString::fromUtf8(tag ? tag : "");
+    // The child runs the function's every row and does the work of its own row only: the row's name
+    // goes through the environment, which carries any text, where Windows' narrow command line
+    // would lose what its code page has not.
     if (qEnvironmentVariableIsSet(kEnfant)) {
+        if (qEnvironmentVariable(kEnfant) != QLatin1Char('#') + ligne)
+            return false;
         MemoireBornee();
         return true;
     }
-    QString fonction = QString::fromLatin1(QTest::currentTestFunction());
-    if (const char *ligne = QTest::currentDataTag(); ligne && *ligne)
-        fonction += QLatin1Char(':') + QString::fromUtf8(ligne);
+    const QString fonction = QString::fromLatin1(QTest::currentTestFunction());
     QProcess enfant;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kEnfant), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kEnfant), QLatin1Char('#') + ligne); // never empty: Windows keeps no empty variable
     enfant.setProcessEnvironment(env);
     enfant.setProcessChannelMode(QProcess::MergedChannels);
     // Its log in a file: a console program's output under Wine does not come back through the pipe.

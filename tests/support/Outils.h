@@ -73,11 +73,11 @@ bool DonneAPersonne(const QString &chemin);
 // The file's identity on disk (its inode, its file index on Windows); 0 when it cannot be read.
 quint64 IdentiteFichier(const QString &chemin);
 
-// A settings store of its own while this lives: on Windows, HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE
-// of this process stand for two empty keys of a test's own (RegOverridePredefKey), so that the code
-// reads and writes the registry's own paths (Software\TAV Soft, the Run key) and tests running at
-// once never meet; elsewhere the settings roots are the bench's folders (XDG_CONFIG_HOME) and this
-// does nothing.
+// A settings store of its own while this lives: on Windows a key of the bench's own under
+// HKEY_CURRENT_USER stands for both roots (KORVANI_REGISTRE, which the copies of the program a test
+// starts inherit), below which the code keeps the registry's own paths (Software\TAV Soft, the Run
+// key), so that tests running at once never meet; elsewhere the settings roots are the bench's
+// folders (XDG_CONFIG_HOME) and this does nothing.
 class RegistreIsole
 {
 public:
@@ -88,6 +88,23 @@ public:
 
 private:
     QString m_cle;
+};
+
+// A file that no one else can open while this lives, as its writer on another machine holds it: its
+// rights taken away (Unix), or held open without sharing (Windows). Not possible() for root on Unix.
+class FichierTenu
+{
+public:
+    explicit FichierTenu(const QString &chemin);
+    ~FichierTenu();
+    FichierTenu(const FichierTenu &) = delete;
+    FichierTenu &operator=(const FichierTenu &) = delete;
+    bool possible() const { return m_possible; }
+
+private:
+    QString m_chemin;
+    void *m_poignee = nullptr;
+    bool m_possible = false;
 };
 
 // root passes over file permissions: while this lives, root's file system uid is nobody's, so they hold again.

@@ -33,6 +33,16 @@ quint64 IdentiteFichier(const QString &chemin)
     return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? quint64(s.st_ino) : 0;
 }
 
+FichierTenu::FichierTenu(const QString &chemin) : m_chemin(chemin)
+{
+    m_possible = !Superutilisateur() && QFile::setPermissions(chemin, QFileDevice::Permissions());
+}
+FichierTenu::~FichierTenu()
+{
+    if (m_possible)
+        QFile::setPermissions(m_chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 RegistreIsole::RegistreIsole() = default;
 RegistreIsole::~RegistreIsole() = default;
 

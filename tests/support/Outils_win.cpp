@@ -5,36 +5,29 @@
 
 #include <windows.h>
 
-namespace {
-const wchar_t kEssais[] = L"Software\\Korvani essais";
-
-HKEY CleCree(const QString &chemin)
+FichierTenu::FichierTenu(const QString &chemin) : m_chemin(chemin)
 {
-    HKEY h = nullptr;
-    return RegCreateKeyExW(HKEY_CURRENT_USER, reinterpret_cast<LPCWSTR>(chemin.utf16()), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                           &h, nullptr) == ERROR_SUCCESS
-               ? h
-               : nullptr;
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(chemin.utf16()), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    m_possible = h != INVALID_HANDLE_VALUE;
+    if (m_possible)
+        m_poignee = h;
 }
+FichierTenu::~FichierTenu()
+{
+    if (m_possible)
+        CloseHandle(m_poignee);
 }
 
 RegistreIsole::RegistreIsole()
 {
     static int n = 0;
-    m_cle = QString::fromWCharArray(kEssais) + QStringLiteral("\\%1-%2").arg(GetCurrentProcessId()).arg(++n);
-    HKEY utilisateur = CleCree(m_cle + QStringLiteral("\\HKCU"));
-    HKEY machine = CleCree(m_cle + QStringLiteral("\\HKLM"));
-    QVERIFY(utilisateur && machine);
-    QVERIFY(RegOverridePredefKey(HKEY_CURRENT_USER, utilisateur) == ERROR_SUCCESS);
-    QVERIFY(RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine) == ERROR_SUCCESS);
-    RegCloseKey(utilisateur);
-    RegCloseKey(machine);
+    m_cle = QStringLiteral("Software\\Korvani essais\\%1-%2").arg(GetCurrentProcessId()).arg(++n);
+    qputenv("KORVANI_REGISTRE", m_cle.toUtf8());
 }
 
 RegistreIsole::~RegistreIsole()
 {
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    qunsetenv("KORVANI_REGISTRE");
     RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<LPCWSTR>(m_cle.utf16()));
 }
 
@@ -46,8 +39,10 @@ bool Superutilisateur() { return false; }
 bool Freedesktop() { return false; }
 std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle)
 {
-    const QString base = racine == Utilitaires::Racine::Machine ? QStringLiteral("HKEY_LOCAL_MACHINE\\") : QStringLiteral("HKEY_CURRENT_USER\\");
-    return std::make_unique<QSettings>(base + cle, QSettings::NativeFormat);
+    // Under the bench's own key, as the program's code reaches it (KORVANI_REGISTRE).
+    const QString racineEssai = qEnvironmentVariable("KORVANI_REGISTRE") +
+                                (racine == Utilitaires::Racine::Machine ? QStringLiteral("\\HKLM\\") : QStringLiteral("\\HKCU\\"));
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + racineEssai + cle, QSettings::NativeFormat);
 }
 bool DonneAPersonne(const QString &) { return false; }
 

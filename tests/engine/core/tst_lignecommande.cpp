@@ -4,6 +4,7 @@
 #include "Session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,7 +62,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("debut");
         QTest::newRow("--version") << "--version" << "Korvani ";
-        QTest::newRow("--help") << "--help" << "Utilisation : Korvani [options]\n";
+        // The program's file as it is named: Korvani.exe on Windows.
+        QTest::newRow("--help") << "--help"
+                                << "Utilisation : " + QFileInfo(QStringLiteral(KORVANI_BINAIRE)).fileName() + " [options]\n";
     }
     void programme()
     {

@@ -384,14 +384,15 @@ private Q_SLOTS:
     // A file that cannot be opened yet (its writer holds it) shows up at a later poll.
     void fichierInaccessible()
     {
-        if (Superutilisateur())
-            QSKIP("the super-user opens every file");
         const QString chemin = boite() + "IAB.000";
         Banc::Ecrit(chemin, Message("01.01.98 08:00", "un"));
-        QVERIFY(QFile::setPermissions(chemin, QFileDevice::Permissions()));
-        MessagesRecoit();
-        QCOMPARE(TableMessages.size(), 1);
-        QVERIFY(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        {
+            FichierTenu tenu(chemin);
+            if (!tenu.possible())
+                QSKIP("the super-user opens every file");
+            MessagesRecoit();
+            QCOMPARE(TableMessages.size(), 1);
+        }
         MessagesRecoit();
         QCOMPARE(Noms(), QStringList{"IAB.000"});
     }
