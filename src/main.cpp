@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<QString> reponse = Noyau::LigneCommandeReponse(arguments)) {
+        Plateforme::ConsoleRejoint();
         std::fputs(reponse->toLocal8Bit().constData(), stdout);
         return 0;
     }

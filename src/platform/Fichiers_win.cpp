@@ -14,6 +14,9 @@ namespace Plateforme {
 QStringList FichiersDuDossier(const QString &dossier)
 {
     QStringList noms;
+    // No name is no folder, never the current one.
+    if (dossier.isEmpty())
+        return noms;
     for (QDirIterator it(dossier, QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks); it.hasNext();) {
         it.next();
         noms << it.fileName();

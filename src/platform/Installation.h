@@ -14,6 +14,9 @@ bool ProgrammeInstalle(const QString &dossierProgramme);
 bool DossierDuSysteme(const QString &dossier);
 // True when `dossier` is `parent` or lies below it, the names compared as the file system does.
 bool DossierDans(const QString &dossier, const QString &parent, Qt::CaseSensitivity casse);
+// What tells the user how the system's own means remove an installed program (ProgrammeInstalle()):
+// Debian's package manager on Linux, the installed programs of Windows' settings.
+QString RetraitProgramme();
 // True when this process can create files in that folder, with the rights its writes will have.
 bool DossierInscriptible(const QString &dossier);
 // The user's data folder: $XDG_DATA_HOME, else ~/.local/share (the local application data on

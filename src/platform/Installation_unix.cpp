@@ -32,6 +32,12 @@ bool DossierDuSysteme(const QString &dossier)
     return false;
 }
 
+QString RetraitProgramme()
+{
+    return QStringLiteral("Korvani lui-même a été installé par le gestionnaire de paquets du système : retirez-le "
+                          "avec la commande « apt remove korvani ».");
+}
+
 bool DossierInscriptible(const QString &dossier)
 {
     if (!QFileInfo(dossier).isDir())

@@ -19,6 +19,12 @@ bool DossierDuSysteme(const QString &dossier)
     return false;
 }
 
+QString RetraitProgramme()
+{
+    return QStringLiteral("Korvani lui-même a été installé sur cet ordinateur par son administrateur : il se retire depuis "
+                          "« Applications et fonctionnalités » dans les paramètres de Windows.");
+}
+
 bool DossierInscriptible(const QString &dossier)
 {
     if (!QFileInfo(dossier).isDir())

@@ -2,6 +2,7 @@
 // the names Windows keeps for its devices.
 #include "Partage.h"
 #include "PartageInterne.h"
+#include "ReglesWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,13 +54,5 @@ bool Retire(const QString &chemin, const QString &racine)
     return SansLien(fi.path(), racine) && QFile::remove(chemin);
 }
 
-bool NomSysteme(const QString &nom)
-{
-    if (nom.endsWith(QLatin1Char('.')) || nom.endsWith(QLatin1Char(' ')))
-        return true;
-    for (QChar c : nom)
-        if (QStringLiteral("<>\"|?*").contains(c))
-            return true;
-    return NomPeripheriqueWindows(nom);
-}
+bool NomSysteme(const QString &nom) { return NomSystemeWindows(nom); }
 }

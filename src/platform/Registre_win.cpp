@@ -6,8 +6,14 @@
 namespace {
 using Utilitaires::Racine;
 
+// KORVANI_REGISTRE, a key under HKEY_CURRENT_USER, stands for both roots (its sub-keys HKCU and HKLM):
+// the tests' own settings, which the copies of the program they start read too, as
+// KORVANI_DOSSIER_PROGRAMME gives them their program folder.
 QString CheminNatif(Racine racine, const QString &cle)
 {
+    const QString essai = qEnvironmentVariable("KORVANI_REGISTRE");
+    if (!essai.isEmpty())
+        return QStringLiteral("HKEY_CURRENT_USER\\") + essai + (racine == Racine::Machine ? QStringLiteral("\\HKLM\\") : QStringLiteral("\\HKCU\\")) + cle;
     return (racine == Racine::Machine ? QStringLiteral("HKEY_LOCAL_MACHINE\\") : QStringLiteral("HKEY_CURRENT_USER\\")) + cle;
 }
 }

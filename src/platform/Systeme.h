@@ -18,6 +18,9 @@ void DossierProgrammeFixe(const QString &dossier); // tests
 QString NomLogon();
 void NomLogonFixe(const std::optional<QString> &nom); // tests: nullopt gives the real one back
 QString NomLogonSysteme();                            // the system's answer, whatever tests set
+// Where --version and --help write: standard output, and on Windows, where the program has no console
+// of its own (a GUI program), the console of the command prompt that started it.
+void ConsoleRejoint();
 // The program's file name without extension.
 QString NomProgramme();
 QString FichierProgramme(); // full path of the executable

@@ -139,6 +139,8 @@ QString DossierPrive(QString *erreur)
     return dossier + QLatin1Char('/');
 }
 
+void ConsoleRejoint() {}
+
 // A Unix socket beside the lock, as Qt's local server would make, without its network library at
 // every start. Only its owner may connect: the rights are set before it listens.
 namespace {

@@ -1,26 +1,82 @@
-// What Windows gives the program: the logon name, and the local server through which a later copy
-// asks the first to come forward; the end of the session comes through the session manager of the
-// windows, not through a signal.
+// What Windows gives the program: the logon name, the end of the session or of the task brought to
+// the event loop, and the local server through which a later copy asks the first to come forward.
 #include "Systeme.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMetaObject>
 #include <QStandardPaths>
 
+#include <atomic>
+#include <cstdio>
 #include <windows.h>
 
 namespace Plateforme {
 namespace {
 std::function<void()> g_finDeSession;
+std::atomic<bool> g_finDemandee = false;
+
+void Fin()
+{
+    if (g_finDeSession)
+        g_finDeSession();
+}
+
+// The session ends (WM_ENDSESSION): the program ends in order before this message returns, after
+// which Windows may end it at any moment.
+class FiltreSession final : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "windows_generic_MSG")
+            return false;
+        const MSG *m = static_cast<const MSG *>(message);
+        if (m->message == WM_ENDSESSION && m->wParam && !g_finDemandee.exchange(true))
+            Fin();
+        return false;
+    }
+};
+
+// A console's end (its window closed, Ctrl+C, Ctrl+Break, logoff, shutdown) arrives on a thread of
+// its own: the first request goes to the event loop, a second one ends the program at once.
+BOOL WINAPI SurConsole(DWORD)
+{
+    if (g_finDemandee.exchange(true))
+        ExitProcess(1);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &Fin, Qt::QueuedConnection);
+    return TRUE;
+}
 }
 
 QString NomLogonSysteme() { return qEnvironmentVariable("USERNAME"); }
 
-void FinDeSessionEcoute(std::function<void()> quand) { g_finDeSession = std::move(quand); }
+void FinDeSessionEcoute(std::function<void()> quand)
+{
+    static bool installe = false;
+    g_finDeSession = std::move(quand);
+    if (installe || !QCoreApplication::instance())
+        return;
+    installe = true;
+    QCoreApplication::instance()->installNativeEventFilter(new FiltreSession);
+    SetConsoleCtrlHandler(SurConsole, TRUE);
+}
 
-bool FinDeSessionDemandee() { return false; }
+bool FinDeSessionDemandee() { return g_finDemandee; }
+
+void ConsoleRejoint()
+{
+    // Output already led somewhere (a pipe, a file) stays there.
+    const HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (sortie && sortie != INVALID_HANDLE_VALUE)
+        return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS))
+        std::freopen("CONOUT$", "w", stdout);
+}
 
 // Windows has no signal for it: a write past a quota simply fails.
 void LimiteTailleSansSignal() {}

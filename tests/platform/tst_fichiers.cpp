@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Plateforme;
 
@@ -28,10 +26,10 @@ bool Cree(const QString &d, const QString &dehors, Genre genre, const QString &n
     case Genre::Fichier: return Ecrit(c, "Bonjour");
     case Genre::Vide: return Ecrit(c, QByteArray());
     case Genre::Dossier: return QDir().mkdir(c);
-    case Genre::Lien: return Ecrit(dehors + QStringLiteral("/cible"), "x") && QFile::link(dehors + QStringLiteral("/cible"), c);
-    case Genre::LienCasse: return QFile::link(dehors + QStringLiteral("/absente"), c);
-    case Genre::LienDossier: return QFile::link(dehors, c);
-    case Genre::Tube: return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0;
+    case Genre::Lien: return Ecrit(dehors + QStringLiteral("/cible"), "x") && LienCree(dehors + QStringLiteral("/cible"), c);
+    case Genre::LienCasse: return LienCree(dehors + QStringLiteral("/absente"), c);
+    case Genre::LienDossier: return LienCree(dehors, c);
+    case Genre::Tube: return TubeCree(c);
     }
     return false;
 }
@@ -54,10 +52,13 @@ private slots:
         QTest::newRow("spaces and case") << Genre::Fichier << QStringLiteral("  Fichier.Doc ") << true;
         QTest::newRow("hidden file") << Genre::Fichier << QStringLiteral(".korvani-copie") << false;
         QTest::newRow("folder") << Genre::Dossier << QStringLiteral("AB") << false;
-        QTest::newRow("link to a file") << Genre::Lien << QStringLiteral("IAB.003") << false;
-        QTest::newRow("broken link") << Genre::LienCasse << QStringLiteral("IAB.004") << false;
-        QTest::newRow("link to a folder") << Genre::LienDossier << QStringLiteral("IAB.005") << false;
-        QTest::newRow("pipe") << Genre::Tube << QStringLiteral("IAB.006") << false;
+        if (LiensPossibles()) {
+            QTest::newRow("link to a file") << Genre::Lien << QStringLiteral("IAB.003") << false;
+            QTest::newRow("broken link") << Genre::LienCasse << QStringLiteral("IAB.004") << false;
+            QTest::newRow("link to a folder") << Genre::LienDossier << QStringLiteral("IAB.005") << false;
+        }
+        if (TubesPossibles())
+            QTest::newRow("pipe") << Genre::Tube << QStringLiteral("IAB.006") << false;
     }
     void uneEntree()
     {
@@ -75,8 +76,12 @@ private slots:
     void commeQDir()
     {
         QTemporaryDir d, dehors;
-        for (Genre g : {Genre::Fichier, Genre::Vide, Genre::Dossier, Genre::Lien, Genre::LienCasse, Genre::LienDossier,
-                        Genre::Tube})
+        QList<Genre> genres{Genre::Fichier, Genre::Vide, Genre::Dossier};
+        if (LiensPossibles())
+            genres << Genre::Lien << Genre::LienCasse << Genre::LienDossier;
+        if (TubesPossibles())
+            genres << Genre::Tube;
+        for (Genre g : genres)
             for (int i = 0; i < 40; ++i)
                 QVERIFY(Cree(d.path(), dehors.path(), g, QStringLiteral("I%1.%2").arg(int(g)).arg(i, 3, 10, QLatin1Char('0'))));
         for (int i = 0; i < 10; ++i)

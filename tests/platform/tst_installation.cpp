@@ -91,6 +91,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, dossier);
         QFETCH(bool, installe);
+        if (!Freedesktop())
+            QSKIP("the package's folder is the Linux build's");
         QTemporaryDir d;
         QVERIFY(QDir().mkpath(d.path() + QStringLiteral("/programme")));
         QVERIFY(QFile::link(QStringLiteral("/usr/lib/korvani"), d.path() + QStringLiteral("/lien")));
@@ -145,6 +147,8 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, xdg);
         QFETCH(QString, attendu);
+        if (!Freedesktop())
+            QSKIP("the user's data folder is Windows' local application data, not XDG_DATA_HOME");
         QTemporaryDir maison;
         if (xdg)
             xdg->replace(QLatin1Char('@'), maison.path());
@@ -212,7 +216,7 @@ private Q_SLOTS:
                 autre.close();
                 QVERIFY(autre.setPermissions(kLecture | QFile::WriteOwner));
             }
-            QVERIFY(QFile::link(cible, bin + QStringLiteral("/korvani")));
+            LIEN_CREE(cible, bin + QStringLiteral("/korvani"));
         }
         const Variable chemin("PATH", bin);
         QCOMPARE(Plateforme::FichierLancement(),

@@ -47,10 +47,17 @@ private slots:
         // The same name in the other root is another value.
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft")), QString());
         QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), QStringLiteral("60"));
-        QVERIFY(QFile::exists(banc.programme() + QStringLiteral("TAV Soft/TAV Soft.ini")));
-        QVERIFY(QFile::exists(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini")));
-        QSettings s(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini"), QSettings::IniFormat);
-        QCOMPARE(s.value(QStringLiteral("Délai de veille")).toString(), QStringLiteral("60"));
+        // Where the system keeps them: the files of the program folder and of the user's configuration,
+        // or HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER.
+        if (Freedesktop()) {
+            QVERIFY(QFile::exists(banc.programme() + QStringLiteral("TAV Soft/TAV Soft.ini")));
+            QVERIFY(QFile::exists(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini")));
+        }
+        QCOMPARE(MagasinOuvre(Racine::Machine, QStringLiteral("Software\\TAV Soft\\TAV Soft"))->value(QStringLiteral("RépertoireMessagerie")).toString(),
+                 QStringLiteral("/srv/boite/"));
+        QCOMPARE(MagasinOuvre(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"))->value(QStringLiteral("Délai de veille")).toString(),
+                 QStringLiteral("60"));
+        QVERIFY(!MagasinOuvre(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\TAV Soft"))->contains(QStringLiteral("RépertoireMessagerie")));
     }
 
     void textesExacts_data()
@@ -76,9 +83,9 @@ private slots:
         Banc banc;
         QDir().mkpath(banc.config() + QStringLiteral("/TAV Soft"));
         {
-            QSettings s(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini"), QSettings::IniFormat);
-            s.setValue(QStringLiteral("liste"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
-            s.setValue(QStringLiteral("nombre"), QVariant::fromValue(QSize(3, 4)));
+            const auto s = MagasinOuvre(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"));
+            s->setValue(QStringLiteral("liste"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+            s->setValue(QStringLiteral("nombre"), QVariant::fromValue(QSize(3, 4)));
         }
         QCOMPARE(ReglageLit(QStringLiteral("liste")), TexteValeurNonTexte);
         QCOMPARE(ReglageLit(QStringLiteral("nombre")), TexteValeurNonTexte);
@@ -120,14 +127,21 @@ private slots:
         QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
         RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), prog);
         const QString desktop = banc.config() + QStringLiteral("/autostart/Korvani.desktop");
-        QVERIFY(QFile::exists(desktop));
         QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), prog);
-        const QByteArray contenu = Banc::Lit(desktop);
-        QVERIFY(contenu.contains("[Desktop Entry]"));
-        QVERIFY(contenu.contains("Type=Application"));
-        QVERIFY(contenu.contains("Exec=\"/opt/mon dossier/Korvani\""));
+        // The autostart entry, or the Run key's value itself.
+        if (Freedesktop()) {
+            QVERIFY(QFile::exists(desktop));
+            const QByteArray contenu = Banc::Lit(desktop);
+            QVERIFY(contenu.contains("[Desktop Entry]"));
+            QVERIFY(contenu.contains("Type=Application"));
+            QVERIFY(contenu.contains("Exec=\"/opt/mon dossier/Korvani\""));
+        } else {
+            QCOMPARE(MagasinOuvre(Racine::Machine, CleDemarrage)->value(QStringLiteral("Korvani")).toString(), prog);
+        }
         RegistreDetruit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"));
         QVERIFY(!QFile::exists(desktop));
+        if (!Freedesktop())
+            QVERIFY(!MagasinOuvre(Racine::Machine, CleDemarrage)->contains(QStringLiteral("Korvani")));
         QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 

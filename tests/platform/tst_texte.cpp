@@ -160,7 +160,7 @@ private slots:
             QVERIFY(g.setFileTime(ancienne, QFileDevice::FileModificationTime));
         }
         if (lien)
-            QVERIFY(QFile::link(ecrit, f));
+            LIEN_CREE(ecrit, f);
         QVERIFY(FichierAccorde(f, "copie\r\n"));
         QCOMPARE(Banc::Lit(f), QByteArray("copie\r\n"));
         QCOMPARE(QFileInfo(f).isSymLink(), false);
@@ -213,7 +213,7 @@ private slots:
         if (cibleExiste)
             Banc::Ecrit(cible, "précieux");
         const QString f = banc.programme() + QStringLiteral("t.txt");
-        QVERIFY(QFile::link(cible, f));
+        LIEN_CREE(cible, f);
         QVERIFY(FichierRemplace(f, QStringLiteral("nouveau")));
         QVERIFY(!QFileInfo(f).isSymLink());
         QCOMPARE(Banc::Lit(f), QByteArray("nouveau"));

@@ -2,6 +2,7 @@
 // a fixed clock, and every global table in its first shape.
 #pragma once
 #include "BoitesScriptees.h"
+#include "Outils.h"
 
 #include <QDateTime>
 #include <QProcessEnvironment>
@@ -42,6 +43,7 @@ public:
     static void AgendaDemarre(const QStringList &lignes);
 
 private:
+    RegistreIsole m_registre;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_prive;
 };

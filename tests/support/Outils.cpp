@@ -66,13 +66,20 @@ QString MotsDuSysteme(const QString &windows, const QString &ailleurs)
 
 bool EnfantGarde(int secondes)
 {
+    const char *tag = QTest::currentDataTag();
+    const QString ligne = QString::fromUtf8(tag ? tag : "");
+    // The child runs the function's every row and does the work of its own row only: the row's name
+    // goes through the environment, which carries any text, where Windows' narrow command line
+    // would lose what its code page has not.
     if (qEnvironmentVariableIsSet(kEnfant)) {
+        if (qEnvironmentVariable(kEnfant) != QLatin1Char('#') + ligne)
+            return false;
         MemoireBornee();
         return true;
     }
     QProcess enfant;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kEnfant), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kEnfant), QLatin1Char('#') + ligne); // never empty: Windows keeps no empty variable
     enfant.setProcessEnvironment(env);
     return EnfantVerifie(enfant, secondes);
 }
@@ -88,7 +95,19 @@ bool EnfantVerifie(QProcess &enfant, int secondes, const QString &programme)
     if (const char *ligne = QTest::currentDataTag(); ligne && *ligne)
         fonction += QLatin1Char(':') + QString::fromUtf8(ligne);
     enfant.setProcessChannelMode(QProcess::MergedChannels);
-    enfant.start(programme.isEmpty() ? QCoreApplication::applicationFilePath() : programme, {fonction});
+    // The row by its name in the environment where the bench put it there (Windows' narrow command
+    // line loses what its code page has not), else on the command line.
+    const QString argument = enfant.processEnvironment().contains(QString::fromLatin1(kEnfant))
+                                 ? QString::fromLatin1(QTest::currentTestFunction())
+                                 : fonction;
+    // Its log in a file: a console program's output under Wine does not come back through the pipe.
+    // Open to all: the child may run as the tests' ordinary user.
+    QTemporaryDir journalDossier;
+    QFile::setPermissions(journalDossier.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                     | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString journal = journalDossier.filePath(QStringLiteral("journal.txt"));
+    enfant.start(programme.isEmpty() ? QCoreApplication::applicationFilePath() : programme,
+                 {argument, QStringLiteral("-o"), journal + QStringLiteral(",txt")});
     if (!enfant.waitForStarted()) {
         QTest::qFail(qPrintable(QStringLiteral("enfant non lancé : ") + enfant.errorString()), __FILE__, __LINE__);
         return false;
@@ -101,7 +120,9 @@ bool EnfantVerifie(QProcess &enfant, int secondes, const QString &programme)
                      __FILE__, __LINE__);
         return false;
     }
-    const QByteArray sortie = enfant.readAll();
+    QByteArray sortie = enfant.readAll();
+    if (QFile f(journal); f.open(QIODevice::ReadOnly))
+        sortie += f.readAll();
     if (enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0 && sortie.contains("0 failed")) {
         for (const QByteArray &l : sortie.split('\n'))
             if (l.startsWith("SKIP")) {

@@ -2,13 +2,16 @@
 // and other mounts, a guarded child, and the home of a benchmark.
 #pragma once
 #include "Boites.h"
+#include "Registre.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 // The local time zone while it lives; an empty name keeps the machine's.
@@ -55,6 +58,70 @@ bool CommeAutreUtilisateur(int secondes = 120);
 bool ProcessusUtilisateur(QProcess &p);
 // Gives `chemin` and everything below it to the tests' ordinary user when the tests run as root.
 bool DonneUtilisateur(const QString &chemin);
+// What only some systems have among files, for the tests that build them: named pipes (FIFOs) and
+// symbolic links are Unix's; where there are none, the test skips (TUBE_CREE, LIEN_CREE).
+bool TubesPossibles();
+bool TubeCree(const QString &chemin);
+bool LiensPossibles();
+bool LienCree(const QString &cible, const QString &lien);
+#define TUBE_CREE(chemin)                                                                                          \
+    do {                                                                                                           \
+        if (!TubesPossibles())                                                                                     \
+            QSKIP("no named pipe among the files on this system");                                                \
+        QVERIFY(TubeCree(chemin));                                                                                 \
+    } while (false)
+#define LIEN_CREE(cible, lien)                                                                                     \
+    do {                                                                                                           \
+        if (!LiensPossibles())                                                                                     \
+            QSKIP("no symbolic link a user may make on this system");                                             \
+        QVERIFY(LienCree(cible, lien));                                                                            \
+    } while (false)
+// True where the freedesktop.org conventions hold (XDG folders, the trash in XDG_DATA_HOME, autostart
+// entries): Linux; Windows has its own known folders, recycle bin and Run key.
+bool Freedesktop();
+// The settings store's own place for a key, read and written past the program's code: its INI file
+// (Plateforme::FichierCle) off Windows, the registry key itself on Windows.
+std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle);
+// True for the superuser (root), whom file permissions do not hold.
+bool Superutilisateur();
+// Gives the file to nobody (uid and gid 65534), which only the superuser may do.
+bool DonneAPersonne(const QString &chemin);
+// The file's identity on disk (its inode, its file index on Windows); 0 when it cannot be read.
+quint64 IdentiteFichier(const QString &chemin);
+
+// A settings store of its own while this lives: on Windows a key of the bench's own under
+// HKEY_CURRENT_USER stands for both roots (KORVANI_REGISTRE, which the copies of the program a test
+// starts inherit), below which the code keeps the registry's own paths (Software\TAV Soft, the Run
+// key), so that tests running at once never meet; elsewhere the settings roots are the bench's
+// folders (XDG_CONFIG_HOME) and this does nothing.
+class RegistreIsole
+{
+public:
+    RegistreIsole();
+    ~RegistreIsole();
+    RegistreIsole(const RegistreIsole &) = delete;
+    RegistreIsole &operator=(const RegistreIsole &) = delete;
+
+private:
+    QString m_cle;
+};
+
+// A file that no one else can open while this lives, as its writer on another machine holds it: its
+// rights taken away (Unix), or held open without sharing (Windows). Not possible() for root on Unix.
+class FichierTenu
+{
+public:
+    explicit FichierTenu(const QString &chemin);
+    ~FichierTenu();
+    FichierTenu(const FichierTenu &) = delete;
+    FichierTenu &operator=(const FichierTenu &) = delete;
+    bool possible() const { return m_possible; }
+
+private:
+    QString m_chemin;
+    void *m_poignee = nullptr;
+    bool m_possible = false;
+};
 
 // A folder where no file can grow: under a file-size limit (SIGXFSZ ignored as the program ignores
 // it, Plateforme::LimiteTailleSansSignal, so writes fail), or on
@@ -149,6 +216,7 @@ public:
     BoitesComptees boites;
 
 private:
+    RegistreIsole m_registre;
     QTemporaryDir m_maison;
 };
 

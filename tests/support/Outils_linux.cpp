@@ -20,6 +20,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+bool TubesPossibles() { return true; }
+bool TubeCree(const QString &chemin) { return ::mkfifo(QFile::encodeName(chemin).constData(), 0600) == 0; }
+bool LiensPossibles() { return true; }
+bool LienCree(const QString &cible, const QString &lien)
+{
+    return ::symlink(QFile::encodeName(cible).constData(), QFile::encodeName(lien).constData()) == 0;
+}
+bool Superutilisateur() { return ::geteuid() == 0; }
+bool Freedesktop() { return true; }
+std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle)
+{
+    return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);
+}
+bool DonneAPersonne(const QString &chemin) { return ::chown(QFile::encodeName(chemin).constData(), 65534, 65534) == 0; }
+quint64 IdentiteFichier(const QString &chemin)
+{
+    struct stat s{};
+    return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? quint64(s.st_ino) : 0;
+}
+
+FichierTenu::FichierTenu(const QString &chemin) : m_chemin(chemin)
+{
+    m_possible = !Superutilisateur() && QFile::setPermissions(chemin, QFileDevice::Permissions());
+}
+FichierTenu::~FichierTenu()
+{
+    if (m_possible)
+        QFile::setPermissions(m_chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+RegistreIsole::RegistreIsole() = default;
+RegistreIsole::~RegistreIsole() = default;
+
+
 namespace {
 const char kEssai[] = "korvani-essai";
 

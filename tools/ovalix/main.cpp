@@ -110,7 +110,8 @@ bool RenommeSur(const QString &de, const QString &vers, QString *raison)
     QDeadlineTimer fin(kRenommageMs);
     for (;;) {
         std::error_code e;
-        std::filesystem::rename(QFile::encodeName(de).toStdString(), QFile::encodeName(vers).toStdString(), e);
+        // From UTF-16: the wide path on Windows (any name, not only those of the ANSI code page), UTF-8 elsewhere.
+        std::filesystem::rename(std::filesystem::path(de.toStdU16String()), std::filesystem::path(vers.toStdU16String()), e);
         if (!e)
             return true;
         const bool occupe = e == std::errc::permission_denied || e == std::errc::device_or_resource_busy ||

@@ -82,10 +82,9 @@ void DesinstallationEffectue()
 
     QString texte = QStringLiteral("La désinstallation de Korvani est terminée.") + L2 +
                     QStringLiteral("Je vous laisse le soin de supprimer le dossier \"") + p + QStringLiteral("\".");
-    // An installed program is the system's package manager's to remove.
+    // An installed program is the system's to remove.
     if (Plateforme::ProgrammeInstalle())
-        texte += L2 + QStringLiteral("Korvani lui-même a été installé par le gestionnaire de paquets du système : retirez-le "
-                                     "avec la commande « apt remove korvani ».");
+        texte += L2 + Plateforme::RetraitProgramme();
     Plateforme::Message(Icone::Information, QStringLiteral("Désinstallation terminée."), texte);
 }
 }

@@ -16,10 +16,11 @@
 
 namespace Noyau {
 namespace {
-// A folder as the settings hold it: ended by the system's separator.
+// A folder as the settings hold it: ended by a separator, the system's when it has none. Qt's "/"
+// is one on every system (a folder chosen in a file box on Windows ends with it).
 QString AvecSeparateur(QString d)
 {
-    if (!d.endsWith(QDir::separator()))
+    if (!d.endsWith(QLatin1Char('/')) && !d.endsWith(QDir::separator()))
         d += QDir::separator();
     return d;
 }

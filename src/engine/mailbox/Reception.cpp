@@ -120,9 +120,10 @@ bool CopieRemplace(const QString &source, const QString &cible, qint64 max)
         return false;
     }
     {
-        // Without its time the copy is only made again next time.
+        // Without its time the copy is only made again next time. Opened for writing: Windows sets a
+        // file's times only through a handle that may write its attributes.
         QFile copie(tmp);
-        if (copie.open(QIODevice::ReadOnly))
+        if (copie.open(QIODevice::ReadWrite))
             copie.setFileTime(moment, QFileDevice::FileModificationTime);
     }
     if ((QFileInfo::exists(cible) || vers.isSymLink()) && !QFile::remove(cible)) {

@@ -105,8 +105,8 @@ void Bureau::Montre(const QString &titre, const QString &texte, std::function<vo
                     Echec(reponse.error().message());
                     return;
                 }
-                QDBusConnection bus = QDBusConnection::sessionBus();
-                Envoie(bus, titre, texte, reponse.value().contains(QStringLiteral("body-markup")), std::move(choisie));
+                QDBusConnection session = QDBusConnection::sessionBus();
+                Envoie(session, titre, texte, reponse.value().contains(QStringLiteral("body-markup")), std::move(choisie));
             });
 }
 

@@ -212,7 +212,7 @@ private Q_SLOTS:
         Poste x({});
         x.Dossier(QStringLiteral("AL"));
         x.Agenda(QStringLiteral("alice"));
-        QVERIFY(QFileInfo::exists(x.Demarrage()));
+        QVERIFY(!RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")).isEmpty());
         x.b.boites.Repond(Reponse::Ok);
         DesinstallationEffectue();
         QVERIFY(x.Questions().isEmpty());
@@ -277,10 +277,10 @@ private Q_SLOTS:
         QFile::setPermissions(ailleurs + QStringLiteral("précieux.txt"), QFile::ReadOwner);
         if (dansLeDossier) {
             x.Dossier(QStringLiteral("AL"));
-            QVERIFY(QFile::link(ailleurs, x.p() + QStringLiteral("AL/Reçus/lien")));
-            QVERIFY(QFile::link(ailleurs + QStringLiteral("précieux.txt"), x.p() + QStringLiteral("AL/fichier")));
+            LIEN_CREE(ailleurs, x.p() + QStringLiteral("AL/Reçus/lien"));
+            LIEN_CREE(ailleurs + QStringLiteral("précieux.txt"), x.p() + QStringLiteral("AL/fichier"));
         } else {
-            QVERIFY(QFile::link(ailleurs, x.p() + QStringLiteral("AL")));
+            LIEN_CREE(ailleurs, x.p() + QStringLiteral("AL"));
         }
         x.b.boites.Repond(Reponse::Oui);
         x.b.boites.Repond(Reponse::Ok);

@@ -222,7 +222,7 @@ private Q_SLOTS:
         QString reglage = x.maj();
         if (parUnLien) {
             reglage = x.b.racine() + QStringLiteral("/raccourci/");
-            QVERIFY(QFile::link(x.maj(), reglage.chopped(1)));
+            LIEN_CREE(x.maj(), reglage.chopped(1));
         }
         x.Reglage(reglage);
         x.b.boites.Repond(Reponse::Ok);

@@ -28,7 +28,8 @@ private Q_SLOTS:
         Banc b;
         b.MessagerieCree();
         Session.Initiales = QStringLiteral("AL");
-        const QString dossier = b.messagerie() + QStringLiteral("Passerelle/");
+        // Ended by the system's separator, as every folder the settings hold.
+        const QString dossier = b.messagerie() + QStringLiteral("Passerelle") + QDir::separator();
         QCOMPARE(PasserelleDossier(), dossier);
         QVERIFY(!QFileInfo::exists(dossier));
         QString fichier;

@@ -241,10 +241,10 @@ private slots:
         TableAgenda = {RendezVous(), r, r, Rdv(QDateTime(QDate(1998, 1, 20), QTime(14, 0)), "S", "Autre")};
         auto uids = [](const QDate &jour) {
             const Calendrier cal(AgendaIcal(jour, QDateTime(jour, QTime(8, 0))));
-            QStringList r;
+            QStringList noms;
             for (icalcomponent *e : cal.Composants())
-                r << Uid(e);
-            return r;
+                noms << Uid(e);
+            return noms;
         };
         const QStringList premiers = uids(QDate(1998, 1, 15));
         QCOMPARE(premiers.size(), 3);

@@ -105,6 +105,8 @@ private slots:
     }
     void fichierRecycle()
     {
+        if (!Freedesktop())
+            QSKIP("the freedesktop.org trash; Windows has its recycle bin");
         Banc banc;
         const QString f = banc.programme() + QStringLiteral("jeter.txt");
         Banc::Ecrit(f, "contenu");
@@ -118,6 +120,8 @@ private slots:
     // when the file is on another file system, the link itself, never the current folder.
     void corbeille()
     {
+        if (!Freedesktop())
+            QSKIP("the freedesktop.org trash; Windows has its recycle bin");
         Banc banc;
         const QString corbeille = banc.racine() + QStringLiteral("/donnees/Trash/");
         const QString f = banc.programme() + QStringLiteral("deux fois é.txt");
@@ -137,7 +141,7 @@ private slots:
         const QString cible = banc.racine() + QStringLiteral("/cible.txt");
         Banc::Ecrit(cible, "gardé");
         const QString lien = banc.programme() + QStringLiteral("lien.txt");
-        QVERIFY(QFile::link(cible, lien));
+        LIEN_CREE(cible, lien);
         QVERIFY(FichierRecycle(lien));
         QVERIFY(!QFileInfo(lien).isSymLink());
         QVERIFY(QFileInfo(corbeille + QStringLiteral("files/lien.txt")).isSymLink());

@@ -4,6 +4,7 @@
 #include "Session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,7 +62,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("debut");
         QTest::newRow("--version") << "--version" << "Korvani ";
-        QTest::newRow("--help") << "--help" << "Utilisation : Korvani [options]\n";
+        // The program's file as it is named: Korvani.exe on Windows.
+        QTest::newRow("--help") << "--help"
+                                << "Utilisation : " + QFileInfo(QStringLiteral(KORVANI_BINAIRE)).fileName() + " [options]\n";
     }
     void programme()
     {
@@ -84,7 +87,9 @@ private Q_SLOTS:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KORVANI_BINAIRE), {option});
         QVERIFY(p.waitForFinished(60000));
-        const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+        // The console's code page and line ends: CR LF on Windows.
+        QString sortie = QString::fromLocal8Bit(p.readAllStandardOutput());
+        sortie.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
         QVERIFY2(sortie.startsWith(debut), qPrintable(sortie));

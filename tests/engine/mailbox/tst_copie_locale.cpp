@@ -1,5 +1,6 @@
 // The local copy of the inbox: refreshed at each load, without copying again what is already alike.
 #include "Banc.h"
+#include "Outils.h"
 #include "Reception.h"
 #include "Session.h"
 #include "Utilisateurs.h"
@@ -10,7 +11,6 @@
 #include <QHash>
 #include <QTest>
 #include <memory>
-#include <sys/stat.h>
 
 using namespace Noyau;
 
@@ -24,11 +24,7 @@ bool HeureFixe(const QString &chemin, const QDateTime &moment)
 }
 
 // The file's identity on disk: a copy made again is a new file put in its place.
-ino_t Inode(const QString &chemin)
-{
-    struct stat s{};
-    return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? s.st_ino : 0;
-}
+quint64 Inode(const QString &chemin) { return IdentiteFichier(chemin); }
 
 const QDateTime kDepot(QDate(1998, 1, 1), QTime(8, 0, 12));
 }
@@ -101,7 +97,7 @@ private Q_SLOTS:
         MessagesRecoit();
         QCOMPARE(Banc::Lit(copie() + "IAB.002"), Message("deux"));
         QCOMPARE(QFileInfo(copie() + "IAB.002").lastModified(), kDepot.addDays(1));
-        const ino_t inode = Inode(copie() + "IAB.002");
+        const quint64 inode = Inode(copie() + "IAB.002");
         MessagesCharge();
         QCOMPARE(Inode(copie() + "IAB.002"), inode);
     }

@@ -648,7 +648,7 @@ void TestEnvoi::ecritureImpossible()
         Banc::Ecrit(ab, "pas un dossier");
     } else {
         // The network share behind the inbox is gone.
-        QVERIFY(QFile::link(b.racine() + QStringLiteral("/partage/perdu"), ab));
+        LIEN_CREE(b.racine() + QStringLiteral("/partage/perdu"), ab);
     }
 
     MessageEnvoie(QStringLiteral("AB"), QStringLiteral("Important"), QStringLiteral("À ne pas perdre"), QString(), -1);
@@ -862,7 +862,7 @@ void TestEnvoi::destructions()
                              QStringLiteral("EF/IEF.000")})
         Banc::Ecrit(m + f, "message");
     Banc::Ecrit(b.racine() + QStringLiteral("/secret.txt"), "secret");
-    QVERIFY(QFile::link(b.racine() + QStringLiteral("/secret.txt"), m + QStringLiteral("AB/lien.000")));
+    LIEN_CREE(b.racine() + QStringLiteral("/secret.txt"), m + QStringLiteral("AB/lien.000"));
     ligne.replace(QStringLiteral("{M}"), m).replace(QStringLiteral("{R}"), b.racine());
     const QString liste = b.programme() + QStringLiteral("Détruire.dat");
     Banc::Ecrit(liste, Plateforme::Encode1252(QStringLiteral("   \r\n") + ligne + kCRLF));

@@ -116,7 +116,7 @@ private Q_SLOTS:
             Banc::Ecrit(autre + kAnnuaire, "U=NV\tnathalie\t-1\t\r\n");
         // A link another member put there, to a directory of the user's: never replaced through it.
         if (cas == QLatin1String("illisible"))
-            QVERIFY(QFile::link(b.messagerie() + kAnnuaire, autre + kAnnuaire));
+            LIEN_CREE(b.messagerie() + kAnnuaire, autre + kAnnuaire);
         const Etat avant = ReleveEngage();
         const QByteArray contenu = Banc::Lit(b.messagerie() + kAnnuaire);
         if (cas == QLatin1String("illisible"))

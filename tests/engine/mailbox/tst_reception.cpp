@@ -1,5 +1,6 @@
 // Reception: headers, the inbox index, what the windows are told of it, the local copy of the inbox.
 #include "Banc.h"
+#include "Fichiers.h"
 #include "Messages.h"
 #include "Moteur.h"
 #include "Outils.h"
@@ -203,8 +204,10 @@ private Q_SLOTS:
                                            << QStringList{"IEF.000 3 trois"}
                                            << QStringList{"02.01 08:00 CD deux", "03.01 08:00 EF trois"}
                                            << QStringList{"partis 1 : 0,0,1,2", "ajoutés 2"};
-        // Two names that differ only in case stand for one message, as on the office's file servers.
-        QTest::newRow("même nom en capitales") << QStringList{"IAB.000 1 premier", "iab.000 2 second"}
+        // Two names that differ only in case stand for one message, as on the office's file servers
+        // (where the system's own names are one name, a folder cannot hold both).
+        if (Plateforme::CasseDesNoms() == Qt::CaseSensitive)
+            QTest::newRow("même nom en capitales") << QStringList{"IAB.000 1 premier", "iab.000 2 second"}
                                                << QStringList{} << QStringList{}
                                                << QStringList{"01.01 08:00 AB premier"}
                                                << QStringList{"partis 1 : 0,1,0"};
@@ -382,10 +385,12 @@ private Q_SLOTS:
             return;
         const QString chemin = boite() + "IAB.000";
         Banc::Ecrit(chemin, Banc::Message("01.01.98 08:00", "un"));
-        QVERIFY(QFile::setPermissions(chemin, QFileDevice::Permissions()));
-        MessagesRecoit();
-        QCOMPARE(TableMessages.size(), 1);
-        QVERIFY(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        {
+            FichierTenu tenu(chemin);
+            QVERIFY(tenu.possible());
+            MessagesRecoit();
+            QCOMPARE(TableMessages.size(), 1);
+        }
         MessagesRecoit();
         QCOMPARE(Noms(), QStringList{"IAB.000"});
     }

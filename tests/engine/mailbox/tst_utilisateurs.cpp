@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Noyau;
 
@@ -211,22 +209,22 @@ private slots:
         Banc b;
         b.MessagerieCree({QStringLiteral("U=BO\tbob\t-1\t")});
         const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
-        const QByteArray c = QFile::encodeName(annuaire);
         switch (cas) {
         case 0:
             QVERIFY(QFile::rename(annuaire, b.racine() + QStringLiteral("/ailleurs.dat")));
-            QVERIFY(::symlink(QFile::encodeName(b.racine() + QStringLiteral("/ailleurs.dat")).constData(), c.constData()) == 0);
+            LIEN_CREE(b.racine() + QStringLiteral("/ailleurs.dat"), annuaire);
             break;
         case 1:
             QVERIFY(QFile::remove(annuaire));
-            QVERIFY(::mkfifo(c.constData(), 0600) == 0);
+            TUBE_CREE(annuaire);
             break;
         case 2:
             Banc::Ecrit(annuaire, Banc::Lit(annuaire) + QByteArray(Plateforme::kTailleLueMax, '#'));
             break;
         }
-        struct stat avant {};
-        QVERIFY(::lstat(c.constData(), &avant) == 0);
+        const quint64 avant = IdentiteFichier(annuaire);
+        const qint64 tailleAvant = QFileInfo(annuaire).size();
+        QVERIFY(avant != 0);
         UtilisateursCharge();
         QCOMPARE(TableUtilisateurs.size(), 1);
         // The registration of a new user at start-up.
@@ -237,10 +235,8 @@ private slots:
         QCOMPARE(b.boites.vues.size(), 1);
         QVERIFY(b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas enregistrer l'annuaire")));
         QVERIFY(b.boites.vues[0].texte.contains(QStringLiteral("le remplacer en effacerait les abonnés")));
-        struct stat apres {};
-        QVERIFY(::lstat(c.constData(), &apres) == 0);
-        QCOMPARE(apres.st_ino, avant.st_ino);
-        QCOMPARE(apres.st_size, avant.st_size);
+        QCOMPARE(IdentiteFichier(annuaire), avant);
+        QCOMPARE(QFileInfo(annuaire).size(), tailleAvant);
         BANC_BOITES_VERIFIE(b);
     }
 
@@ -415,7 +411,7 @@ private slots:
         if (!copieLocale)
             UtilisateursCharge();
         QFile::remove(lien);
-        QVERIFY(QFile::link(agenda, lien));
+        LIEN_CREE(agenda, lien);
         if (copieLocale)
             UtilisateursCharge();
         else

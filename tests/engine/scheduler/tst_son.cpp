@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <sys/stat.h>
 
 using namespace Noyau;
 
@@ -139,7 +138,7 @@ private Q_SLOTS:
         else if (genre == "dossier")
             QVERIFY(QDir().mkpath(fichier));
         else if (genre == "tube")
-            QCOMPARE(::mkfifo(QFile::encodeName(fichier).constData(), 0600), 0);
+            TUBE_CREE(fichier);
         ActionDue(fichier);
         AutomatismesExecute();
         QCOMPARE(Journal(), (QStringList{kMoment + texte,

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <sys/stat.h>
 
 using namespace Noyau;
 using Utilitaires::Secondes;
@@ -306,9 +305,9 @@ private Q_SLOTS:
         const QString ailleurs = b.racine() + "/ailleurs.dat";
         Banc::Ecrit(ailleurs, "Secret\t/x\t\tU\t1\t00:00:00\t00:00:00\r\n");
         if (genre == "lien")
-            QVERIFY(QFile::link(ailleurs, chemin));
+            LIEN_CREE(ailleurs, chemin);
         else if (genre == "tube")
-            QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+            TUBE_CREE(chemin);
         else
             QVERIFY(QDir().mkpath(chemin));
         SuggestionsCharge();

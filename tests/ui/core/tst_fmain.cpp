@@ -18,13 +18,15 @@
 
 #include <QAction>
 #include <QApplication>
+#ifdef KORVANI_SON_QT
 #include <QAudioOutput>
+#include <QMediaPlayer>
+#endif
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -345,13 +347,14 @@ private slots:
         QCOMPARE(Noyau::FMain(), f);
         // The player is made when first used, not at start.
         QVERIFY(!f->SonExiste());
-        QVERIFY(f->findChildren<QMediaPlayer *>().isEmpty());
         ControleMultimedia *son = f->Son();
         QVERIFY(son);
+#ifdef KORVANI_SON_QT
         // The sound module's player, with its output.
         const QList<QMediaPlayer *> lecteurs = son->findChildren<QMediaPlayer *>();
         QCOMPARE(lecteurs.size(), 1);
         QVERIFY(lecteurs.at(0)->audioOutput());
+#endif
         QVERIFY(f->SonExiste());
         QCOMPARE(f->Son(), son);
         // So is the print box.

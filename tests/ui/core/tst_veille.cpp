@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#ifdef KORVANI_SON_QT
 #include <QMediaPlayer>
+#endif
 #include <QMenu>
 #include <QPlatformSurfaceEvent>
 #include <QSignalSpy>
@@ -458,6 +460,7 @@ private Q_SLOTS:
         QVERIFY(Controle<QTimer>(f(), QStringLiteral("Chrono"))->isActive());
     }
 
+#ifdef KORVANI_SON_QT
     void sonArreteFerme()
     {
         Session.DelaiVeille = 60;
@@ -470,6 +473,7 @@ private Q_SLOTS:
         f()->Chrono_Timer();
         QCOMPARE(son->source(), QUrl());
     }
+#endif
 
     void messagerieEtat()
     {

@@ -28,8 +28,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Noyau;
 
@@ -56,7 +54,8 @@ public:
         // a link to it would show something.
         Banc::Ecrit(dehors() + QStringLiteral("cle"), Entete(QStringLiteral("Cle")) + "U=MA\tmallory\t-1\t\r\n" +
                                                           "25.12.1997 10:00\tRdv\t-\t" + kSecret + "\r\n");
-        QVERIFY(::mkfifo(QFile::encodeName(dehors() + QStringLiteral("tube")).constData(), 0600) == 0);
+        if (TubesPossibles())
+            QVERIFY(TubeCree(dehors() + QStringLiteral("tube")));
         // The main window shows what the engine reads.
         FMain();
     }
@@ -76,12 +75,11 @@ public:
     void Pose(Piege p, const QString &chemin) const
     {
         QFile::remove(chemin);
-        const QByteArray c = QFile::encodeName(chemin);
         switch (p) {
-        case Piege::LienDehors: QVERIFY(::symlink(QFile::encodeName(dehors() + "cle").constData(), c.constData()) == 0); break;
-        case Piege::LienTube: QVERIFY(::symlink(QFile::encodeName(dehors() + "tube").constData(), c.constData()) == 0); break;
-        case Piege::Tube: QVERIFY(::mkfifo(c.constData(), 0600) == 0); break;
-        case Piege::LienZero: QVERIFY(::symlink("/dev/zero", c.constData()) == 0); break;
+        case Piege::LienDehors: LIEN_CREE(dehors() + "cle", chemin); break;
+        case Piege::LienTube: LIEN_CREE(dehors() + "tube", chemin); break;
+        case Piege::Tube: TUBE_CREE(chemin); break;
+        case Piege::LienZero: LIEN_CREE(QStringLiteral("/dev/zero"), chemin); break;
         }
     }
 
@@ -236,17 +234,15 @@ private Q_SLOTS:
         QVERIFY(dialogue.DossierChoisit(x.b.messagerie()));
         QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("MA"), false) < 0);
         // Joining it never writes a directory of one user in its place.
-        struct stat avant {};
-        const QByteArray annuaire = QFile::encodeName(x.b.messagerie() + QStringLiteral("Utilisateurs.dat"));
-        QVERIFY(::lstat(annuaire.constData(), &avant) == 0);
+        const QString annuaire = x.b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        const quint64 avant = IdentiteFichier(annuaire);
+        QVERIFY(avant != 0);
         dialogue.findChild<QLineEdit *>(QStringLiteral("T_0"))->setText(QStringLiteral("ZZ"));
         x.b.boites.Repond(Plateforme::Reponse::Ok);
         dialogue.findChild<QPushButton *>(QStringLiteral("bOk"))->click();
         QCOMPARE(x.b.boites.vues.size(), 1);
         QVERIFY(x.b.boites.vues[0].texte.startsWith(QStringLiteral("Je ne peux pas enregistrer l'annuaire")));
-        struct stat apres {};
-        QVERIFY(::lstat(annuaire.constData(), &apres) == 0);
-        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(IdentiteFichier(annuaire), avant);
         dialogue.close();
         BANC_BOITES_VERIFIE(x.b);
     }
@@ -313,7 +309,7 @@ private Q_SLOTS:
         QDir().mkpath(x.inbox());
         const QString chemin = x.b.messagerie() + lien;
         QDir().rmdir(chemin);
-        QVERIFY(::symlink(QFile::encodeName(perso).constData(), QFile::encodeName(chemin).constData()) == 0);
+        LIEN_CREE(perso, chemin);
         ArchivesMontre();
         F_Archives *a = ArchivesOuvert();
         QVERIFY(a);

@@ -22,18 +22,18 @@ class tst_ListeMessages : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Banc> b;
+    std::unique_ptr<Banc> m_banc;
 
-    QString boite() const { return b->messagerie() + QStringLiteral("AL/"); }
-    QString copie() const { return b->programme() + QStringLiteral("AL/"); }
+    QString boite() const { return m_banc->messagerie() + QStringLiteral("AL/"); }
+    QString copie() const { return m_banc->programme() + QStringLiteral("AL/"); }
     static QListWidget *liste() { return Controle<QListWidget>(FMain(), QStringLiteral("lMessage")); }
     static QStringList Noms() { return Banc::NomsRecus(); }
 
 private Q_SLOTS:
     void init()
     {
-        b = std::make_unique<Banc>();
-        b->MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
+        m_banc = std::make_unique<Banc>();
+        m_banc->MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         Session.Initiales = QStringLiteral("AL");
         EtatMessagerie.Statut = StatutMessagerie::Operationnelle;
         QVERIFY(liste());
@@ -41,7 +41,7 @@ private Q_SLOTS:
     void cleanup()
     {
         FMainDecharge();
-        b.reset();
+        m_banc.reset();
     }
 
     // A message written by another machine, in its exact bytes.
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(liste()->count(), 1);
         QVERIFY(f->isMinimized());
         QCOMPARE(Plateforme::BipsEntendus() - bips, bip ? 1 : 0);
-        BANC_BOITES_VERIFIE(*b);
+        BANC_BOITES_VERIFIE(*m_banc);
     }
 
     // Two names that differ only in case stand for one message, as on the office's file servers.
@@ -261,7 +261,7 @@ private Q_SLOTS:
             QCOMPARE(MessageLigne(liste()->item(r)->data(Qt::UserRole).toInt()), liste()->item(r)->text());
         const auto choisies = liste()->selectedItems();
         QCOMPARE(choisies.isEmpty() ? QString() : choisies.constFirst()->text(), choisieApres);
-        BANC_BOITES_VERIFIE(*b);
+        BANC_BOITES_VERIFIE(*m_banc);
     }
 
     void fenetreDessus()

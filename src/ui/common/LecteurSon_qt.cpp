@@ -1,4 +1,4 @@
-// The sound module: Qt Multimedia's player (GStreamer) on the system's default audio output.
+// The sound module on Linux: Qt Multimedia's player (GStreamer) on the system's default audio output.
 #include "LecteurSon.h"
 
 #include <QAudioDevice>

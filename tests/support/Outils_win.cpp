@@ -1,0 +1,81 @@
+// The tests' means on Windows: the file index, and no named pipe, symbolic link, dropped rights or
+// mount among them, so the tests that need those skip. (Rights: the read-only attribute does not hold
+// a folder, and under Wine run as root nothing holds.)
+#include "Outils.h"
+
+#include <windows.h>
+
+FichierTenu::FichierTenu(const QString &chemin) : m_chemin(chemin)
+{
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(chemin.utf16()), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    m_possible = h != INVALID_HANDLE_VALUE;
+    if (m_possible)
+        m_poignee = h;
+}
+FichierTenu::~FichierTenu()
+{
+    if (m_possible)
+        CloseHandle(m_poignee);
+}
+
+RegistreIsole::RegistreIsole()
+{
+    static int n = 0;
+    m_cle = QStringLiteral("Software\\Korvani essais\\%1-%2").arg(GetCurrentProcessId()).arg(++n);
+    qputenv("KORVANI_REGISTRE", m_cle.toUtf8());
+}
+
+RegistreIsole::~RegistreIsole()
+{
+    qunsetenv("KORVANI_REGISTRE");
+    RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<LPCWSTR>(m_cle.utf16()));
+}
+
+bool TubesPossibles() { return false; }
+bool TubeCree(const QString &) { return false; }
+bool LiensPossibles() { return false; }
+bool LienCree(const QString &, const QString &) { return false; }
+bool Superutilisateur() { return false; }
+bool Freedesktop() { return false; }
+std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle)
+{
+    // Under the bench's own key, as the program's code reaches it (KORVANI_REGISTRE).
+    const QString racineEssai = qEnvironmentVariable("KORVANI_REGISTRE") +
+                                (racine == Utilitaires::Racine::Machine ? QStringLiteral("\\HKLM\\") : QStringLiteral("\\HKCU\\"));
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + racineEssai + cle, QSettings::NativeFormat);
+}
+bool DonneAPersonne(const QString &) { return false; }
+
+quint64 IdentiteFichier(const QString &chemin)
+{
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(chemin.utf16()), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool lu = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return lu ? (quint64(info.nFileIndexHigh) << 32 | info.nFileIndexLow) : 0;
+}
+
+// No root here: the tests' user is the one who runs them.
+bool CommeUtilisateur(int) { return true; }
+bool CommeAutreUtilisateur(int)
+{
+    QTest::qSkip("no other user to become here", __FILE__, __LINE__);
+    return false;
+}
+bool ProcessusUtilisateur(QProcess &) { return true; }
+bool DonneUtilisateur(const QString &) { return true; }
+
+DisquePlein::DisquePlein(Genre genre, const QString &dossier) : m_genre(genre), m_dossier(dossier), m_possible(false) {}
+DisquePlein::~DisquePlein() = default;
+void DisquePlein::Active() {}
+void DisquePlein::Desactive() {}
+
+AutreMontage::AutreMontage(const QString &dossier) : m_dossier(dossier) {}
+AutreMontage::~AutreMontage() = default;
+
+void MemoireBornee() {}
+
+qint64 MemoireResidente() { return -1; }
