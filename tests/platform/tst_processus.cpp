@@ -11,8 +11,10 @@
 #include <QTest>
 
 #include <cerrno>
+#ifdef KORVANI_ESSAIS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace Plateforme;
 
@@ -151,6 +153,7 @@ private Q_SLOTS:
         QCOMPARE(Lignes(sortie), (QStringList{"a", "fin"}));
     }
 
+#ifdef KORVANI_ESSAIS_UNIX
     // The program gets standard input, output and error and nothing else of ours, even what this
     // process holds without close-on-exec (a launcher's pipe, a file a library opened).
     void descripteurs_data()
@@ -195,6 +198,7 @@ private Q_SLOTS:
             QVERIFY2(!vu.contains(QString::number(fd)), qPrintable(vu.join(' ')));
         QCOMPARE(vu, propre);
     }
+#endif
 
     // What cannot be started is told in the system's own words.
     void echec_data()

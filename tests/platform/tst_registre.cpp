@@ -11,8 +11,10 @@
 #include <QSettings>
 #include <QTest>
 
+#ifdef KORVANI_ESSAIS_UNIX
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Utilitaires;
 Q_DECLARE_METATYPE(QVariant)
@@ -178,6 +180,7 @@ private slots:
         QCOMPARE(ParametreLit(QStringLiteral("Nom")), QStringLiteral("après"));
     }
 
+#ifdef KORVANI_ESSAIS_UNIX
     // A lock left by a copy that was killed: taken over; on a full disk, where Qt cannot take it over
     // and would wait for ever, the write fails after its wait and the old file stays whole.
     void verrouAbandonne_data()
@@ -220,6 +223,7 @@ private slots:
         QVERIFY(!QFile::exists(ini + QStringLiteral(".lock")));
         QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"Korvani.ini"});
     }
+#endif
 
     // Under the file-size limit the file is not cut short: the write fails and the old file stays.
     void limiteDeTaille()

@@ -15,10 +15,12 @@
 #include <future>
 #include <thread>
 
+#ifdef KORVANI_ESSAIS_UNIX
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace {
 const QFile::Permissions kPrive = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -80,6 +82,7 @@ private slots:
         QVERIFY(ailleurs.Premiere());
     }
 
+#ifdef KORVANI_ESSAIS_UNIX
     // The user's runtime folder when it is his alone; else a 0700 folder of his own in his home.
     void dossierPrive_data()
     {
@@ -129,7 +132,9 @@ private slots:
         QVERIFY(g.Premiere());
         QVERIFY(QFileInfo::exists(vu + g.Nom() + QStringLiteral(".lock")));
     }
+#endif
 
+#ifdef KORVANI_ESSAIS_UNIX
     // The home's folder opened to others is closed again; one that another user made is never used.
     void dossierPriveDansLaMaison_data()
     {
@@ -165,6 +170,7 @@ private slots:
         QCOMPARE(g.Prend(), Plateforme::InstanceUnique::Issue::Impossible);
         QCOMPARE(g.Raison(), raison);
     }
+#endif
 
     void canalApresUnArret()
     {
@@ -189,6 +195,7 @@ private slots:
         QFile::remove(reste.fileName());
     }
 
+#ifdef KORVANI_ESSAIS_UNIX
     // Something that holds the lock and listens, but does not answer as the program (silent, or
     // giving the program's name without this run's secret): not a copy.
     void detenteurMuet_data()
@@ -240,6 +247,7 @@ private slots:
         ::unlink(chemin.constData());
         jeton.remove();
     }
+#endif
 
     void canalPrive()
     {

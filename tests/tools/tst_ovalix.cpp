@@ -239,7 +239,7 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(x.maj() + nom));
             QVERIFY(QFile::link(autre + nom, x.maj() + nom));
         } else if (cas == QLatin1String("tube")) {
-            QVERIFY(::mkfifo(QFile::encodeName(x.maj() + QStringLiteral("Korvani")).constData(), 0600) == 0);
+            TUBE_CREE(x.maj() + QStringLiteral("Korvani"));
         } else if (cas == QLatin1String("dossier")) {
             QVERIFY(QDir().mkpath(x.maj() + QStringLiteral("Korvani")));
         } else if (cas == QLatin1String("ouverte")) {

@@ -345,7 +345,7 @@ private Q_SLOTS:
             QVERIFY(QFile::link(autre + QStringLiteral("Ovalix"), x.maj() + QStringLiteral("Ovalix")));
         } else if (cas == QLatin1String("tube")) {
             QVERIFY(QFile::remove(x.copie()));
-            QVERIFY(::mkfifo(QFile::encodeName(x.copie()).constData(), 0600) == 0);
+            TUBE_CREE(x.copie());
             Date(x.copie(), kConstruit.addSecs(60));
         } else {
             QVERIFY(QFile::rename(x.copie(), autre + QStringLiteral("Korvani")));

@@ -19,7 +19,9 @@
 #include <QTest>
 
 #include <cerrno>
+#ifdef KORVANI_ESSAIS_UNIX
 #include <sys/resource.h>
+#endif
 
 using namespace Noyau;
 using Utilitaires::Secondes;
@@ -367,6 +369,7 @@ private Q_SLOTS:
             QCOMPARE(recus.at(0).texte, kAbsent);
     }
 
+#ifdef KORVANI_ESSAIS_UNIX
     // A file that cannot be written says so once, however many passes find something due, and the
     // table loses nothing; once a write has gone through, a new failure is said again.
     // Under a file-size limit below the actions file's size, as `ulimit -f` sets it: the pass that
@@ -396,6 +399,7 @@ private Q_SLOTS:
         QCOMPARE(Banc::Lit(AutomatismesFichier()), ancien);
         QCOMPARE(QDir(b.programme()).entryList({QStringLiteral("$*")}, QDir::Files | QDir::Hidden), QStringList());
     }
+#endif
 
     void ecritureEchoueeDiteUneFois_data() { DisquePleinLignes(); }
     void ecritureEchoueeDiteUneFois()

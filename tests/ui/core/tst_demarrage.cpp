@@ -543,7 +543,7 @@ private slots:
     // the lock used to be, in the shared temporary folder.
     void fichierDunAutreALAncienVerrou()
     {
-        if (::geteuid() != 0)
+        if (!Superutilisateur())
             QSKIP("only the super-user can make a file of another user");
         Banc b;
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
@@ -560,7 +560,7 @@ private slots:
                                                     .left(16));
         for (const QString &f : {nom + QStringLiteral(".lock"), nom}) {
             Banc::Ecrit(tmp + QLatin1Char('/') + f, "1\nKorvani\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-            QVERIFY(::chown(QFile::encodeName(tmp + QLatin1Char('/') + f).constData(), 65534, 65534) == 0);
+            QVERIFY(DonneAPersonne(tmp + QLatin1Char('/') + f));
         }
         QProcess p;
         p.setProcessEnvironment(b.Environnement(tmp));
