@@ -572,7 +572,8 @@ void DossierCree(const QString &chemin)
         DossierCree(p.left(i));
     if (p.size() == 2 && p.at(1) == QLatin1Char(':'))
         return;
-    QDir().mkdir(p);
+    if (QDir().mkdir(p))
+        Plateforme::DossierOuvertCommeParent(p);
 }
 
 bool DossierExiste(const QString &chemin)

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QTest>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Noyau;
 
@@ -155,6 +158,8 @@ private Q_SLOTS:
     void destructionRefusee();
     void dossiers_data();
     void dossiers();
+    void dossiersOuvertsCommeLaBoite_data();
+    void dossiersOuvertsCommeLaBoite();
 };
 
 void TestEnvoi::numerotation_data()
@@ -908,6 +913,41 @@ void TestEnvoi::dossiers()
     }
     QVERIFY(!DossierExiste(b.racine() + QStringLiteral("/secret.txt")));
     QVERIFY(!DossierExiste(QString()));
+}
+
+void TestEnvoi::dossiersOuvertsCommeLaBoite_data()
+{
+    QTest::addColumn<int>("boite");   // the rights of the mailbox folder
+    QTest::addColumn<int>("attendu"); // those of the inbox a colleague makes there
+    QTest::newRow("ouverte à tous, collante") << 01777 << 0777;
+    QTest::newRow("ouverte au groupe") << 0770 << 0770;
+    QTest::newRow("fermée") << 0700 << 0700;
+}
+
+// The sender makes the recipient's inbox: under the sender's usual umask the recipient could
+// then never remove a message from it, on a mailbox shared by the users of one machine.
+void TestEnvoi::dossiersOuvertsCommeLaBoite()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the rights of a Windows folder come from its parent");
+#else
+    QFETCH(int, boite);
+    QFETCH(int, attendu);
+    Banc b;
+    const QString racine = b.racine() + QStringLiteral("/boite");
+    QVERIFY(QDir().mkdir(racine));
+    QCOMPARE(::chmod(QFile::encodeName(racine).constData(), mode_t(boite)), 0);
+    const mode_t avant = ::umask(022);
+
+    DossierCree(racine + QStringLiteral("/AB/Reçus/"));
+
+    ::umask(avant);
+    for (const char *d : {"/AB", "/AB/Reçus"}) {
+        struct stat s{};
+        QCOMPARE(::stat(QFile::encodeName(racine + QString::fromUtf8(d)).constData(), &s), 0);
+        QCOMPARE(int(s.st_mode & 07777), attendu | 0700);
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestEnvoi)
