@@ -191,6 +191,8 @@ void UtilisateursCharge(QIODevice *fichier)
     }
 }
 
+bool UtilisateursIllisible() { return !g_illisible.isEmpty(); }
+
 void UtilisateursChargeDe(const QString &dossier)
 {
     const QString chemin = dossier + kFichier;
