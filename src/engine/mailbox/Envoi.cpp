@@ -4,6 +4,7 @@
 #include "Fichiers.h"
 #include "Horloge.h"
 #include "Messages.h"
+#include "Partage.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilitaires.h"
@@ -89,6 +90,11 @@ struct Livraison
 };
 
 enum class Issue { Fait, Plein, EchecSource, EchecEcriture };
+
+// An inbox that a member replaced by a link leads elsewhere, where its owner never reads (his copy
+// does not follow it): nothing is delivered there.
+const QString kBoiteLien = QStringLiteral("sa boîte de réception est un lien, que Korvani ne suit pas");
+bool BoiteSansLien(const QString &boite) { return Plateforme::SansLien(boite, Session.DossierMessagerie); }
 
 // Writes the piece, complete and on disk, under a fresh "$" name of the folder.
 Issue PieceEcrit(const QString &dossier, const QString &souche, const Piece &p, QString *temp, QString *erreur)
@@ -321,7 +327,11 @@ void MessageEnvoie(const QString &destinataire, const QString &objet, const QStr
     const QString cible = (direct ? Session.DossierMessagerie : utilise + QStringLiteral("Envoyer/")) + dest + QLatin1Char('/');
     DossierCree(cible);
     QString erreur;
-    Issue issue = Depose(cible, l, &erreur);
+    Issue issue = Issue::EchecEcriture;
+    if (!direct || BoiteSansLien(cible))
+        issue = Depose(cible, l, &erreur);
+    else
+        erreur = kBoiteLien;
     if (issue == Issue::Fait)
         return;
     if (issue == Issue::EchecSource) {
@@ -476,6 +486,12 @@ void BoiteVide(const QString &envois, const QString &nom, Vidage &v)
     const QString cible = Session.DossierMessagerie + nom + QLatin1Char('/');
     DossierCree(cible);
     const QStringList fichiers = QDir(source).entryList(QDir::Files, QDir::Name);
+    if (!BoiteSansLien(cible)) {
+        for (const QString &f : fichiers)
+            if (NomMessage(f))
+                v.Echoue(kBoiteLien);
+        return;
+    }
     QHash<QString, QString> compagnons; // name in capitals -> name as written
     for (const QString &f : fichiers)
         if (!f.startsWith(QLatin1Char('$')))

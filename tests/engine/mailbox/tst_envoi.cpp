@@ -623,6 +623,7 @@ void TestEnvoi::ecritureImpossible_data()
     QTest::newRow("boîte en lecture seule") << "lecture seule";
     QTest::newRow("boîte devenue un fichier") << "fichier";
     QTest::newRow("messagerie disparue depuis la vérification") << "disparue";
+    QTest::newRow("boîte remplacée par un lien vers un dossier ouvert") << "lien";
 }
 
 void TestEnvoi::ecritureImpossible()
@@ -643,12 +644,26 @@ void TestEnvoi::ecritureImpossible()
                                       QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     } else if (obstacle == QLatin1String("fichier")) {
         Banc::Ecrit(ab, "pas un dossier");
-    } else {
+    } else if (obstacle == QLatin1String("disparue")) {
         // The network share behind the inbox is gone.
         QVERIFY(QFile::link(b.racine() + QStringLiteral("/partage/perdu"), ab));
+    } else {
+        // A member's link leads AB's mail where AB's copy never reads.
+        QVERIFY(QDir().mkpath(b.racine() + QStringLiteral("/ailleurs")));
+        QVERIFY(QFile::link(b.racine() + QStringLiteral("/ailleurs"), ab));
     }
 
     MessageEnvoie(QStringLiteral("AB"), QStringLiteral("Important"), QStringLiteral("À ne pas perdre"), QString(), -1);
+    if (obstacle == QLatin1String("lien")) {
+        // Neither the send nor a flush goes through the link.
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        EnvoisVide();
+        QCOMPARE(b.boites.vues.size(), 2);
+        QVERIFY2(b.boites.vues.last().texte.startsWith(QStringLiteral("Je ne peux pas envoyer un message de la boîte d'envoi")),
+                 qPrintable(b.boites.vues.last().texte));
+        QCOMPARE(Noms(b.racine() + QStringLiteral("/ailleurs")), QStringList());
+        b.boites.vues.removeLast();
+    }
 
     QCOMPARE(b.boites.vues.size(), 1);
     const BoiteVue &v = b.boites.vues.first();
