@@ -1,6 +1,7 @@
 // Delivery of messages into inboxes and the outbox, the outbox flush, and the pending deletions.
 #include "Agenda.h"
 #include "Banc.h"
+#include "Boites.h"
 #include "Envoi.h"
 #include "Horloge.h"
 #include "Messages.h"
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void destructionRefusee();
     void dossiers_data();
     void dossiers();
+    void retourSansReentree();
     void dossiersOuvertsCommeLaBoite_data();
     void dossiersOuvertsCommeLaBoite();
 };
@@ -928,6 +930,47 @@ void TestEnvoi::dossiers()
     }
     QVERIFY(!DossierExiste(b.racine() + QStringLiteral("/secret.txt")));
     QVERIFY(!DossierExiste(QString()));
+}
+
+namespace {
+// Boxes during which the poll timer ticks once, as it does under a real box's event loop.
+class BoitesAvecTic final : public Plateforme::Boites
+{
+public:
+    int vues = 0;
+    Plateforme::Reponse Message(Plateforme::Icone, const QString &, const QString &, Plateforme::Boutons) override
+    {
+        if (vues++ == 0)
+            MessagerieVerifie();
+        return Plateforme::Reponse::Ok;
+    }
+    std::optional<QString> Saisie(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString FichierOuvrir(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString FichierEnregistrer(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+};
+}
+
+// The way back from local mode tells of a message it cannot deliver; the tick under that box finds
+// the change of status under way and does not make it a second time (a second flush, a second box).
+void TestEnvoi::retourSansReentree()
+{
+    Banc b;
+    Local(b);
+    Envoie(QStringLiteral("I"), QStringLiteral("AB"), b);
+    b.MessagerieCree({QStringLiteral("U=AB\tbob\t-1\t"), QStringLiteral("U=CD\tcarole\t-1\t")});
+    EtatMessagerie.Statut = StatutMessagerie::Locale;
+    EtatMessagerie.DossierUtilise = b.programme();
+    QVERIFY(QDir().mkpath(b.racine() + QStringLiteral("/ailleurs")));
+    QVERIFY(QFile::link(b.racine() + QStringLiteral("/ailleurs"), b.messagerie() + QStringLiteral("AB")));
+    BoitesAvecTic boites;
+    Plateforme::BoitesInstalle(&boites);
+
+    MessagerieVerifie();
+
+    Plateforme::BoitesInstalle(&b.boites);
+    QCOMPARE(boites.vues, 1);
+    QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
+    QCOMPARE(Noms(b.programme() + QStringLiteral("Envoyer/AB")), QStringList{"ICD.000"});
 }
 
 void TestEnvoi::dossiersOuvertsCommeLaBoite_data()
