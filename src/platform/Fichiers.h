@@ -29,6 +29,11 @@ Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreu
 // Each poll lists the inbox so: on Unix one read of the folder, each name's kind from that read.
 QStringList FichiersDuDossier(const QString &dossier);
 
+// A folder this program has just made gives the group and the others what its parent gives them
+// (never the sticky bit): a recipient's inbox that a colleague made stays his to empty. The rights
+// of a Windows folder come from its parent already.
+void DossierOuvertCommeParent(const QString &dossier);
+
 // How the file system compares names: without case on Windows, as they stand elsewhere.
 Qt::CaseSensitivity CasseDesNoms();
 // Where the folder part of a path ends: its last separator (on Windows also "\" and the ":" of a

@@ -35,6 +35,27 @@ QStringList FichiersDuDossier(const QString &dossier)
     return noms;
 }
 
+void DossierOuvertCommeParent(const QString &dossier)
+{
+    QString p = dossier;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    struct stat parent{};
+    if (::stat(QFile::encodeName(QFileInfo(p).path()).constData(), &parent) != 0)
+        return;
+    // The folder itself, never a link put in its place since.
+    const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat s{};
+    if (::fstat(fd, &s) == 0 && s.st_uid == ::geteuid()) {
+        const mode_t voulu = (s.st_mode & 07777 & ~(S_IRWXG | S_IRWXO)) | (parent.st_mode & (S_IRWXG | S_IRWXO));
+        if (voulu != (s.st_mode & 07777))
+            ::fchmod(fd, voulu);
+    }
+    ::close(fd);
+}
+
 bool FichierSynchronise(QFile &f)
 {
     if (!f.flush())

@@ -74,6 +74,8 @@ Renommage RenommeExclusif(const QString &de, const QString &vers, QString *erreu
     return Renommage::Echec;
 }
 
+void DossierOuvertCommeParent(const QString &) {}
+
 Qt::CaseSensitivity CasseDesNoms() { return Qt::CaseInsensitive; }
 
 qsizetype DernierSeparateur(const QString &chemin)

@@ -33,6 +33,19 @@ void Identification()
                                         ? Session.DossierMessagerie
                                         : Session.DossierProgramme;
     UtilisateursCharge();
+    // A mailbox directory that cannot be read makes no registered user a new one: the local copy
+    // knows him, as when the mailbox is away.
+    if (Session.Initiales.isEmpty() && UtilisateursIllisible() &&
+        EtatMessagerie.DossierUtilise != Session.DossierProgramme) {
+        const QString messagerie = EtatMessagerie.DossierUtilise;
+        EtatMessagerie.DossierUtilise = Session.DossierProgramme;
+        UtilisateursCharge();
+        // Someone new after all: he registers in the mailbox, which refuses to replace what it could not read.
+        if (Session.Initiales.isEmpty()) {
+            EtatMessagerie.DossierUtilise = messagerie;
+            UtilisateursCharge();
+        }
+    }
     if (!Session.Initiales.isEmpty())
         return;
     QString invite = QStringLiteral("Bonjour ") + Session.NomUtilisateur + QStringLiteral(" !") + L2 +

@@ -11,6 +11,7 @@
 #include "Utilisateurs.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace Noyau {
 TEtatMessagerie EtatMessagerie;
@@ -91,6 +92,12 @@ void Passe(StatutMessagerie nouveau, const QFileInfo &annuaire)
 
 void MessagerieVerifie()
 {
+    // A box shown during a change of status lets the timer tick: the change is not made again
+    // inside itself (the flush, the deletions, their boxes twice); the next poll looks again.
+    static bool enCours = false;
+    if (enCours)
+        return;
+    const QScopedValueRollback<bool> garde(enCours, true);
     if (SansMessagerie()) {
         Passe(StatutMessagerie::Desactivee, QFileInfo());
         return;

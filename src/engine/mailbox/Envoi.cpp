@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Moteur.h"
 #include "Rtf.h"
+#include "Partage.h"
 #include "Session.h"
 #include "Texte.h"
 #include "Utilisateurs.h"
@@ -97,6 +98,11 @@ struct Livraison
 };
 
 enum class Issue { Fait, Plein, EchecSource, EchecEcriture };
+
+// An inbox that a member replaced by a link leads elsewhere, where its owner never reads (his copy
+// does not follow it): nothing is delivered there.
+const QString kBoiteLien = QStringLiteral("sa boîte de réception est un lien, que Korvani ne suit pas");
+bool BoiteSansLien(const QString &boite) { return Plateforme::SansLien(boite, Session.DossierMessagerie); }
 
 // Writes the piece, complete and on disk, under a fresh "$" name of the folder.
 Issue PieceEcrit(const QString &dossier, const QString &souche, const Piece &p, QString *temp, QString *erreur)
@@ -326,7 +332,11 @@ Remise Remet(const QString &destinataire, const QString &objet, const QString &t
     const QString cible = (direct ? Session.DossierMessagerie : utilise + kDossierEnvois) + dest + QLatin1Char('/');
     DossierCree(cible);
     QString erreur;
-    Issue issue = Depose(cible, l, &erreur);
+    Issue issue = Issue::EchecEcriture;
+    if (!direct || BoiteSansLien(cible))
+        issue = Depose(cible, l, &erreur);
+    else
+        erreur = kBoiteLien;
     if (issue == Issue::Fait)
         return {destinataire, direct ? EtatRemise::Livree : EtatRemise::EnAttente, std::nullopt};
     if (issue == Issue::EchecSource)
@@ -550,6 +560,12 @@ void BoiteVide(const QString &envois, const QString &nom, Vidage &v)
     const QString cible = Session.DossierMessagerie + nom + QLatin1Char('/');
     DossierCree(cible);
     const QStringList fichiers = QDir(source).entryList(QDir::Files, QDir::Name);
+    if (!BoiteSansLien(cible)) {
+        for (const QString &f : fichiers)
+            if (NomMessage(f))
+                v.Echoue(kBoiteLien);
+        return;
+    }
     QHash<QString, QString> compagnons; // name in capitals -> name as written
     for (const QString &f : fichiers)
         if (!f.startsWith(QLatin1Char('$')))
@@ -646,7 +662,8 @@ void DossierCree(const QString &chemin)
         DossierCree(p.left(i));
     if (p.size() == 2 && p.at(1) == QLatin1Char(':'))
         return;
-    QDir().mkdir(p);
+    if (QDir().mkdir(p))
+        Plateforme::DossierOuvertCommeParent(p);
 }
 
 bool DossierExiste(const QString &chemin)

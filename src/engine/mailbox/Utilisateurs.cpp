@@ -195,6 +195,8 @@ void UtilisateursCharge(QIODevice *fichier)
     }
 }
 
+bool UtilisateursIllisible() { return !g_illisible.isEmpty(); }
+
 void UtilisateursChargeDe(const QString &dossier)
 {
     const QString chemin = dossier + kFichierUtilisateurs;

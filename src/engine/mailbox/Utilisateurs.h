@@ -65,6 +65,8 @@ QByteArray AnnuaireOctets(const QVector<Abonne> &table, const QList<QByteArray> 
 // With one (already open): reads it into the tables only.
 // A directory that is there but cannot be read is never replaced afterwards: the write says why.
 void UtilisateursCharge(QIODevice *fichier = nullptr);
+// The last load found the directory there but could not read it (a pipe, a link, a file refused).
+bool UtilisateursIllisible();
 // The mailbox dialog's look into a folder: its directory into the tables only, as with a file.
 void UtilisateursChargeDe(const QString &dossier);
 void UtilisateursSauve();

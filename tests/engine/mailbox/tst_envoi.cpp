@@ -1,6 +1,7 @@
 // Delivery of messages into inboxes and the outbox, the outbox flush, and the pending deletions.
 #include "Agenda.h"
 #include "Banc.h"
+#include "Boites.h"
 #include "Envoi.h"
 #include "Horloge.h"
 #include "Messages.h"
@@ -21,6 +22,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Noyau;
 
@@ -163,6 +167,9 @@ private Q_SLOTS:
     void destructionRefusee();
     void dossiers_data();
     void dossiers();
+    void retourSansReentree();
+    void dossiersOuvertsCommeLaBoite_data();
+    void dossiersOuvertsCommeLaBoite();
 };
 
 void TestEnvoi::numerotation_data()
@@ -626,6 +633,7 @@ void TestEnvoi::ecritureImpossible_data()
     QTest::newRow("boîte en lecture seule") << "lecture seule";
     QTest::newRow("boîte devenue un fichier") << "fichier";
     QTest::newRow("messagerie disparue depuis la vérification") << "disparue";
+    QTest::newRow("boîte remplacée par un lien vers un dossier ouvert") << "lien";
 }
 
 void TestEnvoi::ecritureImpossible()
@@ -646,12 +654,26 @@ void TestEnvoi::ecritureImpossible()
                                       QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     } else if (obstacle == QLatin1String("fichier")) {
         Banc::Ecrit(ab, "pas un dossier");
-    } else {
+    } else if (obstacle == QLatin1String("disparue")) {
         // The network share behind the inbox is gone.
         LIEN_CREE(b.racine() + QStringLiteral("/partage/perdu"), ab);
+    } else {
+        // A member's link leads AB's mail where AB's copy never reads.
+        QVERIFY(QDir().mkpath(b.racine() + QStringLiteral("/ailleurs")));
+        LIEN_CREE(b.racine() + QStringLiteral("/ailleurs"), ab);
     }
 
     MessageEnvoie(QStringLiteral("AB"), QStringLiteral("Important"), QStringLiteral("À ne pas perdre"), QString(), -1);
+    if (obstacle == QLatin1String("lien")) {
+        // Neither the send nor a flush goes through the link.
+        b.boites.Repond(Plateforme::Reponse::Ok);
+        EnvoisVide();
+        QCOMPARE(b.boites.vues.size(), 2);
+        QVERIFY2(b.boites.vues.last().texte.startsWith(QStringLiteral("Je ne peux pas envoyer un message de la boîte d'envoi")),
+                 qPrintable(b.boites.vues.last().texte));
+        QCOMPARE(Noms(b.racine() + QStringLiteral("/ailleurs")), QStringList());
+        b.boites.vues.removeLast();
+    }
 
     QCOMPARE(b.boites.vues.size(), 1);
     const BoiteVue &v = b.boites.vues.first();
@@ -1001,6 +1023,82 @@ void TestEnvoi::dossiers()
     }
     QVERIFY(!DossierExiste(b.racine() + QStringLiteral("/secret.txt")));
     QVERIFY(!DossierExiste(QString()));
+}
+
+namespace {
+// Boxes during which the poll timer ticks once, as it does under a real box's event loop.
+class BoitesAvecTic final : public Plateforme::Boites
+{
+public:
+    int vues = 0;
+    Plateforme::Reponse Message(Plateforme::Icone, const QString &, const QString &, Plateforme::Boutons) override
+    {
+        if (vues++ == 0)
+            MessagerieVerifie();
+        return Plateforme::Reponse::Ok;
+    }
+    std::optional<QString> Saisie(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString FichierOuvrir(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString FichierEnregistrer(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+};
+}
+
+// The way back from local mode tells of a message it cannot deliver; the tick under that box finds
+// the change of status under way and does not make it a second time (a second flush, a second box).
+void TestEnvoi::retourSansReentree()
+{
+    Banc b;
+    Local(b);
+    Envoie(QStringLiteral("I"), QStringLiteral("AB"), b);
+    b.MessagerieCree({QStringLiteral("U=AB\tbob\t-1\t"), QStringLiteral("U=CD\tcarole\t-1\t")});
+    EtatMessagerie.Statut = StatutMessagerie::Locale;
+    EtatMessagerie.DossierUtilise = b.programme();
+    QVERIFY(QDir().mkpath(b.racine() + QStringLiteral("/ailleurs")));
+    QVERIFY(QFile::link(b.racine() + QStringLiteral("/ailleurs"), b.messagerie() + QStringLiteral("AB")));
+    BoitesAvecTic boites;
+    Plateforme::BoitesInstalle(&boites);
+
+    MessagerieVerifie();
+
+    Plateforme::BoitesInstalle(&b.boites);
+    QCOMPARE(boites.vues, 1);
+    QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
+    QCOMPARE(Noms(b.programme() + QStringLiteral("Envoyer/AB")), QStringList{"ICD.000"});
+}
+
+void TestEnvoi::dossiersOuvertsCommeLaBoite_data()
+{
+    QTest::addColumn<int>("boite");   // the rights of the mailbox folder
+    QTest::addColumn<int>("attendu"); // those of the inbox a colleague makes there
+    QTest::newRow("ouverte à tous, collante") << 01777 << 0777;
+    QTest::newRow("ouverte au groupe") << 0770 << 0770;
+    QTest::newRow("fermée") << 0700 << 0700;
+}
+
+// The sender makes the recipient's inbox: under the sender's usual umask the recipient could
+// then never remove a message from it, on a mailbox shared by the users of one machine.
+void TestEnvoi::dossiersOuvertsCommeLaBoite()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the rights of a Windows folder come from its parent");
+#else
+    QFETCH(int, boite);
+    QFETCH(int, attendu);
+    Banc b;
+    const QString racine = b.racine() + QStringLiteral("/boite");
+    QVERIFY(QDir().mkdir(racine));
+    QCOMPARE(::chmod(QFile::encodeName(racine).constData(), mode_t(boite)), 0);
+    const mode_t avant = ::umask(022);
+
+    DossierCree(racine + QStringLiteral("/AB/Reçus/"));
+
+    ::umask(avant);
+    for (const char *d : {"/AB", "/AB/Reçus"}) {
+        struct stat s{};
+        QCOMPARE(::stat(QFile::encodeName(racine + QString::fromUtf8(d)).constData(), &s), 0);
+        QCOMPARE(int(s.st_mode & 07777), attendu | 0700);
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestEnvoi)

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Noyau;
@@ -123,6 +124,28 @@ private slots:
         QVERIFY(Session.Demarrage.isValid());
         // An empty message list shows the window minimized.
         QVERIFY(FMain()->isMinimized());
+    }
+
+    // A colleague put a pipe where the mailbox's directory stands: a registered user is not asked for
+    // his initials again, his local copy knows him; the pipe is neither opened nor replaced.
+    void annuaireIllisibleCopieLocale()
+    {
+        Banc b;
+        MessagerieMachine(b.messagerie());
+        DemarrageAvecWindows();
+        const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
+        QCOMPARE(::mkfifo(QFile::encodeName(annuaire).constData(), 0666), 0);
+        Banc::Ecrit(b.programme() + QStringLiteral("Utilisateurs.dat"),
+                    "[ (Korvani v1.0.0) Messagerie x ]\r\nU=AL\talice\t-1\talice@example.org\r\n");
+        // Should the initials be asked after all, the question ends at once: no initials, mailbox renounced.
+        b.boites.SaisieAnnulee();
+        b.boites.Repond(Reponse::Oui);
+        QVERIFY(Main());
+        BANC_BOITES_VERIFIE(b);
+        QVERIFY(b.boites.vues.isEmpty());
+        QCOMPARE(Session.Initiales, QStringLiteral("AL"));
+        QCOMPARE(Session.Email, QStringLiteral("alice@example.org"));
+        QVERIFY(QFileInfo(annuaire).exists() && !QFileInfo(annuaire).isFile());
     }
 
     void dateSansZeros()
