@@ -1,17 +1,17 @@
 // Time a long message takes to show when its line is clicked, and what answering, printing and
 // archiving it cost: texts of 512 KB to 4 MB, with and without a single line break or space.
-#include "Actions.h"
-#include "Archives.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Archives.h"
+#include "engine/mailbox/Reception.h"
 #include "Fenetres.h"
-#include "Impression.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Veille.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/Actions.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/mailbox/Impression.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +24,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 // A body of `taille` characters: one unbroken word, or words of six letters.

@@ -1,13 +1,13 @@
 // Cost of the alarm check of one tick and of the drawing of one day, over 1,000 and 10,000
 // appointments, against a plain loop over the same table that reads each appointment's date once.
-#include "Agenda.h"
-#include "Alarmes.h"
-#include "Calendrier.h"
-#include "F_Main.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Alarmes.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/core/Session.h"
 #include "Fenetres.h"
-#include "Horloge.h"
 #include "Outils.h"
-#include "Session.h"
+#include "platform/Horloge.h"
+#include "ui/core/F_Main.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -17,6 +17,8 @@
 #include <functional>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 constexpr int kPetite = 1000, kGrande = 10000, kTours = 101;

@@ -1,9 +1,9 @@
 // Cost of one delivery into a crowded inbox, of the numbering, and of an outbox flush.
 #include "Banc.h"
-#include "Envoi.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Envoi.h"
 #include "Outils.h"
-#include "Session.h"
-#include "Veille.h"
 
 #include <QDir>
 #include <QFile>

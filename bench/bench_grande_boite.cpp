@@ -1,12 +1,12 @@
 // Cost of a large inbox, 1,000 against 10,000 messages: the first poll that finds them all, the
 // reload at a status change, and the polls after half of them, then all, have vanished.
 #include "Banc.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
 #include "Fenetres.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Veille.h"
+#include "ui/core/F_Main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +19,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 constexpr int kPetite = 1000, kGrande = 10000;

@@ -3,20 +3,20 @@
 // nothing becomes due. The resident memory may grow by at most 1 MiB from the 1,000th tick to the
 // last, no file of the program folder or the mailbox may be written, nothing logged; the CPU time of
 // one quiet tick is reported.
-#include "Agenda.h"
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
 #include "Banc.h"
-#include "F_Main.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
 #include "Fenetres.h"
-#include "Horloge.h"
-#include "Lancement.h"
 #include "Outils.h"
-#include "Registre.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
+#include "platform/Horloge.h"
+#include "platform/Registre.h"
+#include "platform/Systeme.h"
+#include "ui/core/F_Main.h"
+#include "ui/core/Lancement.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -31,7 +31,9 @@
 #include <memory>
 
 using namespace Noyau;
-using Utilitaires::ParametreEcrit;
+
+using namespace Fenetres;
+using Noyau::ParametreEcrit;
 
 namespace {
 constexpr int kTics = 10000, kRepere = 1000;
@@ -75,7 +77,7 @@ private:
     QString m_programme, m_messagerie;
 };
 
-// The start of a known user, as the program makes it (Noyau::Main), on files written beforehand:
+// The start of a known user, as the program makes it (Fenetres::Main), on files written beforehand:
 // on 03.02.1999 at 09:05, a Wednesday, nothing of the agenda rings and no action is due before
 // three days have gone.
 void BenchJournee::initTestCase()
@@ -102,7 +104,7 @@ void BenchJournee::initTestCase()
     }
     ParametreEcrit(QStringLiteral("RépertoireMessagerie"), m_messagerie, QStringLiteral("TAV Soft"), true);
     ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("-"), QStringLiteral("TAV Soft"), true);
-    Utilitaires::RegistreEcrit(Utilitaires::Racine::Machine, Utilitaires::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani"));
+    Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani"));
 
     // Single appointments from the day after tomorrow on, weekly ones on the days after tomorrow,
     // daily and standing ones without an alarm: none of them rings today or tomorrow.

@@ -1,11 +1,11 @@
 // Cost of a pass of the scheduler over 1,000 actions of which none is due, against a plain loop
 // that reads each action's due time; the pass writes no file.
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
-#include "Dates.h"
-#include "Horloge.h"
+#include "engine/common/Dates.h"
+#include "engine/core/Session.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
 #include "Outils.h"
-#include "Session.h"
+#include "platform/Horloge.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ void BenchPasse::initTestCase()
         a.Repetition = codes.at(i % codes.size());
         a.Actif = i % 17 != 0;
         if (a.Repetition == QLatin1String("l"))
-            a.Echeance = QDateTime(Utilitaires::JourZero(), QTime(0, 5));
+            a.Echeance = QDateTime(Noyau::JourZero(), QTime(0, 5));
         else if (a.Repetition != QLatin1String("A") && a.Actif)
             a.Echeance = demain.addSecs(60 * i);
         a.DelaiMaximum = QTime(0, i % 3 == 0 ? 0 : 15);

@@ -1,9 +1,9 @@
 // Cost of a poll of a crowded inbox with nothing new, against a plain listing of that folder.
 #include "Banc.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Veille.h"
 
 #include <QDir>
 #include <QElapsedTimer>

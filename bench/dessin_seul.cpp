@@ -1,7 +1,7 @@
 // The windows of Korvani's start and nothing of the program: the splash, then the main window's
 // design with the fonts the program gives it and five lines in its list. bench/demarrage --paliers
 // shows what the design costs by itself, between the bare window and Korvani.
-#include "MesureDemarrage.h"
+#include "ui/common/MesureDemarrage.h"
 #include "ui_F_Init.h"
 #include "ui_F_Main.h"
 

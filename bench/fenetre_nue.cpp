@@ -1,7 +1,7 @@
 // A bare Qt Widgets program that shows one window: what Korvani's start-up is measured against. With
 // "texte" the window also holds a label, with "menu" a menu bar: the first steps any real window
 // takes beyond it (the fonts, Qt's image plugins), shown by bench/demarrage --paliers.
-#include "MesureDemarrage.h"
+#include "ui/common/MesureDemarrage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Any bytes as the content of an agenda file: the loader takes them without crashing, and what the
 // save writes from them reads back as the same appointments and the same unreadable records, and
 // their calendar copy reads back in libical.
-#include "Agenda.h"
-#include "Horloge.h"
-#include "Ical.h"
-#include "Modules.h"
-#include "Texte.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Ical.h"
+#include "platform/Horloge.h"
+#include "platform/Modules.h"
+#include "platform/Texte.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Headers of message files and user directories, as another machine may leave them.
-#include "Messages.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Messages.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 
 #include <QBuffer>
 #include <QByteArray>

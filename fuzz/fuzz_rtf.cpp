@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes, read as Latin-1, through the RTF reader and back through the writer.
-#include "Rtf.h"
+#include "engine/common/Rtf.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

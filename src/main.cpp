@@ -1,10 +1,10 @@
 // Korvani: mailbox, agenda and scheduler for a small office.
-#include "BoitesQt.h"
-#include "Lancement.h"
-#include "LigneCommande.h"
-#include "MesureDemarrage.h"
-#include "Polices.h"
-#include "Systeme.h"
+#include "engine/core/LigneCommande.h"
+#include "platform/Polices.h"
+#include "platform/Systeme.h"
+#include "ui/common/BoitesQt.h"
+#include "ui/common/MesureDemarrage.h"
+#include "ui/core/Lancement.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // The fonts' configuration is read meanwhile; the first window waits for it (Noyau::Main), and
+    // The fonts' configuration is read meanwhile; the first window waits for it (Fenetres::Main), and
     // so does the application's end, which gives the configuration up, on every way out.
     Plateforme::PolicesPrepare();
     QApplication app(argc, argv);
@@ -33,12 +33,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Korvani"));
     // The menu entry the desktop shows for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
-    Plateforme::FrancaisInstalle();
-    Plateforme::BoitesInstalle(&Plateforme::BoitesQt());
+    Fenetres::FrancaisInstalle();
+    Plateforme::BoitesInstalle(&Fenetres::BoitesQt());
     Plateforme::BipSonInstalle(&QApplication::beep);
     QApplication::setQuitOnLastWindowClosed(false);
     MesureDemarrage mesure(QStringLiteral("F_Main"));
-    if (!Noyau::Main())
+    if (!Fenetres::Main())
         return 0;
     mesure.BoucleDemarre();
     return QApplication::exec();

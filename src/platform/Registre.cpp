@@ -6,11 +6,11 @@
 #include <QVariant>
 
 namespace Plateforme {
-using Utilitaires::Racine;
+using Plateforme::Racine;
 
 bool EstCleDemarrage(const QString &cle)
 {
-    return cle.compare(Utilitaires::CleDemarrage, Qt::CaseInsensitive) == 0;
+    return cle.compare(Plateforme::CleDemarrage, Qt::CaseInsensitive) == 0;
 }
 
 QString ValeurLue(const QVariant &v)
@@ -18,7 +18,7 @@ QString ValeurLue(const QVariant &v)
     if (!v.isValid())
         return QString();
     if (v.typeId() != QMetaType::QString)
-        return Utilitaires::TexteValeurNonTexte;
+        return Plateforme::TexteValeurNonTexte;
     return v.toString();
 }
 

@@ -5,7 +5,7 @@
 class QDateTime;
 class QVariant;
 
-namespace Utilitaires {
+namespace Plateforme {
 
 enum class Racine { Utilisateur, Machine }; // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
 
@@ -26,9 +26,9 @@ bool EstCleDemarrage(const QString &cle);
 // What a value read from the store gives: its text, nothing, or TexteValeurNonTexte.
 QString ValeurLue(const QVariant &v);
 // Where each root lives off Windows; tests point them at temporary folders.
-QString RacineDossier(Utilitaires::Racine racine);
+QString RacineDossier(Plateforme::Racine racine);
 // The file that holds a key off Windows (for the Run key: the autostart entry's folder).
-QString FichierCle(Utilitaires::Racine racine, const QString &cle);
+QString FichierCle(Plateforme::Racine racine, const QString &cle);
 // Removes what a killed rewrite of the store left before `avant`: off Windows, the "$" copies of the
 // autostart entries; the registry leaves nothing.
 void RegistreRestesRetire(const QDateTime &avant);

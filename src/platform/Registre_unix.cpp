@@ -17,14 +17,14 @@
 
 namespace {
 using Plateforme::EstCleDemarrage;
-using Utilitaires::Racine;
+using Plateforme::Racine;
 
 // The unnamed value of a key (the user with an empty logon name).
 QString NomValeur(const QString &nom) { return nom.isEmpty() ? QStringLiteral("(Défaut)") : nom; }
 
 QString FichierDemarrage(const QString &nom)
 {
-    return Plateforme::FichierCle(Racine::Utilisateur, Utilitaires::CleDemarrage) + QLatin1Char('/') + nom +
+    return Plateforme::FichierCle(Racine::Utilisateur, Plateforme::CleDemarrage) + QLatin1Char('/') + nom +
            QStringLiteral(".desktop");
 }
 
@@ -154,7 +154,7 @@ QString ExecCode(const QString &v)
 }
 }
 
-namespace Utilitaires {
+namespace Plateforme {
 
 QString RegistreLit(Racine racine, const QString &cle, const QString &nom)
 {
@@ -214,7 +214,7 @@ void RegistreRestesRetire(const QDateTime &avant)
 {
     // An entry is rewritten through Remplacement: "$" + its name + "~" + random; other programs' files
     // of that folder are not the program's to remove.
-    RestesRetire(FichierCle(Racine::Utilisateur, Utilitaires::CleDemarrage), QStringLiteral("$"), avant,
+    RestesRetire(FichierCle(Racine::Utilisateur, Plateforme::CleDemarrage), QStringLiteral("$"), avant,
                  [](const QString &nom) { return !nom.contains(QStringLiteral(".desktop~")); });
 }
 }

@@ -4,7 +4,7 @@
 #include <QSettings>
 
 namespace {
-using Utilitaires::Racine;
+using Plateforme::Racine;
 
 // KORVANI_REGISTRE, a key under HKEY_CURRENT_USER, stands for both roots (its sub-keys HKCU and HKLM):
 // the tests' own settings, which the copies of the program they start read too, as
@@ -18,7 +18,7 @@ QString CheminNatif(Racine racine, const QString &cle)
 }
 }
 
-namespace Utilitaires {
+namespace Plateforme {
 
 QString RegistreLit(Racine racine, const QString &cle, const QString &nom)
 {

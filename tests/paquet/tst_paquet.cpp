@@ -1,9 +1,9 @@
 // The Debian package of this build: what it holds, and the program it installs run as a user of the
 // machine, from a folder he cannot write, keeping his files in his own data folder.
 #include "Banc.h"
+#include "engine/core/Session.h"
 #include "Fiches.h"
 #include "Outils.h"
-#include "Session.h"
 
 #include <QDir>
 #include <QDirIterator>

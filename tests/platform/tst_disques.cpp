@@ -1,9 +1,9 @@
 // The places of the mailbox dialog's drive list on Linux: read from the mounts of a desktop machine
 // (a fixture of /proc/self/mountinfo), and from this machine's own.
 #include "Banc.h"
-#include "Disques.h"
-#include "Montages.h"
 #include "Outils.h"
+#include "platform/Disques.h"
+#include "platform/Montages.h"
 
 #include <QDir>
 #include <QTemporaryDir>

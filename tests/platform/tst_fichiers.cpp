@@ -1,6 +1,6 @@
 // The listing of a folder's plain files that each poll makes of the inbox.
-#include "Fichiers.h"
 #include "Outils.h"
+#include "platform/Fichiers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // An installed program: told apart by a folder the user cannot write, it keeps his files in his own
 // data folder and is started by its command.
-#include "Installation.h"
 #include "Outils.h"
-#include "Systeme.h"
+#include "platform/Installation.h"
+#include "platform/Systeme.h"
 
 #include <QCoreApplication>
 #include <QDir>

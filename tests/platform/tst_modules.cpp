@@ -1,6 +1,6 @@
 // The program's modules: loaded from the program's folder only, and only when they belong to this
 // build; one of another build is refused as a missing one, with the reason in French.
-#include "Modules.h"
+#include "platform/Modules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Programs started as the system starts them: the command line cut as a shell would, never run by
 // one; started and left to run, or waited for; the system's words when a start fails.
-#include "Processus.h"
+#include "platform/Processus.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The settings store: two roots, sections, the value-to-text rules and the Run key.
 #include "Banc.h"
+#include "engine/common/Reglages.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Registre.h"
+#include "platform/Registre.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,7 +16,9 @@
 #include <unistd.h>
 #endif
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 Q_DECLARE_METATYPE(QVariant)
 
 class TestRegistre : public QObject
@@ -55,11 +57,11 @@ private slots:
             QVERIFY(QFile::exists(banc.programme() + QStringLiteral("TAV Soft/TAV Soft.ini")));
             QVERIFY(QFile::exists(banc.config() + QStringLiteral("/TAV Soft/Korvani.ini")));
         }
-        QCOMPARE(MagasinOuvre(Racine::Machine, QStringLiteral("Software\\TAV Soft\\TAV Soft"))->value(QStringLiteral("RépertoireMessagerie")).toString(),
+        QCOMPARE(MagasinOuvre(Plateforme::Racine::Machine, QStringLiteral("Software\\TAV Soft\\TAV Soft"))->value(QStringLiteral("RépertoireMessagerie")).toString(),
                  QStringLiteral("/srv/boite/"));
-        QCOMPARE(MagasinOuvre(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"))->value(QStringLiteral("Délai de veille")).toString(),
+        QCOMPARE(MagasinOuvre(Plateforme::Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"))->value(QStringLiteral("Délai de veille")).toString(),
                  QStringLiteral("60"));
-        QVERIFY(!MagasinOuvre(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\TAV Soft"))->contains(QStringLiteral("RépertoireMessagerie")));
+        QVERIFY(!MagasinOuvre(Plateforme::Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\TAV Soft"))->contains(QStringLiteral("RépertoireMessagerie")));
     }
 
     void textesExacts_data()
@@ -76,7 +78,7 @@ private slots:
     {
         QFETCH(QString, texte);
         Banc banc;
-        QVERIFY(RegistreEcrit(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"), QStringLiteral("v"), texte));
+        QVERIFY(Plateforme::RegistreEcrit(Plateforme::Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"), QStringLiteral("v"), texte));
         QCOMPARE(ReglageLit(QStringLiteral("v")), texte);
     }
 
@@ -85,12 +87,12 @@ private slots:
         Banc banc;
         QDir().mkpath(banc.config() + QStringLiteral("/TAV Soft"));
         {
-            const auto s = MagasinOuvre(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"));
+            const auto s = MagasinOuvre(Plateforme::Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"));
             s->setValue(QStringLiteral("liste"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
             s->setValue(QStringLiteral("nombre"), QVariant::fromValue(QSize(3, 4)));
         }
-        QCOMPARE(ReglageLit(QStringLiteral("liste")), TexteValeurNonTexte);
-        QCOMPARE(ReglageLit(QStringLiteral("nombre")), TexteValeurNonTexte);
+        QCOMPARE(ReglageLit(QStringLiteral("liste")), Plateforme::TexteValeurNonTexte);
+        QCOMPARE(ReglageLit(QStringLiteral("nombre")), Plateforme::TexteValeurNonTexte);
         QCOMPARE(EntierTete(ReglageLit(QStringLiteral("nombre"))), 0);
         QCOMPARE(ReglageLit(QStringLiteral("absente")), QString());
     }
@@ -126,10 +128,10 @@ private slots:
     {
         Banc banc;
         const QString prog = QStringLiteral("/opt/mon dossier/Korvani");
-        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), prog);
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")), QString());
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), prog);
         const QString desktop = banc.config() + QStringLiteral("/autostart/Korvani.desktop");
-        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), prog);
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")), prog);
         // The autostart entry, or the Run key's value itself.
         if (Freedesktop()) {
             QVERIFY(QFile::exists(desktop));
@@ -138,13 +140,13 @@ private slots:
             QVERIFY(contenu.contains("Type=Application"));
             QVERIFY(contenu.contains("Exec=\"/opt/mon dossier/Korvani\""));
         } else {
-            QCOMPARE(MagasinOuvre(Racine::Machine, CleDemarrage)->value(QStringLiteral("Korvani")).toString(), prog);
+            QCOMPARE(MagasinOuvre(Plateforme::Racine::Machine, Plateforme::CleDemarrage)->value(QStringLiteral("Korvani")).toString(), prog);
         }
-        RegistreDetruit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"));
+        Plateforme::RegistreDetruit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"));
         QVERIFY(!QFile::exists(desktop));
         if (!Freedesktop())
-            QVERIFY(!MagasinOuvre(Racine::Machine, CleDemarrage)->contains(QStringLiteral("Korvani")));
-        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
+            QVERIFY(!MagasinOuvre(Plateforme::Racine::Machine, Plateforme::CleDemarrage)->contains(QStringLiteral("Korvani")));
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 
     void detruit()
@@ -153,8 +155,8 @@ private slots:
         ReglageEcrit(QStringLiteral("F_Main"), QStringLiteral("10\t20"));
         ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("AB\tbob"), QString(), true);
         ParametreEcrit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("/x/"), QStringLiteral("TAV Soft"), true);
-        for (Racine r : {Racine::Utilisateur, Racine::Machine})
-            RegistreDetruit(r, QStringLiteral("Software\\TAV Soft"), QStringLiteral("Korvani"));
+        for (Plateforme::Racine r : {Plateforme::Racine::Utilisateur, Plateforme::Racine::Machine})
+            Plateforme::RegistreDetruit(r, QStringLiteral("Software\\TAV Soft"), QStringLiteral("Korvani"));
         QCOMPARE(ReglageLit(QStringLiteral("F_Main")), QString());
         QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QString(), true), QString());
         // Other sections stay.
@@ -247,7 +249,7 @@ private slots:
     {
         Banc banc;
         // A key path never leads out of its root.
-        QVERIFY(Plateforme::FichierCle(Racine::Utilisateur, QStringLiteral("Software\\..\\..\\etc\\x"))
+        QVERIFY(Plateforme::FichierCle(Plateforme::Racine::Utilisateur, QStringLiteral("Software\\..\\..\\etc\\x"))
                     .startsWith(banc.config() + QLatin1Char('/')));
     }
 };

@@ -1,6 +1,6 @@
 // How Windows reads a command line and which names it keeps: the rules the Windows files apply,
 // checked on every system.
-#include "ReglesWindows.h"
+#include "platform/ReglesWindows.h"
 
 #include <QTest>
 

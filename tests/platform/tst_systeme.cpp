@@ -1,7 +1,7 @@
 // One copy per user: a later copy is refused and asks the first to come forward; the lock lives in a
 // folder only the user can enter, whatever TMPDIR says.
 #include "Outils.h"
-#include "Systeme.h"
+#include "platform/Systeme.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Windows-1252 text with CR LF, and UTF-8 files read as such.
 #include "Banc.h"
 #include "Outils.h"
-#include "Texte.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QFile>

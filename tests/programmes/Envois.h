@@ -1,8 +1,8 @@
 // What the sender tool sends and what a message must hold, byte for byte, to be complete.
 // Shared by tests/programmes/envoyeur.cpp and tests/engine/mailbox/tst_concurrence.cpp.
 #pragma once
-#include "Agenda.h"
-#include "Texte.h"
+#include "engine/agenda/Agenda.h"
+#include "platform/Texte.h"
 
 #include <QByteArray>
 #include <QDateTime>

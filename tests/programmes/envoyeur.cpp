@@ -3,12 +3,12 @@
 // Waits (bounded) until the file <départ> exists, so that several copies start together.
 // Message i is "I", "W" or "Z" by i % 3; its text, attachment and appointment carry "<marque> <i>".
 // Exit code: 0 when every message went without a box.
-#include "Agenda.h"
 #include "BoitesScriptees.h"
-#include "Envoi.h"
-#include "Horloge.h"
-#include "Session.h"
-#include "Veille.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Envoi.h"
+#include "platform/Horloge.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // passeur <messagerie/> <initiales> <nombre> <départ>
 // Waits (bounded) until the file <départ> exists, so that several copies start together.
 // Exit code: 0 when every order was written.
-#include "Passerelle.h"
-#include "Session.h"
+#include "engine/admin/Passerelle.h"
+#include "engine/core/Session.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

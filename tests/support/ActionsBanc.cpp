@@ -1,8 +1,8 @@
 // The scheduler's actions as the tests build them, and the log that its passes write.
 #include "ActionsBanc.h"
 
-#include "Horloge.h"
-#include "Texte.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
 
 using namespace Noyau;
 

@@ -1,6 +1,6 @@
 // The scheduler's actions as the tests build them, and the log that its passes write.
 #pragma once
-#include "Automatismes.h"
+#include "engine/scheduler/Automatismes.h"
 
 #include <QDateTime>
 #include <QString>

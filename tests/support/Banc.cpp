@@ -1,15 +1,15 @@
 #include "Banc.h"
-#include "Outils.h"
-#include "Agenda.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
 #include "Fiches.h"
-#include "Horloge.h"
-#include "Modules.h"
-#include "Reception.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Veille.h"
+#include "Outils.h"
+#include "platform/Horloge.h"
+#include "platform/Modules.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ Banc::Banc() : m_dir(std::make_unique<QTemporaryDir>()), m_prive(std::make_uniqu
     Noyau::Session.DelaiVeille = 10;
     Noyau::Session.FacteurImpression = 150;
     // No update folder: the start-up asks nothing about it unless a test wants it to.
-    Utilitaires::ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("-"), QStringLiteral("TAV Soft"), true);
+    Noyau::ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("-"), QStringLiteral("TAV Soft"), true);
 }
 
 Banc::~Banc()

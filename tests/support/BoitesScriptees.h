@@ -1,6 +1,6 @@
 // Test double of the boxes: records each box shown and answers from a script.
 #pragma once
-#include "Boites.h"
+#include "platform/Boites.h"
 
 #include <QStringList>
 #include <QVector>

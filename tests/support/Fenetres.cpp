@@ -1,11 +1,11 @@
 #include "Fenetres.h"
 #include "Banc.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QDir>
 
@@ -50,6 +50,7 @@ void OutilClique(F_Envoyer *f, const QString &cle)
 QString AliceAuBureau(Banc &b)
 {
     using namespace Noyau;
+    using namespace Fenetres;
     b.MessagerieCree({QStringLiteral("U=AB\tAntoine Bernard\t-1\t"), QStringLiteral("U=AL\talice\t-1\t")});
     UtilisateursCharge();
     Session.Initiales = QStringLiteral("AL");

@@ -1,7 +1,7 @@
 #include "Fiches.h"
 #include "Banc.h"
-#include "Dates.h"
-#include "Texte.h"
+#include "engine/common/Dates.h"
+#include "platform/Texte.h"
 
 QByteArray EnteteOctets(const QByteArray &dateHeure, const QByteArray &objet)
 {
@@ -49,4 +49,4 @@ QStringList MotsCles()
 }
 
 QDateTime M(int a, int mo, int j, int h, int mi, int s) { return QDateTime(QDate(a, mo, j), QTime(h, mi, s)); }
-QDateTime D(int h, int mi, int s) { return QDateTime(Utilitaires::JourZero(), QTime(h, mi, s)); }
+QDateTime D(int h, int mi, int s) { return QDateTime(Noyau::JourZero(), QTime(h, mi, s)); }

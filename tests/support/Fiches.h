@@ -1,7 +1,7 @@
 // The records and files the tests build, as the office's machines write them: message headers, the
 // directory file, agenda lines and appointments, and the moments the tables hold.
 #pragma once
-#include "Agenda.h"
+#include "engine/agenda/Agenda.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "Outils.h"
-#include "Horloge.h"
-#include "Modules.h"
-#include "Session.h"
-#include "Systeme.h"
+#include "engine/core/Session.h"
+#include "platform/Horloge.h"
+#include "platform/Modules.h"
+#include "platform/Systeme.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Small helpers shared by the tests and the benchmarks: one test's time zone and rights, full disks
 // and other mounts, a guarded child, and the home of a benchmark.
 #pragma once
-#include "Boites.h"
-#include "Registre.h"
+#include "platform/Boites.h"
+#include "platform/Registre.h"
 
 #include <QByteArray>
 #include <QList>
@@ -81,7 +81,7 @@ bool LienCree(const QString &cible, const QString &lien);
 bool Freedesktop();
 // The settings store's own place for a key, read and written past the program's code: its INI file
 // (Plateforme::FichierCle) off Windows, the registry key itself on Windows.
-std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle);
+std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle);
 // True for the superuser (root), whom file permissions do not hold.
 bool Superutilisateur();
 // Gives the file to nobody (uid and gid 65534), which only the superuser may do.

@@ -1,7 +1,7 @@
 // The tests' means on Linux: an ordinary user for root, full disks, other mounts, a bounded memory,
 // the resident memory.
 #include "Outils.h"
-#include "Systeme.h"
+#include "platform/Systeme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ bool LienCree(const QString &cible, const QString &lien)
 }
 bool Superutilisateur() { return ::geteuid() == 0; }
 bool Freedesktop() { return true; }
-std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle)
+std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);
 }

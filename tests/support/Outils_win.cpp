@@ -37,11 +37,11 @@ bool LiensPossibles() { return false; }
 bool LienCree(const QString &, const QString &) { return false; }
 bool Superutilisateur() { return false; }
 bool Freedesktop() { return false; }
-std::unique_ptr<QSettings> MagasinOuvre(Utilitaires::Racine racine, const QString &cle)
+std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     // Under the bench's own key, as the program's code reaches it (KORVANI_REGISTRE).
     const QString racineEssai = qEnvironmentVariable("KORVANI_REGISTRE") +
-                                (racine == Utilitaires::Racine::Machine ? QStringLiteral("\\HKLM\\") : QStringLiteral("\\HKCU\\"));
+                                (racine == Plateforme::Racine::Machine ? QStringLiteral("\\HKLM\\") : QStringLiteral("\\HKCU\\"));
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + racineEssai + cle, QSettings::NativeFormat);
 }
 bool DonneAPersonne(const QString &) { return false; }

@@ -2,8 +2,8 @@
 // itself whole or not at all, from the update folder it is told and nowhere else, and starts it
 // again; a failure leaves the old one, which it starts with the reason.
 #include "Banc.h"
-#include "Modules.h"
 #include "Outils.h"
+#include "platform/Modules.h"
 
 #include <QDir>
 #include <QFile>

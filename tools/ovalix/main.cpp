@@ -13,8 +13,8 @@
 // the reason, which it shows. Every outcome is also a line of Ovalix.log beside the program and of
 // the standard error.
 #include "Construction.h"
-#include "Ouverture.h"
-#include "Ovalix.h"
+#include "platform/Ouverture.h"
+#include "platform/Ovalix.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,18 +1,20 @@
 // The uninstall: the two confirmations, the walk of the machine's users, what each left, the settings.
 #include "Desinstallation.h"
-#include "Agenda.h"
-#include "Arbre.h"
-#include "Boites.h"
-#include "Ical.h"
-#include "Installation.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Utilitaires.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Ical.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "platform/Arbre.h"
+#include "platform/Boites.h"
+#include "platform/Installation.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 using Plateforme::Icone;
 
 namespace Noyau {
@@ -76,9 +78,9 @@ void DesinstallationEffectue()
     FichierEfface(p + kFichierUtilisateurs);
 
     const QString nom = Plateforme::NomProgramme();
-    RegistreDetruit(Racine::Machine, CleDemarrage, nom);
-    RegistreDetruit(Racine::Machine, QStringLiteral("Software\\TAV Soft"), nom);
-    RegistreDetruit(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft"), nom);
+    Plateforme::RegistreDetruit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, nom);
+    Plateforme::RegistreDetruit(Plateforme::Racine::Machine, QStringLiteral("Software\\TAV Soft"), nom);
+    Plateforme::RegistreDetruit(Plateforme::Racine::Utilisateur, QStringLiteral("Software\\TAV Soft"), nom);
 
     QString texte = QStringLiteral("La désinstallation de Korvani est terminée.") + L2 +
                     QStringLiteral("Je vous laisse le soin de supprimer le dossier \"") + p + QStringLiteral("\".");

@@ -1,18 +1,18 @@
 // The self-update's decision at each start: the update folder asked and kept, the updater started, a
 // newer build published from the maker's machine.
 #include "MiseAJour.h"
-#include "Boites.h"
-#include "Envoi.h"
-#include "Erreur.h"
-#include "Installation.h"
-#include "Modules.h"
-#include "Ouverture.h"
-#include "Ovalix.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Utilitaires.h"
+#include "engine/common/Erreur.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Envoi.h"
+#include "platform/Boites.h"
+#include "platform/Installation.h"
+#include "platform/Modules.h"
+#include "platform/Ouverture.h"
+#include "platform/Ovalix.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,9 @@
 
 #include <optional>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 using Plateforme::Icone;
 
 namespace Noyau {

@@ -1,10 +1,12 @@
 // The parameters dialog's values: read from Session, stored in Session and the user's settings, told in words.
 #include "Parametres.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Veille.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 
 namespace Noyau {
 namespace {

@@ -1,9 +1,9 @@
 // Orders to the gateway program: the order's line, and its file under the lowest number taken exclusively.
 #include "Passerelle.h"
-#include "Envoi.h"
-#include "Fichiers.h"
-#include "Session.h"
-#include "Texte.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Envoi.h"
+#include "platform/Fichiers.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QFile>

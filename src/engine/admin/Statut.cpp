@@ -1,9 +1,9 @@
 // The status report of the advanced dialog: its lines from the session and the directory, what they open.
 #include "Statut.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "platform/Systeme.h"
 
 #include <QLocale>
 

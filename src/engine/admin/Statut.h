@@ -1,6 +1,6 @@
 // The status report of the advanced dialog: its lines, what each opens, the list of users.
 #pragma once
-#include "Veille.h"
+#include "engine/core/Veille.h"
 
 #include <QString>
 #include <QVector>

@@ -1,7 +1,7 @@
 // The suggested functions' entry: its checks, the suggestion it makes and back, the rows of the table.
 #include "Suggestions.h"
-#include "Dates.h"
-#include "Utilitaires.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Utilitaires.h"
 
 namespace Noyau {
 namespace {
@@ -14,7 +14,7 @@ QTime Temps(const QString &texte)
 QString SansZero(const QTime &t, const QString &format) { return t == QTime(0, 0) ? QString() : t.toString(format); }
 }
 
-bool TempsLit(const QString &texte, QTime &temps) { return Utilitaires::HeureLit(texte, temps); }
+bool TempsLit(const QString &texte, QTime &temps) { return Noyau::HeureLit(texte, temps); }
 
 QString SuggestionRaisons(const TSaisieSuggestion &s)
 {
@@ -23,7 +23,7 @@ QString SuggestionRaisons(const TSaisieSuggestion &s)
     if (s.Description.trimmed().isEmpty())
         r += QStringLiteral("Description obligatoire. ");
     const QString programme = s.Programme.trimmed();
-    if (!programme.startsWith(QLatin1Char('"')) && !Utilitaires::FichierExiste(programme))
+    if (!programme.startsWith(QLatin1Char('"')) && !Noyau::FichierExiste(programme))
         r += QStringLiteral("Fichier inexistant. ");
     if (s.Frequence == 4 && !TempsLit(s.Delai, t))
         r += QStringLiteral("Délai après démarrage incorrect. ");

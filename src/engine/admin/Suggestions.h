@@ -1,7 +1,7 @@
 // The entry of a suggested function in the advanced dialog: the fields as shown, their checks, and the
 // row of TableSuggestions they make.
 #pragma once
-#include "Automatismes.h"
+#include "engine/scheduler/Automatismes.h"
 
 #include <QString>
 #include <QTime>

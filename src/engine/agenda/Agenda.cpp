@@ -1,12 +1,12 @@
 #include "Agenda.h"
-#include "Dates.h"
-#include "Horloge.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
 #include "Ical.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Utilitaires.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
 #include <algorithm>
 
@@ -28,8 +28,8 @@ bool HeureLit(QStringView t, QTime &heure)
     const qsizetype deuxPoints = t.indexOf(QLatin1Char(':'));
     if (deuxPoints < 0)
         return false;
-    const int h = Utilitaires::Chiffres(t.left(deuxPoints), 1, 2);
-    const int m = Utilitaires::Chiffres(t.mid(deuxPoints + 1), 1, 2);
+    const int h = Noyau::Chiffres(t.left(deuxPoints), 1, 2);
+    const int m = Noyau::Chiffres(t.mid(deuxPoints + 1), 1, 2);
     if (h < 0 || m < 0 || !QTime::isValid(h, m, 0))
         return false;
     heure = QTime(h, m);
@@ -47,24 +47,24 @@ bool RendezVousLit(QString reste, bool complet, RendezVous &r)
     r = RendezVous();
     QDate date;
     QTime heure;
-    if (!DateHeureLit(Utilitaires::ChampExtrait(reste), date, heure))
+    if (!DateHeureLit(Noyau::ChampExtrait(reste), date, heure))
         return false;
     r.DateHeure = QDateTime(date, heure);
-    r.DelaiAlarme = Utilitaires::Entier16Tete(Utilitaires::ChampExtrait(reste));
-    const QString troisieme = Utilitaires::ChampExtrait(reste);
+    r.DelaiAlarme = Noyau::Entier16Tete(Noyau::ChampExtrait(reste));
+    const QString troisieme = Noyau::ChampExtrait(reste);
     if (troisieme.isEmpty() || (troisieme.size() == 1 && kCodes.contains(troisieme))) {
         r.Repetition = troisieme.isEmpty() ? kAucun : troisieme;
-        r.MotCle = Utilitaires::ChampExtrait(reste);
+        r.MotCle = Noyau::ChampExtrait(reste);
     } else {
         r.Repetition = kAucun;
         r.MotCle = troisieme;
     }
     if (complet) {
         QTime duree(0, 0);
-        if (!HeureLit(Utilitaires::ChampExtrait(reste).trimmed(), duree))
+        if (!HeureLit(Noyau::ChampExtrait(reste).trimmed(), duree))
             duree = QTime(0, 0);
         r.Duree = duree;
-        r.Deplacable = Utilitaires::Entier16Tete(Utilitaires::ChampExtrait(reste));
+        r.Deplacable = Noyau::Entier16Tete(Noyau::ChampExtrait(reste));
     }
     r.Detail = reste;
     r.AlarmeDonnee = 0;
@@ -121,9 +121,9 @@ bool DateHeureLit(const QString &champ, QDate &date, QTime &heure)
     const qsizetype p2 = p1 < 0 ? -1 : jour.indexOf(QLatin1Char('.'), p1 + 1);
     if (p2 < 0)
         return false;
-    const int j = Utilitaires::Chiffres(jour.left(p1), 1, 2);
-    const int m = Utilitaires::Chiffres(jour.mid(p1 + 1, p2 - p1 - 1), 1, 2);
-    const int a = Utilitaires::Chiffres(jour.mid(p2 + 1), 4, 4);
+    const int j = Noyau::Chiffres(jour.left(p1), 1, 2);
+    const int m = Noyau::Chiffres(jour.mid(p1 + 1, p2 - p1 - 1), 1, 2);
+    const int a = Noyau::Chiffres(jour.mid(p2 + 1), 4, 4);
     if (j < 0 || m < 0 || a < 0 || !QDate::isValid(a, m, j))
         return false;
     date = QDate(a, m, j);
@@ -139,7 +139,7 @@ QString DateHeureTexte(const QDateTime &moment)
 
 QString AgendaFichier()
 {
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + kExtensionAgenda;
+    return Session.DossierProgramme + Noyau::NomFichierSur(Session.NomUtilisateur) + kExtensionAgenda;
 }
 
 QString AgendaFichierAncien() { return Session.DossierProgramme + Plateforme::NomProgramme() + kExtensionAgenda; }
@@ -185,7 +185,7 @@ void AgendaLignesLit(const QStringList &lignes)
 
 QString RendezVousTexte(const RendezVous &r)
 {
-    const QString tab = Utilitaires::Tabulations();
+    const QString tab = Noyau::Tabulations();
     return kComplet + DateHeureTexte(r.DateHeure) + tab + QString::number(r.DelaiAlarme) + tab +
            CodeTexte(r.Repetition) + tab + MotCleTexte(r.MotCle) + tab + r.Duree.toString(QStringLiteral("hh:mm")) + tab +
            QString::number(r.Deplacable) + Plateforme::CRLF + DetailTexte(r.Detail) + Plateforme::CRLF;
@@ -225,7 +225,7 @@ bool AgendaSauve()
         AgendaExporte();
         return true;
     }
-    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'agenda "), chemin, erreur);
+    Noyau::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'agenda "), chemin, erreur);
     return false;
 }
 

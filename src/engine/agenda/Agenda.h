@@ -1,6 +1,6 @@
 // The personal agenda: appointments in memory and their file.
 #pragma once
-#include "Session.h"
+#include "engine/core/Session.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,10 +1,10 @@
 // The alarm check of each tick: the appointments whose alarm is due now.
 #include "Alarmes.h"
 #include "Calendrier.h"
-#include "Horloge.h"
-#include "Moteur.h"
-#include "Systeme.h"
-#include "Utilitaires.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
 
 namespace Noyau {
 QVector<int> AlarmesDues(const QDateTime &maintenant)
@@ -41,5 +41,5 @@ QString AlarmeTitre(const RendezVous &r)
     return r.DateHeure.time().toString(QStringLiteral("H:mm")) + QStringLiteral(" : ") + r.MotCle;
 }
 
-QString AlarmeTexte(const RendezVous &r) { return AlarmeTitre(r) + Utilitaires::SautsDeLigne(2) + r.Detail; }
+QString AlarmeTexte(const RendezVous &r) { return AlarmeTitre(r) + Noyau::SautsDeLigne(2) + r.Detail; }
 }

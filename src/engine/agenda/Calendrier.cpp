@@ -192,7 +192,7 @@ std::optional<QDate> JourPrecedent(const QDate &affichee)
 }
 }
 
-namespace Utilitaires {
+namespace Noyau {
 QString DateEnLettres(const QDate &date)
 {
     static const char *const kJours[] = {"Dimanche", "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi"};

@@ -83,7 +83,7 @@ std::optional<QDate> JourSuivant(const QDate &affichee, const QDate &aujourdhui)
 std::optional<QDate> JourPrecedent(const QDate &affichee);
 }
 
-namespace Utilitaires {
+namespace Noyau {
 // "Lundi 5 janvier 1998".
 QString DateEnLettres(const QDate &date);
 }

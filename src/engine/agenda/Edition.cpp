@@ -1,8 +1,8 @@
 // The appointment editor's rules: field checks, the appointment made from them, and the table's changes.
 #include "Edition.h"
-#include "Dates.h"
-#include "Reglages.h"
-#include "Session.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -24,8 +24,8 @@ bool HeureSaisieLit(const QString &texte, QTime &heure)
     const qsizetype deuxPoints = t.indexOf(QLatin1Char(':'));
     const QStringView heures = deuxPoints < 0 ? QStringView(t) : QStringView(t).left(deuxPoints);
     const QStringView minutes = deuxPoints < 0 ? QStringView() : QStringView(t).mid(deuxPoints + 1);
-    const int h = Utilitaires::Chiffres(heures, 1, 2);
-    const int m = minutes.isEmpty() ? 0 : Utilitaires::Chiffres(minutes, 2, 2);
+    const int h = Noyau::Chiffres(heures, 1, 2);
+    const int m = minutes.isEmpty() ? 0 : Noyau::Chiffres(minutes, 2, 2);
     if (h < 0 || h > 23 || m < 0 || m > 59)
         return false;
     heure = QTime(h, m);
@@ -39,7 +39,7 @@ QString HeureSeparateurs(QString texte)
     return texte;
 }
 
-int DelaiSaisieLit(const QString &texte) { return Utilitaires::EntierTete(texte); }
+int DelaiSaisieLit(const QString &texte) { return Noyau::EntierTete(texte); }
 
 bool MotCleInterdit(QChar c) { return QStringView(u":\\/|<>*?\"").contains(c); }
 

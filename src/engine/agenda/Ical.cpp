@@ -2,12 +2,12 @@
 #include "Ical.h"
 #include "Agenda.h"
 #include "Calendrier.h"
-#include "Horloge.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
 #include "IcalTexte.h"
-#include "Modules.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilitaires.h"
+#include "platform/Horloge.h"
+#include "platform/Modules.h"
+#include "platform/Texte.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -134,7 +134,7 @@ ElementIcal ElementDe(const RendezVous &r, const QDate &jour, QHash<QByteArray, 
 
 QString AgendaFichierIcal()
 {
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.NomUtilisateur) + kExtensionIcal;
+    return Session.DossierProgramme + Noyau::NomFichierSur(Session.NomUtilisateur) + kExtensionIcal;
 }
 
 QByteArray AgendaIcal(const QDate &jour, const QDateTime &horodatage, QString *erreur)

@@ -1,8 +1,8 @@
 // Dates and times read as people and the files write them, and moments counted as the files count them.
 #include "Dates.h"
-#include "Horloge.h"
+#include "platform/Horloge.h"
 
-namespace Utilitaires {
+namespace Noyau {
 int Chiffres(QStringView t, int min, int max)
 {
     if (t.size() < min || t.size() > max)

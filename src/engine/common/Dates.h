@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <QTime>
 
-namespace Utilitaires {
+namespace Noyau {
 // The value of `min` to `max` ASCII digits and nothing else; -1 otherwise.
 int Chiffres(QStringView t, int min, int max);
 // "d.m.yyyy" or "d.m.yy", one or two digits for the day and the month, points, slashes or dashes

@@ -1,8 +1,8 @@
 #include "Erreur.h"
-#include "Boites.h"
-#include "Texte.h"
+#include "platform/Boites.h"
+#include "platform/Texte.h"
 
-namespace Utilitaires {
+namespace Noyau {
 
 QString Echec::Texte() const
 {

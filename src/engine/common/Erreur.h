@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace Utilitaires {
+namespace Noyau {
 
 // A failure as the user reads it: its opening ("Je ne peux pas enregistrer l'agenda \"…\""), " !",
 // the system's reason in brackets, then what happens now. An operation that can fail returns

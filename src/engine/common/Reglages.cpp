@@ -1,12 +1,12 @@
 #include "Reglages.h"
-#include "Systeme.h"
+#include "platform/Systeme.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 
-namespace Utilitaires {
+namespace Noyau {
 
 QString SectionNom(const QString &section)
 {
@@ -21,12 +21,12 @@ static QString Cle(const QString &section) { return QStringLiteral("Software\\TA
 
 QString ParametreLit(const QString &nom, const QString &section, bool machine)
 {
-    return RegistreLit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom);
+    return Plateforme::RegistreLit(machine ? Plateforme::Racine::Machine : Plateforme::Racine::Utilisateur, Cle(section), nom);
 }
 
 bool ParametreEcrit(const QString &nom, const QVariant &valeur, const QString &section, bool machine)
 {
-    return RegistreEcrit(machine ? Racine::Machine : Racine::Utilisateur, Cle(section), nom, ValeurTexte(valeur));
+    return Plateforme::RegistreEcrit(machine ? Plateforme::Racine::Machine : Plateforme::Racine::Utilisateur, Cle(section), nom, ValeurTexte(valeur));
 }
 
 QString ReglageLit(const QString &nom) { return ParametreLit(nom); }

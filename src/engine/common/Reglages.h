@@ -1,10 +1,10 @@
 // Settings of the program's own branch, "Software\TAV Soft\<section>", in either root.
 #pragma once
-#include "Registre.h"
+#include "platform/Registre.h"
 
 #include <QVariant>
 
-namespace Utilitaires {
+namespace Noyau {
 // The section's leading backslashes and spaces are stripped; empty or missing gives "Korvani".
 QString SectionNom(const QString &section = QString());
 QString ParametreLit(const QString &nom, const QString &section = QString(), bool machine = false);

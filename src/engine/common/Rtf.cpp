@@ -1,6 +1,6 @@
 // Rtf: reader and writer of RTF for the rich-text box.
 #include "Rtf.h"
-#include "Texte.h"
+#include "platform/Texte.h"
 
 #include <QFont>
 #include <QHash>

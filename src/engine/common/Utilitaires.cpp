@@ -1,14 +1,14 @@
 #include "Utilitaires.h"
-#include "Boites.h"
-#include "Partage.h"
+#include "platform/Boites.h"
+#include "platform/Partage.h"
+#include "platform/Systeme.h"
 #include "Reglages.h"
-#include "Systeme.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
-namespace Utilitaires {
+namespace Noyau {
 
 QString SautsDeLigne(double nombre)
 {

@@ -10,7 +10,7 @@
 #include <functional>
 
 
-namespace Utilitaires {
+namespace Noyau {
 
 // That many line breaks (CR LF): at least one, at most a hundred, the count rounded half to even.
 QString SautsDeLigne(double nombre = 1);

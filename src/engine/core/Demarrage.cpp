@@ -1,22 +1,24 @@
 // Start-up: the user's settings, his initials, his record on this machine, the start with the session.
 #include "Demarrage.h"
-#include "Boites.h"
-#include "Horloge.h"
-#include "Installation.h"
-#include "Libelles.h"
-#include "Messagerie.h"
-#include "Reglages.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/mailbox/Messagerie.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "platform/Boites.h"
+#include "platform/Horloge.h"
+#include "platform/Installation.h"
+#include "platform/Libelles.h"
+#include "platform/Systeme.h"
 #include "Session.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
-#include "Utilitaires.h"
 #include "Veille.h"
 
 #include <QDir>
 
 #include <algorithm>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 using Plateforme::Icone;
 
 namespace Noyau {
@@ -106,12 +108,12 @@ void UtilisateurEnregistre()
 
 void DemarrageAutomatique()
 {
-    if (!RegistreLit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme()).isEmpty())
+    if (!Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, Plateforme::NomProgramme()).isEmpty())
         return;
     if (!Plateforme::Question(QStringLiteral("Attention"),
                               Plateforme::LibelleSysteme(Plateforme::Libelle::DemarrageQuestion)))
         return;
-    RegistreEcrit(Racine::Machine, CleDemarrage, Plateforme::NomProgramme(),
+    Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, Plateforme::NomProgramme(),
                   Plateforme::CommandeDemarrage(Session.DossierProgramme));
 }
 

@@ -1,7 +1,7 @@
 // The end of the session: the scheduled actions of the shutdown kind.
 #include "FinDeSession.h"
-#include "Automatismes.h"
-#include "Horloge.h"
+#include "engine/scheduler/Automatismes.h"
+#include "platform/Horloge.h"
 
 namespace Noyau {
 void AutomatismesDeFin()

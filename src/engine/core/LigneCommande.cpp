@@ -1,6 +1,6 @@
 #include "LigneCommande.h"
+#include "platform/Systeme.h"
 #include "Session.h"
-#include "Systeme.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

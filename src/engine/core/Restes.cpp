@@ -1,12 +1,12 @@
 // The leftovers of killed writes and updates, removed at start.
 #include "Restes.h"
-#include "Envoi.h"
-#include "Horloge.h"
-#include "Modules.h"
-#include "Ovalix.h"
-#include "Registre.h"
-#include "Systeme.h"
-#include "Texte.h"
+#include "engine/mailbox/Envoi.h"
+#include "platform/Horloge.h"
+#include "platform/Modules.h"
+#include "platform/Ovalix.h"
+#include "platform/Registre.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
 #include <QDateTime>
 #include <QFileInfo>

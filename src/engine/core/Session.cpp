@@ -1,10 +1,10 @@
 #include "Session.h"
-#include "Agenda.h"
-#include "Automatismes.h"
-#include "Calendrier.h"
-#include "Reception.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "engine/scheduler/Automatismes.h"
+#include "platform/Systeme.h"
 #include "Veille.h"
 
 namespace Noyau {

@@ -1,14 +1,14 @@
 // The mailbox status and the engine's part of the 10-second tick.
 #include "Veille.h"
-#include "Agenda.h"
-#include "Automatismes.h"
-#include "Envoi.h"
+#include "engine/admin/Passerelle.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "engine/scheduler/Automatismes.h"
 #include "Moteur.h"
-#include "Passerelle.h"
-#include "Reception.h"
+#include "platform/Systeme.h"
 #include "Session.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>

@@ -1,19 +1,20 @@
 // Archives of sent and received messages: their names, their writing, the move of the older ones.
 #include "Archives.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
 #include "Envoi.h"
-#include "Moteur.h"
-#include "Partage.h"
-#include "Session.h"
-#include "Texte.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
 #include "Utilisateurs.h"
-#include "Utilitaires.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace Noyau {
-using namespace Utilitaires;
+using namespace Plateforme;
+using namespace Noyau;
 
 namespace {
 // The lines of an old archive after its header, each ended by CR LF, bytes kept as they are.
@@ -30,7 +31,7 @@ QByteArray SansEntete(const QByteArray &contenu)
 QString ArchiveDossier(bool recu)
 {
     // Initials and names end up in a path: nothing in them may lead out of the archive folder.
-    return Session.DossierProgramme + Utilitaires::NomFichierSur(Session.Initiales) + QLatin1Char('/') +
+    return Session.DossierProgramme + Noyau::NomFichierSur(Session.Initiales) + QLatin1Char('/') +
            (recu ? kDossierRecus : kDossierEnvoyes);
 }
 
@@ -39,7 +40,7 @@ QString ArchiveNom(const QString &correspondant, const QDateTime &dateHeure, con
     QString nom = dateHeure.toString(QStringLiteral("yyyy.MM.dd hh'h'mm ")) + correspondant;
     if (!objet.trimmed().isEmpty())
         nom += QStringLiteral(" - ") + objet;
-    return Utilitaires::NomFichierSur(nom) + QStringLiteral(".msg");
+    return Noyau::NomFichierSur(nom) + QStringLiteral(".msg");
 }
 
 bool ArchiveNouvelle(const QString &dossier, const QString &nom, const QByteArray &contenu, QString *chemin,
@@ -84,7 +85,7 @@ bool MessageArchive(bool recu, const QString &correspondant, const QDateTime &da
     const bool ecrit = ArchiveNouvelle(dossier, ArchiveNom(correspondant, dateHeure, objet).chopped(4),
                                        Plateforme::Encode1252(texte + Plateforme::CRLF), &chemin, &erreur);
     if (!ecrit)
-        Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas archiver le message dans le fichier "), chemin, erreur);
+        Noyau::FichierErreur(QStringLiteral("Je ne peux pas archiver le message dans le fichier "), chemin, erreur);
     Q_EMIT moteur().ArchiveEcrite(recu);
     return ecrit;
 }

@@ -1,18 +1,18 @@
 #include "Envoi.h"
-#include "Agenda.h"
 #include "Archives.h"
-#include "Boites.h"
-#include "Fichiers.h"
-#include "Horloge.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Rtf.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
 #include "Messages.h"
-#include "Moteur.h"
-#include "Rtf.h"
-#include "Partage.h"
-#include "Session.h"
-#include "Texte.h"
+#include "platform/Boites.h"
+#include "platform/Fichiers.h"
+#include "platform/Horloge.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
 #include "Utilisateurs.h"
-#include "Utilitaires.h"
-#include "Veille.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,14 +41,14 @@ QString Aleatoire()
     return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
 }
 
-using Utilitaires::ErreurMontre;
+using Noyau::ErreurMontre;
 
-Utilitaires::Echec ErreurMessage(const QString &destinataire, const QString &raison, const QString &suite = QString())
+Noyau::Echec ErreurMessage(const QString &destinataire, const QString &raison, const QString &suite = QString())
 {
     return {QStringLiteral("Je ne peux pas envoyer le message à ") + destinataire, raison, suite};
 }
 
-Utilitaires::Echec ErreurAnnexe(const QString &annexe, const QString &destinataire, const QString &raison)
+Noyau::Echec ErreurAnnexe(const QString &annexe, const QString &destinataire, const QString &raison)
 {
     return {QStringLiteral("Je ne peux pas envoyer le fichier \"") + annexe + QStringLiteral("\" à ") + destinataire, raison,
             {}};
@@ -236,7 +236,7 @@ Issue Depose(const QString &dossier, const Livraison &l, QString *erreur)
 // stopped half-way are found again by their owner.
 QString Proprietaire()
 {
-    QString p = Utilitaires::NomFichierSur(Session.NomUtilisateur.trimmed());
+    QString p = Noyau::NomFichierSur(Session.NomUtilisateur.trimmed());
     p.replace(QLatin1Char('~'), QLatin1Char('#'));
     return p.isEmpty() ? kAucun : p;
 }
@@ -287,7 +287,7 @@ int NumeroLibre(const QStringList &noms, const QString &souche, int depuis)
 }
 
 namespace {
-Remise Refus(const QString &destinataire, const Utilitaires::Echec &echec) { return {destinataire, EtatRemise::Refusee, echec}; }
+Remise Refus(const QString &destinataire, const Noyau::Echec &echec) { return {destinataire, EtatRemise::Refusee, echec}; }
 
 // The delivery itself: the outcome, no box.
 Remise Remet(const QString &destinataire, const QString &objet, const QString &texte, const QString &annexe, qint16 rendezVous)
@@ -298,7 +298,7 @@ Remise Remet(const QString &destinataire, const QString &objet, const QString &t
         return {destinataire, EtatRemise::SansMessagerie, std::nullopt};
     const QString dest = destinataire.trimmed();
     // The initials come from a file every member can write: they must name one folder, no more.
-    if (!Utilitaires::NomSur(dest))
+    if (!Noyau::NomSur(dest))
         return Refus(destinataire,
                      ErreurMessage(destinataire, QStringLiteral("Ces initiales ne peuvent pas nommer une boîte de réception.")));
     const GenreMessage genre = !annexe.isEmpty() ? GenreMessage::Fichier
@@ -306,7 +306,7 @@ Remise Remet(const QString &destinataire, const QString &objet, const QString &t
                                                  : GenreMessage::Texte;
     Livraison l;
     l.souche = LettreDe(genre) + Session.Initiales.trimmed() + QLatin1Char('.');
-    if (!Utilitaires::NomSur(l.souche + QStringLiteral("000")))
+    if (!Noyau::NomSur(l.souche + QStringLiteral("000")))
         return Refus(destinataire,
                      ErreurMessage(destinataire, QStringLiteral("Vos initiales ne peuvent pas nommer un message.")));
     if (utilise.isEmpty())
@@ -438,7 +438,7 @@ int RendezVousEnvoye(const QString &destinataires)
     RendezVousEnvoi = -1;
     if (rv < 0 || rv >= TableAgenda.size())
         return -1;
-    TableAgenda[rv].Detail += Utilitaires::SautsDeLigne(2) + QStringLiteral("Envoyé ") + destinataires;
+    TableAgenda[rv].Detail += Noyau::SautsDeLigne(2) + QStringLiteral("Envoyé ") + destinataires;
     AgendaSauve();
     Q_EMIT moteur().RendezVousChange(rv);
     return rv;
@@ -487,7 +487,7 @@ QStringList OrdreDeVidage(const QStringList &fichiers, const QString &proprietai
 void RemiseRetire(const QString &revendication, const QString &origine, Vidage &v)
 {
     QString raison;
-    if (Utilitaires::FichierEfface(revendication, &raison))
+    if (Noyau::FichierEfface(revendication, &raison))
         return;
     const QFileInfo fi(revendication);
     QString e;
@@ -605,7 +605,7 @@ void EnvoisVide()
     v.proprietaire = Proprietaire();
     const QStringList dossiers = QDir(envois).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &nom : dossiers)
-        if (!nom.startsWith(QLatin1Char('.')) && Utilitaires::NomSur(nom))
+        if (!nom.startsWith(QLatin1Char('.')) && Noyau::NomSur(nom))
             BoiteVide(envois, nom, v);
     QDir().rmdir(envois);
     VidageSignale(v);
@@ -623,10 +623,10 @@ void TemporairesLocauxNettoie()
     VieuxTemporairesRetire(envois, dollar, avant);
     const QStringList destinataires = QDir(envois).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &d : destinataires)
-        if (Utilitaires::NomSur(d))
+        if (Noyau::NomSur(d))
             VieuxTemporairesRetire(envois + d + QLatin1Char('/'), dollar, avant);
     const QString initiales = Session.Initiales.trimmed();
-    if (initiales == kAucun || !Utilitaires::NomSur(initiales))
+    if (initiales == kAucun || !Noyau::NomSur(initiales))
         return;
     const QString copie = programme + initiales + QLatin1Char('/');
     for (const QString &sous : {QString(), kDossierRecus, kDossierEnvoyes})
@@ -640,7 +640,7 @@ void TemporairesNettoie(const QString &passerelle)
     if (!DossierDefini(messagerie))
         return;
     const QDateTime avant = Plateforme::Maintenant().addDays(-1);
-    if (initiales != kAucun && Utilitaires::NomSur(initiales))
+    if (initiales != kAucun && Noyau::NomSur(initiales))
         VieuxTemporairesRetire(messagerie + initiales + QLatin1Char('/'), QStringLiteral("$"), avant);
     // What a rewrite of the directory left there, and an order to the gateway never finished.
     VieuxTemporairesRetire(messagerie, QLatin1Char('$') + kFichierUtilisateurs + QLatin1Char('~'), avant);
@@ -681,7 +681,7 @@ void DestructionsTraite()
     if (Session.DossierProgramme.isEmpty())
         return;
     const QString liste = Session.DossierProgramme + kFichierDestructions;
-    if (!Utilitaires::FichierExiste(liste))
+    if (!Noyau::FichierExiste(liste))
         return;
     const QString messagerie = SansMessagerie() ? QString()
                                                                                 : CheminCanonique(Session.DossierMessagerie);
@@ -692,7 +692,7 @@ void DestructionsTraite()
     if (!Plateforme::LignesLit(liste, lignes))
         return;
     const QString initiales = Session.Initiales.trimmed();
-    const QString boite = Utilitaires::NomSur(initiales) ? CheminCanonique(Session.DossierMessagerie + initiales) : QString();
+    const QString boite = Noyau::NomSur(initiales) ? CheminCanonique(Session.DossierMessagerie + initiales) : QString();
 
     QStringList gardees;
     QStringList fichiers; // what is deleted now
@@ -703,7 +703,7 @@ void DestructionsTraite()
         const QFileInfo fi(chemin);
         const QString nom = fi.fileName();
         const QString dossier = CheminCanonique(fi.absolutePath());
-        if (dossier.isEmpty() || !Utilitaires::NomSur(nom))
+        if (dossier.isEmpty() || !Noyau::NomSur(nom))
             continue;
         if (!boite.isEmpty() && MemeChemin(dossier, boite)) {
             // Only a file of the user's own inbox; the name was written in capitals, the file may not be.
@@ -729,18 +729,18 @@ void DestructionsTraite()
     // that it is never repeated on a message that took the same name since.
     QString erreur;
     const bool reecrite = gardees.isEmpty()
-        ? Utilitaires::FichierEfface(liste, &erreur)
+        ? Noyau::FichierEfface(liste, &erreur)
         : Plateforme::FichierRemplace(liste, gardees.join(Plateforme::CRLF) + Plateforme::CRLF, &erreur);
     if (!reecrite) {
-        Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas mettre à jour la liste des effacements "), liste, erreur);
+        Noyau::FichierErreur(QStringLiteral("Je ne peux pas mettre à jour la liste des effacements "), liste, erreur);
         return;
     }
     // One that fails goes back on the list, for the next return of the mailbox.
     QString remises;
     for (const QString &f : std::as_const(fichiers))
-        if (!Utilitaires::FichierEfface(f, &erreur))
+        if (!Noyau::FichierEfface(f, &erreur))
             remises += QDir::toNativeSeparators(f) + Plateforme::CRLF;
     if (!remises.isEmpty() && !Plateforme::FichierAjoute(liste, remises, &erreur))
-        Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas noter l'effacement du message dans le fichier "), liste, erreur);
+        Noyau::FichierErreur(QStringLiteral("Je ne peux pas noter l'effacement du message dans le fichier "), liste, erreur);
 }
 }

@@ -1,7 +1,7 @@
 // Delivery into an inbox or the local outbox, the outbox flush, the deletions that waited for the
 // mailbox, and the folders all of them need.
 #pragma once
-#include "Erreur.h"
+#include "engine/common/Erreur.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,7 @@ struct Remise
 {
     QString Destinataire; // the initials as the caller gave them
     EtatRemise Etat = EtatRemise::Refusee;
-    std::optional<Utilitaires::Echec> Echec; // what the user is told; none when all went well
+    std::optional<Noyau::Echec> Echec; // what the user is told; none when all went well
 };
 
 // Delivers one message; a failure is said in its box, and the outcome returned.

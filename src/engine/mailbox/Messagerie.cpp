@@ -1,14 +1,14 @@
 // The rules of the mailbox dialog: initials, and joining, creating or giving up a mailbox.
 #include "Messagerie.h"
-#include "Boites.h"
-#include "Libelles.h"
-#include "Partage.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "platform/Boites.h"
+#include "platform/Libelles.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
 #include "Utilisateurs.h"
-#include "Utilitaires.h"
-#include "Veille.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,7 @@ QString AvecSeparateur(QString d)
 
 void DossierEnregistre()
 {
-    Utilitaires::ParametreEcrit(QStringLiteral("RépertoireMessagerie"), Session.DossierMessagerie, QStringLiteral("TAV Soft"),
+    Noyau::ParametreEcrit(QStringLiteral("RépertoireMessagerie"), Session.DossierMessagerie, QStringLiteral("TAV Soft"),
                                 true);
 }
 }
@@ -51,7 +51,7 @@ QString InitialesRefus(const QString &initiales)
     if (InitialesReservees(t))
         return QStringLiteral("\"") + t +
                QStringLiteral("\" est un nom que Korvani utilise pour ses propres fichiers : choisissez d'autres initiales !");
-    if (!Utilitaires::NomSur(t))
+    if (!Noyau::NomSur(t))
         return QStringLiteral("Ces initiales ne peuvent pas nommer votre boîte aux lettres !");
     return QString();
 }
@@ -89,7 +89,7 @@ int InitialesPrises(const QVector<Abonne> &table, const QString &cle)
 Adhesion MessagerieRejoint(const QString &dossierChoisi, const QString &initiales, const QString &email)
 {
     const QString dossier = AvecSeparateur(dossierChoisi);
-    if (!Utilitaires::FichierExiste(dossier + kFichierUtilisateurs))
+    if (!Noyau::FichierExiste(dossier + kFichierUtilisateurs))
         return {Adhesion::Issue::SansAnnuaire, {}};
     // Others may have joined while the dialog stood open: the directory as it is now, looked at as
     // the dialog looks at every folder it shows.
@@ -98,7 +98,7 @@ Adhesion MessagerieRejoint(const QString &dossierChoisi, const QString &initiale
     if (const int prise = InitialesPrises(TableUtilisateurs, cle))
         return {Adhesion::Issue::Prises, TableUtilisateurs.at(prise).Nom};
     QVector<Abonne> table = TableUtilisateurs;
-    const int sienne = Utilitaires::TableCherche(table, cle, false);
+    const int sienne = Noyau::TableCherche(table, cle, false);
     const bool inscrit = sienne > 0 && EstMonNom(table.at(sienne).Nom) && table.at(sienne).Initiales == initiales &&
                          table.at(sienne).Email == email;
     // Initials kept from another mailbox are no registration in this one.
@@ -107,7 +107,7 @@ Adhesion MessagerieRejoint(const QString &dossierChoisi, const QString &initiale
         int r = -1;
         if (!Session.Initiales.isEmpty()) {
             const QString anciennes = Session.Initiales.toUpper();
-            const int k = Utilitaires::TableCherche(table, anciennes, false);
+            const int k = Noyau::TableCherche(table, anciennes, false);
             if (k > 0 && EstMonNom(table.at(k).Nom)) {
                 r = k;
                 if (table.at(0).Cle == anciennes)
@@ -115,7 +115,7 @@ Adhesion MessagerieRejoint(const QString &dossierChoisi, const QString &initiale
             }
         }
         if (r < 0)
-            r = Utilitaires::TableCherche(table, cle, true);
+            r = Noyau::TableCherche(table, cle, true);
         table[r] = Abonne{cle, initiales, Session.NomUtilisateur, -1, email};
         if (!AnnuaireEcrit(dossier, table, UtilisateursIllisibles))
             return {Adhesion::Issue::Echec, {}};
@@ -139,7 +139,7 @@ bool MessagerieCree(const QString &dossierChoisi, const QString &initiales, cons
     // Never over a directory that appeared meanwhile, nor through a link left in its place.
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        Utilitaires::ErreurMontre(Utilitaires::EchecFichier(QStringLiteral("Je ne peux pas créer de messagerie dans le dossier "),
+        Noyau::ErreurMontre(Noyau::EchecFichier(QStringLiteral("Je ne peux pas créer de messagerie dans le dossier "),
                                                             dossierChoisi, f.errorString()),
                                   QStringLiteral("Erreur de création de fichier"));
         return false;

@@ -1,11 +1,11 @@
 // The message files of an inbox: names, the header line and the appointment companion, each read
 // beside the way it is written.
 #include "Messages.h"
-#include "Agenda.h"
-#include "Dates.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilitaires.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "platform/Texte.h"
 
 #include <QStringList>
 
@@ -13,7 +13,7 @@ namespace Noyau {
 namespace {
 bool Chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-using Utilitaires::Chiffres;
+using Noyau::Chiffres;
 
 QDate DateLue(const QString &t)
 {
@@ -159,7 +159,7 @@ EnteteMessage EnteteLit(const QString &ligne)
     QDate jour = DateLue(t.mid(36, 8));
     QTime heure = HeureLue(t.mid(45, 5));
     if (!jour.isValid())
-        jour = Utilitaires::JourZero();
+        jour = Noyau::JourZero();
     if (!heure.isValid())
         heure = QTime(0, 0);
     EnteteMessage e;
@@ -193,14 +193,14 @@ bool CompagnonAgendaLit(const QStringList &lignes, RendezVous &rendezVous)
     QDate jour;
     QTime heure;
     // The agenda's own reader: an hour the clocks skip keeps its day and time.
-    if (!DateHeureLit(Utilitaires::ChampExtrait(ligne), jour, heure))
+    if (!DateHeureLit(Noyau::ChampExtrait(ligne), jour, heure))
         return false;
     rendezVous.DateHeure = QDateTime(jour, heure);
-    rendezVous.MotCle = Utilitaires::ChampExtrait(ligne);
+    rendezVous.MotCle = Noyau::ChampExtrait(ligne);
     // A file written without a repeat code goes straight on with the detail.
     rendezVous.Repetition = kAucun;
     if (ligne.mid(1, 1) == QLatin1String("\t")) {
-        const QString code = Utilitaires::ChampExtrait(ligne);
+        const QString code = Noyau::ChampExtrait(ligne);
         if (code.size() == 1 && QStringLiteral("-JOSMC").contains(code))
             rendezVous.Repetition = code;
     }

@@ -1,15 +1,15 @@
 #include "Reception.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
 #include "Envoi.h"
-#include "Fichiers.h"
 #include "Messages.h"
-#include "Moteur.h"
-#include "Partage.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
+#include "platform/Fichiers.h"
+#include "platform/Partage.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 #include "Utilisateurs.h"
-#include "Utilitaires.h"
-#include "Veille.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -245,7 +245,7 @@ void AbsentsRetire()
 void CopieLocaleAligne(const QString &boite, const QStringList &noms)
 {
     // An inbox that vanished with its mailbox reads empty; it must not empty the copy.
-    if (!Utilitaires::FichierExiste(Session.DossierMessagerie + kFichierUtilisateurs))
+    if (!Noyau::FichierExiste(Session.DossierMessagerie + kFichierUtilisateurs))
         return;
     const QString copie = CopieLocale();
     if (copie.isEmpty() || !DossierPret(copie))

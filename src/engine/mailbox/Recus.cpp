@@ -1,25 +1,26 @@
 // What is done with a received message: its file read, its attached file or appointment taken, its
 // appointment passed on, and its deletion, noted for later while the mailbox is away.
 #include "Recus.h"
-#include "Agenda.h"
 #include "Archives.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
 #include "Envoi.h"
 #include "Messages.h"
-#include "Moteur.h"
-#include "Partage.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
 #include "Reception.h"
-#include "Session.h"
-#include "Texte.h"
 #include "Utilisateurs.h"
-#include "Utilitaires.h"
-#include "Veille.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace Noyau {
-using namespace Utilitaires;
+using namespace Plateforme;
+using namespace Noyau;
 
 namespace {
 // A copy that replaces the target only once it is complete and on disk.

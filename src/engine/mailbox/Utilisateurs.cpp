@@ -1,18 +1,18 @@
 // The user directory: its file read beside the way it is written, its load and its rewrite.
 #include "Utilisateurs.h"
-#include "Agenda.h"
 #include "Archives.h"
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
-#include "Boites.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
 #include "Envoi.h"
-#include "Partage.h"
-#include "Reglages.h"
-#include "Systeme.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilitaires.h"
-#include "Veille.h"
+#include "platform/Boites.h"
+#include "platform/Partage.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -62,7 +62,7 @@ void IllisibleNote(const QString &chemin, const QString &raison)
 bool Stable(const QString &champ)
 {
     QString t = champ;
-    return Utilitaires::ChampExtrait(t) == champ;
+    return Noyau::ChampExtrait(t) == champ;
 }
 
 // Applies a directory read to the tables, and to the session when it holds the user.
@@ -107,21 +107,21 @@ Annuaire AnnuaireLit(const QByteArray &octets, const QString &nomUtilisateur)
             continue;
         }
         QString reste = brute.mid(2);
-        const QString initiales = Utilitaires::ChampExtrait(reste);
-        const QString nom = Utilitaires::ChampExtrait(reste);
-        const QString drapeau = Utilitaires::ChampExtrait(reste);
-        const QString email = Utilitaires::ChampExtrait(reste);
+        const QString initiales = Noyau::ChampExtrait(reste);
+        const QString nom = Noyau::ChampExtrait(reste);
+        const QString drapeau = Noyau::ChampExtrait(reste);
+        const QString email = Noyau::ChampExtrait(reste);
         // Initials name a folder: a line that would lead elsewhere is no user here, but it stays in the
         // file; so does one that a rewrite would change when read again.
         if (!InitialesLisibles(initiales) || !Stable(initiales) || !Stable(nom) || !Stable(email)) {
             lu.Illisibles.append(ligne);
             continue;
         }
-        const int r = Utilitaires::TableCherche(lu.Table, initiales.toUpper(), true);
+        const int r = Noyau::TableCherche(lu.Table, initiales.toUpper(), true);
         Abonne &a = lu.Table[r];
         a.Initiales = initiales;
         a.Nom = nom;
-        a.Riche = Utilitaires::EntierTete(drapeau);
+        a.Riche = Noyau::EntierTete(drapeau);
         a.Email = email;
         if (marque == QLatin1String("A="))
             lu.Table[0].Cle = a.Cle;
@@ -233,12 +233,12 @@ bool InitialesReservees(const QString &initiales)
 
 bool InitialesLisibles(const QString &initiales)
 {
-    return Utilitaires::NomSur(initiales) && !InitialesReservees(initiales);
+    return Noyau::NomSur(initiales) && !InitialesReservees(initiales);
 }
 
 void UtilisateursErreur(const QString &chemin, const QString &raison)
 {
-    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'annuaire "), chemin, raison);
+    Noyau::FichierErreur(QStringLiteral("Je ne peux pas enregistrer l'annuaire "), chemin, raison);
 }
 
 bool AnnuaireEcrit(const QString &dossier, const QVector<Abonne> &table, const QList<QByteArray> &illisibles,

@@ -29,7 +29,7 @@ inline QString CleDe(const Abonne &a) { return a.Cle; }
 inline Abonne LigneNouvelle(const QVector<Abonne> &, const QString &cle) { return Abonne{cle, {}, {}, 0, {}}; }
 
 // The directory in memory. Row 0 holds no user: its key is the administrator's (empty when there is
-// none). Rows 1.. one user each, in ascending order of key (Utilitaires::TableCherche).
+// none). Rows 1.. one user each, in ascending order of key (Noyau::TableCherche).
 // The windows' library is built with KORVANI_FENETRES: it reads the table through its accessor and
 // never sees the table itself, which only the engine writes.
 #ifndef KORVANI_FENETRES
@@ -81,7 +81,7 @@ bool AnnuaireEcrit(const QString &dossier, const QVector<Abonne> &table, const Q
 void UtilisateursErreur(const QString &chemin, const QString &raison);
 // The whole file for the tables, written to `dossier`.
 QByteArray UtilisateursOctets(const QString &dossier);
-// The directory's rule for initials: they name a folder that stays in its parent (Utilitaires::NomSur)
+// The directory's rule for initials: they name a folder that stays in its parent (Noyau::NomSur)
 // and that is none of the program folder's own (InitialesReservees).
 bool InitialesLisibles(const QString &initiales);
 // Initials equal to a name the program or the mailbox folder uses for itself ("TAV Soft", "Envoyer"...),

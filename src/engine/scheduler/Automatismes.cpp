@@ -1,11 +1,11 @@
 // The scheduled actions' table, its save with the box, the window's save and deletion, the log, the wait.
 #include "Automatismes.h"
 #include "AutomatismesFichiers.h"
-#include "Horloge.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Utilitaires.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
 namespace Noyau {
 QVector<Automatisme> TableAutomatismes(1);
@@ -19,7 +19,7 @@ bool AutomatismesSauve()
     QString erreur;
     if (AutomatismesEcrit(&erreur))
         return true;
-    Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes "), AutomatismesFichier(), erreur);
+    Noyau::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes "), AutomatismesFichier(), erreur);
     return false;
 }
 

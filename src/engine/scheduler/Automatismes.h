@@ -1,6 +1,6 @@
 // Scheduled actions and suggested functions, the log, and starting a program.
 #pragma once
-#include "Processus.h"
+#include "platform/Processus.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,15 +1,17 @@
 // The two "Automatismes.dat" files read and written, the scheduler list's line, the kind of a target.
 #include "AutomatismesFichiers.h"
-#include "Dates.h"
-#include "Partage.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilitaires.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
 
 #include <algorithm>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 
 namespace Noyau {
 namespace {

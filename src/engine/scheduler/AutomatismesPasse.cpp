@@ -2,16 +2,16 @@
 #include "AutomatismesPasse.h"
 #include "Automatismes.h"
 #include "AutomatismesFichiers.h"
-#include "Dates.h"
-#include "Envoi.h"
-#include "Horloge.h"
-#include "Moteur.h"
-#include "Processus.h"
-#include "Session.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Envoi.h"
+#include "platform/Horloge.h"
+#include "platform/Processus.h"
 #include "Son.h"
-#include "Utilitaires.h"
 
-using Utilitaires::Secondes;
+using Noyau::Secondes;
 
 namespace Noyau {
 namespace {
@@ -29,7 +29,7 @@ bool Due(const Automatisme &a, qint64 maintenant, bool finDeSemaine)
     if (code == QLatin1String("L")) {
         const qint64 demarrage = Secondes(Session.Demarrage);
         return maintenant - demarrage > Secondes(a.Echeance) ||
-               demarrage + Secondes(Utilitaires::HeureDe(a.Echeance)) <= maintenant;
+               demarrage + Secondes(Noyau::HeureDe(a.Echeance)) <= maintenant;
     }
     if (code == QLatin1String("U") || code == QLatin1String("J") || code == QLatin1String("S"))
         return Secondes(a.Echeance) <= maintenant;
@@ -47,14 +47,14 @@ void Avance(Automatisme &a)
     if (code == QLatin1String("U")) {
         a.Programme.clear();
     } else if (code == QLatin1String("J")) {
-        a.Echeance = Utilitaires::Moment(e + kJour);
+        a.Echeance = Noyau::Moment(e + kJour);
     } else if (code == QLatin1String("O")) {
         qint64 s = e + kJour;
-        while (FinDeSemaine(Utilitaires::Moment(s).date()))
+        while (FinDeSemaine(Noyau::Moment(s).date()))
             s += kJour;
-        a.Echeance = Utilitaires::Moment(s);
+        a.Echeance = Noyau::Moment(s);
     } else if (code == QLatin1String("S")) {
-        a.Echeance = Utilitaires::Moment(e + 7 * kJour);
+        a.Echeance = Noyau::Moment(e + 7 * kJour);
     } else if (code == QLatin1String("L")) {
         a.Repetition = QStringLiteral("l");
     }
@@ -169,7 +169,7 @@ void AutomatismesExecute()
     } else if (!g_echecDit) {
         // Told once: the next passes would say it every ten seconds. The table keeps everything.
         g_echecDit = true;
-        Utilitaires::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes "), AutomatismesFichier(), erreur);
+        Noyau::FichierErreur(QStringLiteral("Je ne peux pas enregistrer les automatismes "), AutomatismesFichier(), erreur);
     }
     Q_EMIT avis.AutomatismesPasses();
 }

@@ -1,23 +1,23 @@
 // The advanced dialog: its three pages in one place, the status report, the suggestions' editor, the
 // gateway panel, and the uninstall.
 #include "F_Avance.h"
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
-#include "Boites.h"
-#include "Desinstallation.h"
-#include "Erreur.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
-#include "Formes.h"
-#include "Installation.h"
-#include "Moteur.h"
-#include "Passerelle.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Statut.h"
-#include "Suggestions.h"
-#include "Systeme.h"
-#include "Veille.h"
+#include "engine/admin/Desinstallation.h"
+#include "engine/admin/Passerelle.h"
+#include "engine/admin/Statut.h"
+#include "engine/admin/Suggestions.h"
+#include "engine/common/Erreur.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
+#include "platform/Boites.h"
+#include "platform/Installation.h"
+#include "platform/Systeme.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Envoyer.h"
 #include "ui_F_Avance.h"
 
 #include <QCloseEvent>
@@ -25,11 +25,15 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 using Noyau::SuggestionsTable;
 
 namespace {
-Noyau::FenetreUnique<F_Avance> g_avance;
+Fenetres::FenetreUnique<F_Avance> g_avance;
 
 int Nombre(const QListWidgetItem *ligne) { return ligne ? ligne->data(Qt::UserRole).toInt() : 0; }
 
@@ -50,13 +54,13 @@ F_Avance::F_Avance(QWidget *parent) : QDialog(parent), ui(new Ui::F_Avance)
     m_bEdit = {ui->bEdit_0, ui->bEdit_1, ui->bEdit_2};
     m_T = {ui->T_0, ui->T_1, ui->T_2};
     m_oFréq = {ui->oFréq_0, ui->oFréq_1, ui->oFréq_2, ui->oFréq_3, ui->oFréq_4};
-    Noyau::RepetitionsSession(ui->oFréq_3, ui->oFréq_4);
+    Fenetres::RepetitionsSession(ui->oFréq_3, ui->oFréq_4);
     m_oTyp = {ui->oTyp_0, ui->oTyp_1, ui->oTyp_2};
     m_oPass = {ui->oPass_0, ui->oPass_1};
 
     setWindowTitle(Noyau::TitreVersion() + QStringLiteral(" Paramètres avancés"));
     FormPositionRestaure(this);
-    Noyau::FormOuverte(this, true);
+    Fenetres::FormOuverte(this, true);
     for (QGroupBox *f : {ui->FSelect, ui->fSaisie, ui->fVRD})
         f->move(ui->EPos->pos());
     m_modifiees = false;
@@ -114,7 +118,7 @@ F_Avance::~F_Avance()
 {
     g_avance.Part(this);
     if (!m_ferme)
-        Noyau::FormOuverte(this, false);
+        Fenetres::FormOuverte(this, false);
     delete ui;
 }
 
@@ -355,7 +359,7 @@ void F_Avance::bParcourir_Click()
 {
     // The box opens on the folder of the program typed, when it names one.
     const QString chemin =
-        Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->T_0->text()), QString(),
+        Fenetres::FichierChoisit(QStringLiteral("Programme à planifier :"), Fenetres::DossierExtrait(ui->T_0->text()), QString(),
                               Plateforme::FiltreProgrammes());
     if (!chemin.isEmpty())
         ui->T_0->setText(chemin);
@@ -418,13 +422,13 @@ void F_Avance::bDésinst_Click()
         return;
     Noyau::MessagerieEtat();
     // No alarm, scheduled action or poll from now on.
-    if (Noyau::FMainChargee())
-        Noyau::FMain()->ChronoArrete();
+    if (Fenetres::FMainChargee())
+        Fenetres::FMain()->ChronoArrete();
     QCoreApplication::processEvents();
     Noyau::DesinstallationEffectue();
     // The end at once: no window saves its place into the settings just removed, no shutdown action runs.
     m_ferme = true;
-    Noyau::FormOuverte(this, false);
+    Fenetres::FormOuverte(this, false);
     QCoreApplication::exit(0);
 }
 
@@ -472,8 +476,8 @@ bool F_Avance::eventFilter(QObject *objet, QEvent *e)
     return QDialog::eventFilter(objet, e);
 }
 
-namespace Noyau {
-void AvanceMontre() { FenetreDevant(g_avance.PrendSur(Utilitaires::FenetreDesDialogues())); }
+namespace Fenetres {
+void AvanceMontre() { FenetreDevant(g_avance.PrendSur(Fenetres::FenetreDesDialogues())); }
 
 F_Avance *AvanceOuvert() { return g_avance.Ouverte(); }
 }

@@ -1,6 +1,6 @@
 // The advanced dialog: status report, suggested functions, gateway orders, and the uninstall's button.
 #pragma once
-#include "Suggestions.h"
+#include "engine/admin/Suggestions.h"
 
 #include <QDialog>
 #include <QVector>
@@ -96,7 +96,7 @@ private:
     bool m_ferme = false;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // Shows the advanced dialog (not modal), loading it when needed.
 void AvanceMontre();
 F_Avance *AvanceOuvert(); // nullptr when not loaded

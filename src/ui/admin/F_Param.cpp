@@ -1,19 +1,23 @@
 // The parameters dialog: shows Session's parameters and stores what the user leaves in it.
 #include "F_Param.h"
-#include "Boites.h"
+#include "engine/admin/Parametres.h"
+#include "engine/core/Session.h"
 #include "F_Avance.h"
-#include "F_Main.h"
-#include "Formes.h"
-#include "Parametres.h"
-#include "Session.h"
+#include "platform/Boites.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
 #include "ui_F_Param.h"
 
 #include <QCloseEvent>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
-Noyau::FenetreUnique<F_Param> g_param;
+Fenetres::FenetreUnique<F_Param> g_param;
 }
 
 F_Param::F_Param(QWidget *parent) : QDialog(parent), ui(new Ui::F_Param)
@@ -117,7 +121,7 @@ void F_Param::bAvancés_Click()
                              QStringLiteral("L'utilisation normale de ce programme ne nécéssite aucunement l'accès aux "
                                             "paramètres avancés.") +
                                  SautsDeLigne(2) + QStringLiteral("Voulez-vous tout de même le faire ?")))
-        Noyau::AvanceMontre();
+        Fenetres::AvanceMontre();
 }
 
 void F_Param::bOk_Click()
@@ -148,8 +152,8 @@ void F_Param::closeEvent(QCloseEvent *e)
     e->ignore();
 }
 
-namespace Noyau {
-void ParamMontre() { FenetreDevant(g_param.PrendSur(Utilitaires::FenetreDesDialogues())); }
+namespace Fenetres {
+void ParamMontre() { FenetreDevant(g_param.PrendSur(Fenetres::FenetreDesDialogues())); }
 
 F_Param *ParamOuvert() { return g_param.Ouverte(); }
 

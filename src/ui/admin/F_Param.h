@@ -53,7 +53,7 @@ private:
     QVector<QGroupBox *> m_ZF;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // Shows the parameters dialog (not modal), loading it the first time; afterwards it is only hidden.
 void ParamMontre();
 F_Param *ParamOuvert(); // nullptr until it is loaded

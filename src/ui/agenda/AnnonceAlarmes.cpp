@@ -1,16 +1,19 @@
 // Alarms told by the desktop: the time and keyword, the detail, and a click that shows the appointment.
 #include "AnnonceAlarmes.h"
-#include "Agenda.h"
-#include "Alarmes.h"
-#include "F_Main.h"
-#include "Formes.h"
-#include "Horloge.h"
-#include "Moteur.h"
-#include "Notification.h"
-#include "Texte.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Alarmes.h"
+#include "engine/core/Moteur.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
+#include "ui/common/Formes.h"
+#include "ui/common/Notification.h"
+#include "ui/core/F_Main.h"
+
+using namespace Noyau;
+using namespace Plateforme;
 
 
-namespace Noyau {
+namespace Fenetres {
 namespace {
 bool Meme(const RendezVous &a, const RendezVous &b)
 {
@@ -30,7 +33,7 @@ void AnnonceAlarmes::AlarmeSonne(int element)
     const RendezVous r = AgendaTable().at(element);
     QString detail = r.Detail;
     detail.replace(Plateforme::CRLF, QStringLiteral("\n"));
-    Plateforme::NotificationMontre(AlarmeTitre(r), detail, [r] { RendezVousDevant(r); });
+    Fenetres::NotificationMontre(AlarmeTitre(r), detail, [r] { RendezVousDevant(r); });
 }
 
 void RendezVousDevant(const RendezVous &r)

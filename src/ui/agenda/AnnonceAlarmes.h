@@ -1,11 +1,11 @@
 // The desktop notification of each alarm that rings, beside its red window.
 #pragma once
+#include "engine/agenda/Agenda.h"
 #include <QObject>
 
 class F_Main;
 
-namespace Noyau {
-struct RendezVous;
+namespace Fenetres {
 
 // Listens to the engine for the main window it belongs to.
 class AnnonceAlarmes final : public QObject
@@ -20,5 +20,5 @@ private:
 
 // The main window brought forward as for a new message, with today's agenda and the line of the
 // appointment `r` (the same appointment, wherever it stands in the table now) chosen and shown.
-void RendezVousDevant(const RendezVous &r);
+void RendezVousDevant(const Noyau::RendezVous &r);
 }

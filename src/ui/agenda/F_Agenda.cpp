@@ -1,16 +1,16 @@
 // The appointment editor window, and the message that sends an appointment.
 #include "F_Agenda.h"
-#include "Agenda.h"
-#include "BoiteRiche.h"
-#include "Calendrier.h"
-#include "Edition.h"
-#include "Envoi.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
-#include "Formes.h"
-#include "Horloge.h"
-#include "Session.h"
-#include "Texte.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/agenda/Edition.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Envoi.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Envoyer.h"
 #include "ui_F_Agenda.h"
 
 #include <QCloseEvent>
@@ -20,13 +20,17 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
-Noyau::FenetreUnique<F_Agenda> g_agenda;
+Fenetres::FenetreUnique<F_Agenda> g_agenda;
 
 // The appointment of the main window's selected day-list line; 0 when none (a new appointment).
-int IndexChoisi() { return Noyau::FMainChargee() ? Noyau::FMain()->RendezVousChoisi() : 0; }
+int IndexChoisi() { return Fenetres::FMainChargee() ? Fenetres::FMain()->RendezVousChoisi() : 0; }
 
 QDate JourAffiche()
 {
@@ -92,7 +96,7 @@ F_Agenda::F_Agenda(QWidget *parent) : QWidget(parent), ui(new Ui::F_Agenda)
 
     setWindowTitle(Noyau::TitreVersion() + QStringLiteral(" Agenda"));
     FormPositionRestaure(this);
-    Noyau::FormOuverte(this, true);
+    Fenetres::FormOuverte(this, true);
     Charge();
 }
 
@@ -200,17 +204,17 @@ void F_Agenda::bOk_Click(int index)
     if (i < 0)
         return; // the box has said why; the editor keeps what was typed
 
-    if (Noyau::FMainChargee())
-        Noyau::FMain()->RendezVousLigneMet(i, cible > 0);
+    if (Fenetres::FMainChargee())
+        Fenetres::FMain()->RendezVousLigneMet(i, cible > 0);
 
     if (index == 1) {
-        F_Envoyer *e = Noyau::EnvoyerMontre();
+        F_Envoyer *e = Fenetres::EnvoyerMontre();
         QTime heure;
         const bool avecHeure = !s.Heure.trimmed().isEmpty() && Noyau::HeureSaisieLit(s.Heure, heure);
         e->RendezVousCompose(s.Cle, jour, avecHeure ? &heure : nullptr, s.Cle, ui->tTexte->toPlainText(),
                              Noyau::UtilisateurWindows());
         Noyau::RendezVousEnvoiPrend(i);
-    } else if (!Noyau::EnvoyerOuvert()) {
+    } else if (!Fenetres::EnvoyerOuvert()) {
         // An open compose window may be sending another appointment: it keeps it.
         Noyau::RendezVousEnvoiAbandonne();
     }
@@ -258,7 +262,7 @@ void F_Agenda::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-namespace Noyau {
+namespace Fenetres {
 F_Agenda *AgendaEditeurMontre()
 {
     // An open editor is filled again from the line chosen now.

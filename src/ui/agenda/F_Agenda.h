@@ -57,7 +57,7 @@ private:
     QVector<QPushButton *> m_bOk;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // "Ajouter" and "Modifier": opens the editor, or fills the open one again, on the day-list selection.
 F_Agenda *AgendaEditeurMontre();
 F_Agenda *AgendaEditeurOuvert(); // nullptr when not loaded

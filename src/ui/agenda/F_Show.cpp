@@ -1,9 +1,9 @@
 // The alarm window, one per alarm the engine rings.
 #include "F_Show.h"
-#include "Agenda.h"
-#include "Alarmes.h"
-#include "Formes.h"
-#include "Texte.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Alarmes.h"
+#include "platform/Texte.h"
+#include "ui/common/Formes.h"
 #include "ui_F_Show.h"
 
 #include <QGuiApplication>
@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QScreen>
 
+using namespace Noyau;
+using namespace Plateforme;
+
 namespace {
-constexpr int kMarge = 120 / Utilitaires::TwipsParPixel; // around the label, and between it and the button
+constexpr int kMarge = 120 / Fenetres::TwipsParPixel; // around the label, and between it and the button
 }
 
 F_Show::F_Show(QWidget *parent) : QDialog(parent), ui(new Ui::F_Show)
@@ -22,14 +25,14 @@ F_Show::F_Show(QWidget *parent) : QDialog(parent), ui(new Ui::F_Show)
     setModal(false);
     // A fixed single border, no title-bar buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(2220 / Utilitaires::TwipsParPixel, 960 / Utilitaires::TwipsParPixel);
+    setFixedSize(2220 / Fenetres::TwipsParPixel, 960 / Fenetres::TwipsParPixel);
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::red);
     setPalette(fond);
     setAutoFillBackground(true);
 
     QFont police = ui->E->font();
-    police.setFamilies(Utilitaires::FamillesFenetre());
+    police.setFamilies(Fenetres::FamillesFenetre());
     police.setStyleHint(QFont::SansSerif);
     police.setPointSizeF(9.75);
     police.setBold(true);
@@ -84,7 +87,7 @@ void F_Show::E_Change()
     setFixedHeight(ui->bOk->geometry().bottom() + 1 + e->y());
 }
 
-namespace Noyau {
+namespace Fenetres {
 void AlarmeAffiche(const RendezVous &rendezVous)
 {
     auto *f = new F_Show;

@@ -1,5 +1,6 @@
 // The alarm window: a red window with the appointment's time, keyword and detail, and "Ok".
 #pragma once
+#include "engine/agenda/Agenda.h"
 #include <QDialog>
 
 class QLabel;
@@ -26,9 +27,8 @@ private:
     Ui::F_Show *ui;
 };
 
-namespace Noyau {
-struct RendezVous;
+namespace Fenetres {
 // Shows one alarm in a window of its own at the top left corner (the engine has marked it rung and
 // beeps).
-void AlarmeAffiche(const RendezVous &rendezVous);
+void AlarmeAffiche(const Noyau::RendezVous &rendezVous);
 }

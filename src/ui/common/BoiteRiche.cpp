@@ -1,8 +1,8 @@
 // BoiteRiche: the rich-text box, its content, selection and selection formatting.
 #include "BoiteRiche.h"
 
-#include "Rtf.h"
-#include "Texte.h"
+#include "engine/common/Rtf.h"
+#include "platform/Texte.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Plateforme;
 
 namespace {
 

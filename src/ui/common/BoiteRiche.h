@@ -1,7 +1,7 @@
 // BoiteRiche: the rich-text box, a QTextEdit that gives and takes its content and selection as RTF.
 #pragma once
 
-#include "Rtf.h"
+#include "engine/common/Rtf.h"
 
 #include <QColor>
 #include <QString>

@@ -14,7 +14,9 @@
 #include <QTranslator>
 #include <algorithm>
 
-namespace Plateforme {
+using namespace Plateforme;
+
+namespace Fenetres {
 namespace {
 
 // While a box is up, the window it stands over; afterwards the window that was active is active

@@ -1,15 +1,15 @@
 // The Qt boxes behind the Boites door, the window the boxes stand over, and Qt's own texts in French.
 #pragma once
-#include "Boites.h"
+#include "platform/Boites.h"
 
 #include <QString>
 
 class QWidget;
 
-namespace Plateforme {
+namespace Fenetres {
 // QMessageBox, QInputDialog and QFileDialog (Qt's own widgets, French buttons and columns); the
 // program installs them at its start (BoitesInstalle).
-Boites &BoitesQt();
+Plateforme::Boites &BoitesQt();
 // The window a box stands over: the active one; else the one that asked (Demandeur), shown and
 // not minimised; else the start-up splash while it shows (the window manager keeps a box above the
 // window it belongs to, centred on it).

@@ -1,9 +1,9 @@
 #include "Formes.h"
 #include "BoiteRiche.h"
-#include "Boites.h"
-#include "Libelles.h"
 #include "BoitesQt.h"
-#include "Reglages.h"
+#include "engine/common/Reglages.h"
+#include "platform/Boites.h"
+#include "platform/Libelles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,15 +23,18 @@
 #include <QPointer>
 #include <algorithm>
 
-namespace Noyau {
-Utilitaires::Table2D FormsOuvertes = Utilitaires::TableVide(1);
+using namespace Noyau;
+using namespace Plateforme;
+
+namespace Fenetres {
+Noyau::Table2D FormsOuvertes = Noyau::TableVide(1);
 
 void FormOuverte(QWidget *form, bool ouverte)
 {
     if (ouverte)
-        Utilitaires::TableCherche(FormsOuvertes, form->objectName(), true);
+        Noyau::TableCherche(FormsOuvertes, form->objectName(), true);
     else
-        Utilitaires::TableRetire(FormsOuvertes, form->objectName());
+        Noyau::TableRetire(FormsOuvertes, form->objectName());
 }
 
 void FenetreDevant(QWidget *f)
@@ -83,7 +86,7 @@ void FenetreDessus(QWidget *feuille, bool dessus)
 }
 }
 
-namespace Utilitaires {
+namespace Fenetres {
 
 void FormPositionSauve(QWidget *form)
 {
@@ -158,7 +161,7 @@ void FormPositionRestaure(QWidget *form)
     } else {
         // The first time over its window (its parent's, else the one it was opened from), else in the
         // middle of the screen.
-        const QWidget *dessous = form->parentWidget() ? form->parentWidget()->window() : Plateforme::FenetreDesBoites();
+        const QWidget *dessous = form->parentWidget() ? form->parentWidget()->window() : Fenetres::FenetreDesBoites();
         QRect r;
         if (dessous && dessous != form && dessous->isVisible() && !dessous->isMinimized()) {
             r = dessous->frameGeometry();
@@ -297,7 +300,7 @@ QFont PoliceListe()
     return f;
 }
 
-bool FormEstOuverte(const QString &nom) { return TableCherche(Noyau::FormsOuvertes, nom, false) > 0; }
+bool FormEstOuverte(const QString &nom) { return TableCherche(Fenetres::FormsOuvertes, nom, false) > 0; }
 
 void TexteEfface(BoiteRiche *boite)
 {

@@ -2,7 +2,7 @@
 // help lines, searching a list.
 #pragma once
 #include "BoitesQt.h"
-#include "Utilitaires.h"
+#include "engine/common/Utilitaires.h"
 
 #include <QFont>
 #include <QPointer>
@@ -16,7 +16,7 @@ class QListWidget;
 class QObject;
 class BoiteRiche;
 
-namespace Utilitaires {
+namespace Fenetres {
 inline constexpr int TwipsParPixel = 15;
 
 void FormPositionSauve(QWidget *form);
@@ -63,9 +63,9 @@ public:
 };
 }
 
-namespace Noyau {
+namespace Fenetres {
 // The names of the modeless windows that are open.
-extern Utilitaires::Table2D FormsOuvertes;
+extern Noyau::Table2D FormsOuvertes;
 void FormOuverte(QWidget *form, bool ouverte);
 
 // The one window of its kind (the main window, the compose window, the archives, the About box):
@@ -106,7 +106,7 @@ public:
     // A window being closed: its place remembered, no longer among the open ones, forgotten here.
     void Ferme(F *f)
     {
-        Utilitaires::FormPositionSauve(f);
+        Fenetres::FormPositionSauve(f);
         FormOuverte(f, false);
         Part(f);
     }
@@ -114,7 +114,7 @@ public:
 private:
     void Fait(F *f)
     {
-        Plateforme::DemandeursSuivis();
+        Fenetres::DemandeursSuivis();
         // A window that took its place while it loaded is already there: this one is nobody's.
         if (!m_fenetre)
             m_fenetre = f;

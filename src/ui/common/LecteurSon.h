@@ -8,7 +8,7 @@
 
 class QObject;
 
-namespace Noyau {
+namespace Fenetres {
 enum class EtatLecteur { Arret, Lecture, Pause };
 
 struct LecteurSon
@@ -25,4 +25,4 @@ struct LecteurSon
 }
 
 // The module's one entry.
-extern "C" Q_DECL_EXPORT const Noyau::LecteurSon *korvani_lecteur_son();
+extern "C" Q_DECL_EXPORT const Fenetres::LecteurSon *korvani_lecteur_son();

@@ -35,12 +35,12 @@ void Charge(QObject *lecteur, const QString &chemin)
 
 bool Chargee(const QObject *lecteur) { return !Joueur(lecteur)->source().isEmpty(); }
 
-Noyau::EtatLecteur Etat(const QObject *lecteur)
+Fenetres::EtatLecteur Etat(const QObject *lecteur)
 {
     switch (Joueur(lecteur)->playbackState()) {
-    case QMediaPlayer::PlayingState: return Noyau::EtatLecteur::Lecture;
-    case QMediaPlayer::PausedState: return Noyau::EtatLecteur::Pause;
-    default: return Noyau::EtatLecteur::Arret;
+    case QMediaPlayer::PlayingState: return Fenetres::EtatLecteur::Lecture;
+    case QMediaPlayer::PausedState: return Fenetres::EtatLecteur::Pause;
+    default: return Fenetres::EtatLecteur::Arret;
     }
 }
 
@@ -55,7 +55,7 @@ bool Joue(QObject *lecteur)
     return true;
 }
 
-const Noyau::LecteurSon kLecteur = {Cree, Charge, Chargee, Etat, Joue};
+const Fenetres::LecteurSon kLecteur = {Cree, Charge, Chargee, Etat, Joue};
 }
 
-const Noyau::LecteurSon *korvani_lecteur_son() { return &kLecteur; }
+const Fenetres::LecteurSon *korvani_lecteur_son() { return &kLecteur; }

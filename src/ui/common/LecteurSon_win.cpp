@@ -29,21 +29,21 @@ public:
     }
     bool Chargee() const { return !m_chemin.isEmpty(); }
 
-    Noyau::EtatLecteur Etat() const
+    Fenetres::EtatLecteur Etat() const
     {
         if (!m_joue)
-            return Noyau::EtatLecteur::Arret;
+            return Fenetres::EtatLecteur::Arret;
         if (!m_midi)
-            return m_debut.elapsed() < m_duree ? Noyau::EtatLecteur::Lecture : Noyau::EtatLecteur::Arret;
+            return m_debut.elapsed() < m_duree ? Fenetres::EtatLecteur::Lecture : Fenetres::EtatLecteur::Arret;
         wchar_t mode[32] = {};
         mciSendStringW((QStringLiteral("status ") + QString::fromWCharArray(kAlias) + QStringLiteral(" mode")).toStdWString().c_str(),
                        mode, DWORD(std::size(mode)), nullptr);
         const QString m = QString::fromWCharArray(mode);
         if (m == QLatin1String("playing"))
-            return Noyau::EtatLecteur::Lecture;
+            return Fenetres::EtatLecteur::Lecture;
         if (m == QLatin1String("paused"))
-            return Noyau::EtatLecteur::Pause;
-        return Noyau::EtatLecteur::Arret;
+            return Fenetres::EtatLecteur::Pause;
+        return Fenetres::EtatLecteur::Arret;
     }
 
     bool Joue()
@@ -156,10 +156,10 @@ const LecteurWin *Lecteur(const QObject *o) { return static_cast<const LecteurWi
 QObject *Cree(QObject *parent, std::function<void(const QString &)> echec) { return new LecteurWin(parent, std::move(echec)); }
 void Charge(QObject *lecteur, const QString &chemin) { Lecteur(lecteur)->Charge(chemin); }
 bool Chargee(const QObject *lecteur) { return Lecteur(lecteur)->Chargee(); }
-Noyau::EtatLecteur Etat(const QObject *lecteur) { return Lecteur(lecteur)->Etat(); }
+Fenetres::EtatLecteur Etat(const QObject *lecteur) { return Lecteur(lecteur)->Etat(); }
 bool Joue(QObject *lecteur) { return Lecteur(lecteur)->Joue(); }
 
-const Noyau::LecteurSon kLecteur = {Cree, Charge, Chargee, Etat, Joue};
+const Fenetres::LecteurSon kLecteur = {Cree, Charge, Chargee, Etat, Joue};
 }
 
-const Noyau::LecteurSon *korvani_lecteur_son() { return &kLecteur; }
+const Fenetres::LecteurSon *korvani_lecteur_son() { return &kLecteur; }

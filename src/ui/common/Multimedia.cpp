@@ -1,11 +1,14 @@
 // The scheduler's sounds played by the sound module on the system's default audio output of the moment.
 #include "Multimedia.h"
 #include "LecteurSon.h"
-#include "Modules.h"
+#include "platform/Modules.h"
+
+using namespace Noyau;
+using namespace Plateforme;
 
 ControleMultimedia::ControleMultimedia(QObject *parent) : QObject(parent)
 {
-    if (auto entree = reinterpret_cast<const Noyau::LecteurSon *(*)()>(
+    if (auto entree = reinterpret_cast<const Fenetres::LecteurSon *(*)()>(
             Plateforme::ModuleFonction(QStringLiteral("korvani_son"), "korvani_lecteur_son", &m_sansModule)))
         m_module = entree();
     if (!m_module)
@@ -23,8 +26,8 @@ int ControleMultimedia::Mode() const
     if (!Chargee())
         return ModeFerme;
     switch (m_module->Etat(m_lecteur)) {
-    case Noyau::EtatLecteur::Lecture: return ModeLecture;
-    case Noyau::EtatLecteur::Pause: return ModePause;
+    case Fenetres::EtatLecteur::Lecture: return ModeLecture;
+    case Fenetres::EtatLecteur::Pause: return ModePause;
     default: return ModeArret;
     }
 }

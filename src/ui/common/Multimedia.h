@@ -1,11 +1,11 @@
 // The scheduler's media control as the windows make it: the player comes from the sound module,
 // loaded when the first control is made.
 #pragma once
-#include "Son.h"
+#include "engine/scheduler/Son.h"
 
 #include <QObject>
 
-namespace Noyau {
+namespace Fenetres {
 struct LecteurSon;
 }
 
@@ -25,7 +25,7 @@ protected:
     void Lance() override;
 
 private:
-    const Noyau::LecteurSon *m_module = nullptr;
+    const Fenetres::LecteurSon *m_module = nullptr;
     QObject *m_lecteur = nullptr; // the module's player, a child of this control
     QString m_sansModule;          // why the module could not be loaded
     bool m_joue = false;           // a Play was asked for what is open

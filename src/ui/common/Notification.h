@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-namespace Plateforme {
+namespace Fenetres {
 // Shows one notification, `titre` above `texte` (both plain text); `choisie` runs when the user takes
 // its default action (a click on it). It never waits for the desktop. Where the desktop has no
 // notification service, nothing is shown and nothing else happens: one line on the console says so,

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
-namespace Plateforme {
+namespace Fenetres {
 namespace {
 // The balloon tells no number: a click answers the last one shown. It rises from the program's icon
 // in the tray, the one the tray shows.

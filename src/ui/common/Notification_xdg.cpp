@@ -17,7 +17,7 @@
 
 #include <map>
 
-namespace Plateforme {
+namespace Fenetres {
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kChemin = QStringLiteral("/org/freedesktop/Notifications");

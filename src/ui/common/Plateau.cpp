@@ -1,8 +1,8 @@
 // The program's icon in the tray, and the one icon it shares with the notifications on Windows.
 #include "Plateau.h"
+#include "engine/core/Moteur.h"
+#include "engine/mailbox/Reception.h"
 #include "Formes.h"
-#include "Moteur.h"
-#include "Reception.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -10,11 +10,14 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+using namespace Noyau;
+using namespace Plateforme;
+
 namespace {
 QPointer<QSystemTrayIcon> g_icone;
 }
 
-namespace Plateforme {
+namespace Fenetres {
 QSystemTrayIcon *IconeZone()
 {
     if (!g_icone)
@@ -23,7 +26,7 @@ QSystemTrayIcon *IconeZone()
 }
 }
 
-namespace Noyau {
+namespace Fenetres {
 
 Plateau::Plateau(QWidget *fenetre, const QList<QAction *> &commandes)
     : QObject(fenetre), m_fenetre(fenetre), m_menu(new QMenu)
@@ -35,7 +38,7 @@ Plateau::Plateau(QWidget *fenetre, const QList<QAction *> &commandes)
     m_menu->addSeparator();
     m_menu->addActions(commandes);
 
-    QSystemTrayIcon *icone = Plateforme::IconeZone();
+    QSystemTrayIcon *icone = Fenetres::IconeZone();
     icone->setIcon(fenetre->windowIcon());
     icone->setContextMenu(m_menu);
     connect(icone, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {

@@ -11,7 +11,7 @@ class QAction;
 class QSystemTrayIcon;
 class QWidget;
 
-namespace Noyau {
+namespace Fenetres {
 class Plateau final : public QObject
 {
     Q_OBJECT
@@ -33,7 +33,7 @@ private:
 };
 }
 
-namespace Plateforme {
+namespace Fenetres {
 // The program's one icon in the tray, made at the first call and kept until the end: the tray shows
 // it and, on Windows, the notifications' balloons rise from it.
 QSystemTrayIcon *IconeZone();

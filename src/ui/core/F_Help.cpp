@@ -1,9 +1,12 @@
 #include "F_Help.h"
-#include "BoiteRiche.h"
-#include "Formes.h"
-#include "Session.h"
-#include "Texte.h"
+#include "engine/core/Session.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
 #include "ui_F_Help.h"
+
+using namespace Noyau;
+using namespace Plateforme;
 
 
 namespace {
@@ -17,12 +20,12 @@ F_Help::F_Help(QWidget *parent) : QDialog(parent), ui(new Ui::F_Help)
     ui->setupUi(this);
     // A tool window without control box, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(6420 / Utilitaires::TwipsParPixel, 4140 / Utilitaires::TwipsParPixel);
+    setFixedSize(6420 / Fenetres::TwipsParPixel, 4140 / Fenetres::TwipsParPixel);
     connect(ui->bOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
 
     setWindowTitle(Noyau::TitreVersion());
-    Utilitaires::FormPositionRestaure(this);
+    Fenetres::FormPositionRestaure(this);
     TexteRemplit();
 }
 
@@ -33,7 +36,7 @@ QPushButton *F_Help::bOk() const { return ui->bOk; }
 
 void F_Help::done(int r)
 {
-    Utilitaires::FormPositionSauve(this);
+    Fenetres::FormPositionSauve(this);
     QDialog::done(r);
 }
 
@@ -75,11 +78,11 @@ void F_Help::TexteRemplit()
     ui->T->setSelStart(0);
 }
 
-namespace Noyau {
+namespace Fenetres {
 F_Help *AProposMontre()
 {
     static FenetreUnique<F_Help> boite;
-    F_Help *f = boite.PrendSur(Utilitaires::FenetreDesDialogues());
+    F_Help *f = boite.PrendSur(Fenetres::FenetreDesDialogues());
     FenetreDevant(f);
     return f;
 }

@@ -26,7 +26,7 @@ private:
     Ui::F_Help *ui;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // Shows the About box (not modal), loading it when needed.
 F_Help *AProposMontre();
 }

@@ -1,10 +1,13 @@
 #include "F_Init.h"
-#include "Formes.h"
-#include "Session.h"
+#include "engine/core/Session.h"
+#include "ui/common/Formes.h"
 #include "ui_F_Init.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
+using namespace Noyau;
+using namespace Plateforme;
 
 F_Init::F_Init(QWidget *parent) : QWidget(parent), ui(new Ui::F_Init)
 {
@@ -15,7 +18,7 @@ F_Init::F_Init(QWidget *parent) : QWidget(parent), ui(new Ui::F_Init)
     ui->Z->setGeometry(rect());
     QFont f = ui->Z->font();
     // The decorative font of the design, under its name of today where the system has only that.
-    f.setFamilies(Utilitaires::FamillesPresentes({QStringLiteral("URW Chancery L"), QStringLiteral("Z003")}));
+    f.setFamilies(Fenetres::FamillesPresentes({QStringLiteral("URW Chancery L"), QStringLiteral("Z003")}));
     f.setPointSizeF(21.75);
     ui->Z->setFont(f);
     const QString titre = Noyau::TitreVersion();

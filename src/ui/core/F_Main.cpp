@@ -1,26 +1,26 @@
 // The main window: its design and load, menus, help lines, the clock, and the end of the session.
 #include "F_Main.h"
-#include "Actions.h"
-#include "AnnonceMessages.h"
-#include "BoiteRiche.h"
-#include "F_Archives.h"
-#include "F_Avance.h"
-#include "F_Auto.h"
-#include "F_Envoyer.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/FinDeSession.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
 #include "F_Help.h"
-#include "F_Messagerie.h"
-#include "FinDeSession.h"
-#include "F_Param.h"
-#include "Formes.h"
-#include "Horloge.h"
-#include "ListeMessages.h"
-#include "Moteur.h"
-#include "Multimedia.h"
-#include "Plateau.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Veille.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "ui/admin/F_Avance.h"
+#include "ui/admin/F_Param.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/common/Multimedia.h"
+#include "ui/common/Plateau.h"
+#include "ui/mailbox/Actions.h"
+#include "ui/mailbox/AnnonceMessages.h"
+#include "ui/mailbox/F_Archives.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/mailbox/F_Messagerie.h"
+#include "ui/mailbox/ListeMessages.h"
+#include "ui/scheduler/F_Auto.h"
 #include "ui_F_Main.h"
 
 #include <QCloseEvent>
@@ -29,10 +29,14 @@
 #include <QSessionManager>
 #include <QTimer>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
-Noyau::FenetreUnique<F_Main> g_fmain;
+Fenetres::FenetreUnique<F_Main> g_fmain;
 
 // The window's font; the named families first, then what the system has that looks alike.
 QFont PoliceFenetre()
@@ -64,7 +68,7 @@ QIcon IconeProgramme()
 
 F_Main::F_Main(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Main)
 {
-    // The load below calls handlers that reach the window through Noyau::FMain().
+    // The load below calls handlers that reach the window through Fenetres::FMain().
     g_fmain.Arrive(this);
     // Before the controls are made, so that each is measured once, in the font it keeps.
     setFont(PoliceFenetre());
@@ -134,16 +138,16 @@ void F_Main::Charge()
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { FinDeSession(); });
 #endif
-    Noyau::FinDeSessionEcoute();
+    Fenetres::FinDeSessionEcoute();
 }
 
 void F_Main::Connecte()
 {
     connect(m_chrono, &QTimer::timeout, this, &F_Main::Chrono_Timer);
     // The desktop's notification first: the list's announce may bring the window forward.
-    new Noyau::AnnonceMessages(this);
-    new Noyau::ListeMessages(this);
-    new Noyau::Plateau(this, {ui->ZM_1, ui->ZM_2, ui->ZM_3, ui->mF_1, ui->MH_1});
+    new Fenetres::AnnonceMessages(this);
+    new Fenetres::ListeMessages(this);
+    new Fenetres::Plateau(this, {ui->ZM_1, ui->ZM_2, ui->ZM_3, ui->mF_1, ui->MH_1});
 
     ui->lMessage->viewport()->installEventFilter(this);
     connect(ui->lMessage, &QListWidget::itemSelectionChanged, this, [this] {
@@ -163,7 +167,7 @@ void F_Main::Connecte()
 
     auto envoyer = [] {
         Sablier s;
-        Noyau::EnvoyerMontre();
+        Fenetres::EnvoyerMontre();
     };
     connect(ui->bEnvoyer, &QPushButton::clicked, this, envoyer);
     connect(ui->ZM_1, &QAction::triggered, this, envoyer);
@@ -172,23 +176,23 @@ void F_Main::Connecte()
     connect(ui->mF_0, &QAction::triggered, this, [this] {
         // A modal dialog: the hourglass stays over this window only, not over the dialog.
         setCursor(Qt::WaitCursor);
-        Noyau::MessagerieDialogue();
+        Fenetres::MessagerieDialogue();
         unsetCursor();
     });
     connect(ui->mF_1, &QAction::triggered, this, [] {
         Sablier s;
-        Noyau::ParamMontre();
+        Fenetres::ParamMontre();
     });
     connect(ui->mF_3, &QAction::triggered, ui->bFin, &QPushButton::click);
     connect(ui->ZM_2, &QAction::triggered, this, [] {
         Sablier s;
-        Noyau::ArchivesMontre();
+        Fenetres::ArchivesMontre();
     });
     connect(ui->ZM_3, &QAction::triggered, this, [] {
         Sablier s;
-        Noyau::AutoMontre();
+        Fenetres::AutoMontre();
     });
-    connect(ui->MH_1, &QAction::triggered, this, [] { Noyau::AProposMontre(); });
+    connect(ui->MH_1, &QAction::triggered, this, [] { Fenetres::AProposMontre(); });
     AgendaConnecte();
 }
 
@@ -351,7 +355,7 @@ void F_Main::FinDeSession()
     QCoreApplication::exit(0);
 }
 
-namespace Noyau {
+namespace Fenetres {
 F_Main *FMain() { return g_fmain.Prend(); }
 bool FMainChargee() { return g_fmain.Ouverte() != nullptr; }
 void FMainDecharge() { delete g_fmain.Ouverte(); }

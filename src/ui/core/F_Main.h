@@ -1,6 +1,7 @@
 // The main window: agenda and calendar above, received messages below, the help line, the clock.
 #pragma once
-#include "Messages.h"
+#include "engine/mailbox/Messages.h"
+#include "engine/mailbox/Reception.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -14,9 +15,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
-namespace Noyau {
+namespace Fenetres {
 class ListeMessages;
-struct MessageRecu;
 }
 namespace Ui {
 class F_Main;
@@ -72,7 +72,7 @@ protected:
 
 private:
     // The message list's keeper works the list and the buttons that follow it.
-    friend class Noyau::ListeMessages;
+    friend class Fenetres::ListeMessages;
     QListWidget *lMessage() const;
     QListWidget *lAgenda() const;
     QLineEdit *tObjet() const;
@@ -112,7 +112,7 @@ private:
     bool m_clicSansChangement = false;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // The main window, loaded at its first use.
 F_Main *FMain();
 bool FMainChargee();

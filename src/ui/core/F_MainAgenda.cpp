@@ -1,20 +1,20 @@
 // The agenda half of the main window: the calendar's clicks, the day list, "<", ">", "Aujourd'hui",
 // the five agenda buttons, and the alarm windows.
-#include "Agenda.h"
-#include "AnnonceAlarmes.h"
-#include "BoiteRiche.h"
-#include "Calendrier.h"
-#include "Edition.h"
-#include "Envoi.h"
-#include "F_Agenda.h"
-#include "F_Envoyer.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/agenda/Edition.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Envoi.h"
 #include "F_Main.h"
-#include "F_Show.h"
-#include "Formes.h"
-#include "Horloge.h"
-#include "Moteur.h"
-#include "Session.h"
-#include "Systeme.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "ui/agenda/AnnonceAlarmes.h"
+#include "ui/agenda/F_Agenda.h"
+#include "ui/agenda/F_Show.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,7 +24,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 const char *const kIndice = "indice";
@@ -151,8 +155,8 @@ void F_Main::AgendaConnecte()
 
     // Each alarm the tick rings opens its window, and the desktop tells it.
     connect(&Noyau::moteur(), &Noyau::Moteur::AlarmeSonne, this,
-            [](int element) { Noyau::AlarmeAffiche(Noyau::AgendaTable().at(element)); });
-    new Noyau::AnnonceAlarmes(this);
+            [](int element) { Fenetres::AlarmeAffiche(Noyau::AgendaTable().at(element)); });
+    new Fenetres::AnnonceAlarmes(this);
     // An appointment just sent shows its new detail when it is the one shown.
     connect(&Noyau::moteur(), &Noyau::Moteur::RendezVousChange, this, [this](int element) {
         if (element > 0 && RendezVousChoisi() == element)
@@ -301,9 +305,9 @@ void F_Main::bAgenda_Click(int index)
     switch (index) {
     case 0:
         l->clearSelection();
-        Noyau::AgendaEditeurMontre();
+        Fenetres::AgendaEditeurMontre();
         return;
-    case 1: Noyau::AgendaEditeurMontre(); return;
+    case 1: Fenetres::AgendaEditeurMontre(); return;
     default: break;
     }
     const Sablier sablier;
@@ -314,7 +318,7 @@ void F_Main::bAgenda_Click(int index)
         if (i == 0)
             return;
         const Noyau::RendezVous r = Noyau::AgendaTable().at(i);
-        F_Envoyer *e = Noyau::EnvoyerMontre();
+        F_Envoyer *e = Fenetres::EnvoyerMontre();
         const QTime heure = r.DateHeure.time();
         const bool avecHeure = heure.msecsSinceStartOfDay() != 0;
         QString objet = QStringLiteral("Agenda ") + r.DateHeure.date().toString(QStringLiteral("d.M.yy"));

@@ -1,13 +1,13 @@
 // The message half of the main window: the message list's click, the four message buttons and the
 // archive box; what they do with the message lies in Actions.
-#include "Actions.h"
-#include "Agenda.h"
-#include "BoiteRiche.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Reglages.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Recus.h"
 #include "F_Main.h"
-#include "Formes.h"
-#include "Reception.h"
-#include "Recus.h"
-#include "Reglages.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/mailbox/Actions.h"
 #include "ui_F_Main.h"
 
 #include <QCheckBox>
@@ -16,7 +16,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 const QString kEffacer = QStringLiteral("Effacer     ");
@@ -65,7 +69,7 @@ void F_Main::lMessage_Click()
     if (numero == -1) {
         MessageBoutonsActive(false);
         ui->tObjet->setText(QStringLiteral("Panne de la messagerie"));
-        Noyau::BanniereEcrit(ui->tTexte);
+        Fenetres::BanniereEcrit(ui->tTexte);
         return;
     }
     ui->lAgenda->clearSelection();
@@ -73,7 +77,7 @@ void F_Main::lMessage_Click()
         return;
 
     const std::optional<Noyau::GenreMessage> genre =
-        Noyau::MessageAffiche(Noyau::MessagesTable().at(numero), ui->tObjet, ui->tTexte);
+        Fenetres::MessageAffiche(Noyau::MessagesTable().at(numero), ui->tObjet, ui->tTexte);
     if (!genre) {
         bMessage_Click(3);
         return;
@@ -97,20 +101,20 @@ void F_Main::bMessage_Click(int index)
     case 0:
     case 1: {
         Sablier sablier;
-        Noyau::ReponsePrepare(index == 1, m, ui->tObjet->text(), ui->tTexte->TextRTFEntier());
+        Fenetres::ReponsePrepare(index == 1, m, ui->tObjet->text(), ui->tTexte->TextRTFEntier());
         break;
     }
     case 2:
         // What the button does follows the kind of the message shown, as its caption does.
         switch (m_genre) {
         case Noyau::GenreMessage::Fichier:
-            if (Noyau::FichierJointEnregistre(m, ui->tObjet->text()))
+            if (Fenetres::FichierJointEnregistre(m, ui->tObjet->text()))
                 bMessage_Click(3);
             break;
         case Noyau::GenreMessage::RendezVous: RendezVousPrend(m); break;
         case Noyau::GenreMessage::Texte: {
             const QListWidgetItem *ligne = LigneChoisie(ui->lMessage);
-            Noyau::MessageRecuImprime(m, ui->tTexte, ligne ? ligne->text() : QString());
+            Fenetres::MessageRecuImprime(m, ui->tTexte, ligne ? ligne->text() : QString());
             break;
         }
         }
@@ -134,11 +138,11 @@ void F_Main::MessageEfface()
 // without an archive.
 void F_Main::RendezVousPrend(const Noyau::MessageRecu &m)
 {
-    const int element = Noyau::RendezVousRecuPrend(m);
+    const int element = Fenetres::RendezVousRecuPrend(m);
     if (element < 0)
         return;
     const Noyau::RendezVous &r = Noyau::AgendaTable().at(element);
-    if (r.DateHeure.date() == Noyau::DateAffichee())
+    if (r.DateHeure.date() == Fenetres::DateAffichee())
         RendezVousLigneAjoute(element);
 
     QCheckBox *archiver = ui->cArchiver;

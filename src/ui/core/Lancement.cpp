@@ -1,18 +1,18 @@
 // The start-up sequence: one copy, the splash, identification and settings, the main window.
 #include "Lancement.h"
-#include "Agenda.h"
-#include "Automatismes.h"
-#include "Boites.h"
-#include "Demarrage.h"
+#include "engine/admin/MiseAJour.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/core/Demarrage.h"
+#include "engine/core/Restes.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/scheduler/Automatismes.h"
 #include "F_Init.h"
 #include "F_Main.h"
-#include "F_Messagerie.h"
-#include "MiseAJour.h"
-#include "Restes.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Polices.h"
-#include "Veille.h"
+#include "platform/Boites.h"
+#include "platform/Polices.h"
+#include "platform/Systeme.h"
+#include "ui/mailbox/F_Messagerie.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,9 +21,12 @@
 #include <QListWidget>
 #include <memory>
 
+using namespace Noyau;
+using namespace Plateforme;
+
 using Plateforme::Icone;
 
-namespace Noyau {
+namespace Fenetres {
 namespace {
 std::unique_ptr<Plateforme::InstanceUnique> g_garde;
 // How long a later copy waits for the copy before it to answer, or to give its lock back.

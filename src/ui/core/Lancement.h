@@ -1,12 +1,9 @@
 // The start-up sequence, from the single-instance test to the main window shown.
 #pragma once
+#include "platform/Systeme.h"
 #include <optional>
 
-namespace Plateforme {
-class InstanceUnique;
-}
-
-namespace Noyau {
+namespace Fenetres {
 // False when the program is to end at once.
 bool Main();
 // False when another copy runs (it has been asked to come forward).

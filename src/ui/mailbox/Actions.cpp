@@ -1,30 +1,32 @@
 // What the main window's message area does with the message shown, apart from its controls: show,
 // answer, forward, print, take the attached file or the appointment.
 #include "Actions.h"
-#include "Agenda.h"
-#include "BoiteRiche.h"
-#include "Boites.h"
-#include "Calendrier.h"
-#include "Envoi.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Recus.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "F_Envoyer.h"
-#include "Formes.h"
-#include "Horloge.h"
 #include "Impression.h"
-#include "Reception.h"
-#include "Recus.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Utilitaires.h"
+#include "platform/Boites.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace Noyau {
-using namespace Utilitaires;
+namespace Fenetres {
+using namespace Plateforme;
+using namespace Noyau;
+using namespace Fenetres;
 
 namespace {
 int g_affichageMax = kAffichageMax;

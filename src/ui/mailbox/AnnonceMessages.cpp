@@ -1,16 +1,19 @@
 // New messages told by the desktop: one notification per message, or one for a whole batch.
 #include "AnnonceMessages.h"
 #include "Actions.h"
-#include "F_Main.h"
-#include "Formes.h"
-#include "Moteur.h"
-#include "Notification.h"
-#include "Reception.h"
-#include "Recus.h"
+#include "engine/core/Moteur.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Recus.h"
+#include "ui/common/Formes.h"
+#include "ui/common/Notification.h"
+#include "ui/core/F_Main.h"
 
 #include <QStringList>
 
-namespace Noyau {
+using namespace Noyau;
+using namespace Plateforme;
+
+namespace Fenetres {
 namespace {
 // Beyond this many messages in one poll (the return from local mode brings all that came
 // meanwhile), one notification tells them all.
@@ -37,7 +40,7 @@ void AnnonceMessages::MessagesAjoutes(int premier)
     if (n <= kUneParMessage) {
         for (int i = premier; i < MessagesTable().size(); ++i) {
             const MessageRecu &m = MessagesTable().at(i);
-            Plateforme::NotificationMontre(ExpediteurNom(m.Expediteur), m.Objet, [nom = m.NomFichier] { MessageDevant(nom); });
+            Fenetres::NotificationMontre(ExpediteurNom(m.Expediteur), m.Objet, [nom = m.NomFichier] { MessageDevant(nom); });
         }
         return;
     }
@@ -46,7 +49,7 @@ void AnnonceMessages::MessagesAjoutes(int premier)
         lignes << Ligne(MessagesTable().at(i));
     if (n > kLignesResume)
         lignes << QStringLiteral("…");
-    Plateforme::NotificationMontre(QString::number(n) + QStringLiteral(" nouveaux messages"), lignes.join(QLatin1Char('\n')),
+    Fenetres::NotificationMontre(QString::number(n) + QStringLiteral(" nouveaux messages"), lignes.join(QLatin1Char('\n')),
                                    [nom = MessagesTable().last().NomFichier] { MessageDevant(nom); });
 }
 

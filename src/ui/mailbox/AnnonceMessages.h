@@ -5,7 +5,7 @@
 
 class F_Main;
 
-namespace Noyau {
+namespace Fenetres {
 
 // Listens to the engine for the main window it belongs to. It must be made before the message
 // list's listener (ListeMessages), which may bring the window forward: whether the user was at the

@@ -1,20 +1,20 @@
 // The archives window, and the move of the archives of the older layout out of the mailbox.
 #include "F_Archives.h"
 #include "Actions.h"
-#include "Archives.h"
-#include "BoiteRiche.h"
-#include "Boites.h"
-#include "Envoi.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Archives.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "F_Envoyer.h"
-#include "Formes.h"
-#include "Horloge.h"
 #include "Impression.h"
-#include "Moteur.h"
-#include "Partage.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Utilitaires.h"
+#include "platform/Boites.h"
+#include "platform/Horloge.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
 #include "ui_F_Archives.h"
 
 #include <QCloseEvent>
@@ -25,11 +25,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 using Noyau::Session;
 
 namespace {
-Noyau::FenetreUnique<F_Archives> g_archives;
+Fenetres::FenetreUnique<F_Archives> g_archives;
 }
 
 F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives)
@@ -43,7 +47,7 @@ F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives
 
     setWindowTitle(Noyau::TitreVersion() + QStringLiteral(" Archives"));
     FormPositionRestaure(this);
-    Noyau::FormOuverte(this, true);
+    Fenetres::FormOuverte(this, true);
     ui->Help->clear();
 
     for (int i = 0; i < m_oTyp.size(); ++i)
@@ -71,7 +75,7 @@ F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives
     AideAttache(ui->bOk, aide, QStringLiteral("Fermeture de la fenêtre des messages archivés."));
     AideAttache(ui->tTexte, aide, QStringLiteral("Zone d'affichage du corps du message sélectionné."), true);
 
-    connect(&Noyau::moteur(), &Noyau::Moteur::ArchiveEcrite, this, [](bool recu) { Noyau::ArchivesRafraichit(recu); });
+    connect(&Noyau::moteur(), &Noyau::Moteur::ArchiveEcrite, this, [](bool recu) { Fenetres::ArchivesRafraichit(recu); });
     RécupérerAnciens();
     if (!ui->oTyp_0->isChecked() && !ui->oTyp_1->isChecked())
         ui->oTyp_0->setChecked(true);
@@ -80,7 +84,7 @@ F_Archives::F_Archives(QWidget *parent) : QDialog(parent), ui(new Ui::F_Archives
 F_Archives::~F_Archives()
 {
     // A window deleted without being closed is no longer open either.
-    Noyau::FormOuverte(this, false);
+    Fenetres::FormOuverte(this, false);
     g_archives.Part(this);
     delete ui;
 }
@@ -140,7 +144,7 @@ void F_Archives::L_Click()
         ErreurMontre({QStringLiteral("Je ne peux pas ouvrir ce fichier"), erreur, {}}, QStringLiteral("Erreur"));
     } else {
         const QString texte = lignes.join(Plateforme::CRLF);
-        Noyau::MessageTexteMontre(ui->tTexte, texte);
+        Fenetres::MessageTexteMontre(ui->tTexte, texte);
         if (ui->tTexte->Text().isEmpty())
             ui->tTexte->setText(texte);
     }
@@ -155,7 +159,7 @@ void F_Archives::bEdit_Click(int index)
     QListWidgetItem *ligne = choisies.constFirst();
     switch (index) {
     case 0: {
-        F_Envoyer *e = Noyau::EnvoyerMontre();
+        F_Envoyer *e = Fenetres::EnvoyerMontre();
         if (!e)
             return;
         QString reste = ligne->text();
@@ -192,7 +196,7 @@ void F_Archives::bEdit_Click(int index)
     case 2: {
         QString reste = ligne->text().mid(17);
         const QString correspondant = ChampExtrait(reste, QStringLiteral("-")).trimmed();
-        Noyau::MessageImprime(ui->tTexte, ligne->text(),
+        Fenetres::MessageImprime(ui->tTexte, ligne->text(),
                               QStringLiteral("Message ") +
                                   (ui->oTyp_0->isChecked() ? QStringLiteral("de ") : QStringLiteral("à ")) +
                                   correspondant + QStringLiteral(", imprimé le ") +
@@ -221,15 +225,15 @@ void F_Archives::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-namespace Noyau {
+namespace Fenetres {
 void ArchivesMontre()
 {
-    FenetreDevant(g_archives.PrendSur(Utilitaires::FenetreDesDialogues()));
+    FenetreDevant(g_archives.PrendSur(Fenetres::FenetreDesDialogues()));
 }
 
 void ArchivesRafraichit(bool recu)
 {
-    if (F_Archives *f = g_archives.Ouverte(); f && Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")))
+    if (F_Archives *f = g_archives.Ouverte(); f && Fenetres::FormEstOuverte(QStringLiteral("F_Archives")))
         f->TypeChoisit(recu ? 0 : 1);
 }
 

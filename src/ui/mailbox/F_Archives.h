@@ -54,7 +54,7 @@ private:
     bool m_ferme = false;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // Shows the archives window (not modal), loading it when needed.
 void ArchivesMontre();
 // When the window is open: lists the kind just archived again.

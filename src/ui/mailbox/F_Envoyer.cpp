@@ -1,14 +1,14 @@
 #include "F_Envoyer.h"
-#include "BoiteRiche.h"
-#include "Boites.h"
-#include "Calendrier.h"
-#include "Envoi.h"
-#include "Erreur.h"
-#include "Fichiers.h"
-#include "Formes.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Utilisateurs.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/common/Erreur.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "platform/Boites.h"
+#include "platform/Fichiers.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
 #include "ui_F_Envoyer.h"
 
 #include <QAction>
@@ -28,8 +28,11 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Noyau;
+using namespace Plateforme;
+
 namespace {
-Noyau::FenetreUnique<F_Envoyer> g_envoyer;
+Fenetres::FenetreUnique<F_Envoyer> g_envoyer;
 
 // The toolbar's buttons, in the order of F_Envoyer::Outil.
 struct Description
@@ -94,9 +97,9 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
     setAttribute(Qt::WA_DeleteOnClose);
     // A tool window without minimize, maximize or close button, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(8940 / Utilitaires::TwipsParPixel, 5925 / Utilitaires::TwipsParPixel);
+    setFixedSize(8940 / Fenetres::TwipsParPixel, 5925 / Fenetres::TwipsParPixel);
     QFont police = ui->lDest->font();
-    police.setFamilies(Utilitaires::FamillesListe());
+    police.setFamilies(Fenetres::FamillesListe());
     police.setStyleHint(QFont::TypeWriter);
     police.setPointSizeF(8.25);
     ui->lDest->setFont(police);
@@ -119,8 +122,8 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
     ui->tObjet->installEventFilter(this);
     ui->tTexte->viewport()->installEventFilter(this);
 
-    using Utilitaires::AideAttache;
-    Utilitaires::AideFond(this, ui->Help);
+    using Fenetres::AideAttache;
+    Fenetres::AideFond(this, ui->Help);
     AideAttache(ui->lDest, ui->Help, QStringLiteral("Sélectionnez un ou plusieurs destinataires en cliquant sur leur nom."));
     AideAttache(ui->tObjet, ui->Help, QStringLiteral("Saisissez l'objet du message ici."));
     AideAttache(ui->bFichier, ui->Help, QStringLiteral("Choix d'un fichier à envoyer en annexe au message."));
@@ -136,11 +139,11 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
 
     // Its place, the archive box as last left, the recipients and the default text.
     setWindowTitle(QStringLiteral("Envoi de message"));
-    Utilitaires::FormPositionRestaure(this);
-    Noyau::FormOuverte(this, true);
+    Fenetres::FormPositionRestaure(this);
+    Fenetres::FormOuverte(this, true);
     {
         const QSignalBlocker silence(ui->cArchiver);
-        ui->cArchiver->setChecked(Utilitaires::EntierTete(Utilitaires::ReglageLit(QStringLiteral("ArchiverEnvois"))) != 0);
+        ui->cArchiver->setChecked(Noyau::EntierTete(Noyau::ReglageLit(QStringLiteral("ArchiverEnvois"))) != 0);
     }
     ArchiveLegende();
     ui->Help->clear();
@@ -153,7 +156,7 @@ F_Envoyer::F_Envoyer(QWidget *parent) : QWidget(parent), ui(new Ui::F_Envoyer)
 F_Envoyer::~F_Envoyer()
 {
     // A window deleted without being closed is no longer open either.
-    Noyau::FormOuverte(this, false);
+    Fenetres::FormOuverte(this, false);
     g_envoyer.Part(this);
     delete ui;
 }
@@ -315,7 +318,7 @@ void F_Envoyer::DestinatairesRemplit()
 void F_Envoyer::TexteParDefaut()
 {
     BoiteRiche *t = ui->tTexte;
-    t->setText(Utilitaires::SautsDeLigne(2) + Noyau::UtilisateurWindows());
+    t->setText(Noyau::SautsDeLigne(2) + Noyau::UtilisateurWindows());
     t->setSelStart(t->Longueur());
     t->setSelAlignment(Rtf::Alignement::Droite);
     t->setSelStart(0);
@@ -323,7 +326,7 @@ void F_Envoyer::TexteParDefaut()
 
 bool F_Envoyer::DestinataireChoisit(int rangee, bool choisi)
 {
-    const int i = Utilitaires::ListeCherche(ui->lDest, rangee);
+    const int i = Fenetres::ListeCherche(ui->lDest, rangee);
     if (i < 0)
         return false;
     ui->lDest->item(i)->setSelected(choisi);
@@ -336,7 +339,7 @@ void F_Envoyer::MessagePrepare(int rangee, const QString &objet, const QString &
 {
     DestinatairesLibere();
     ui->tObjet->clear();
-    Utilitaires::TexteEfface(ui->tTexte);
+    Fenetres::TexteEfface(ui->tTexte);
     if (rangee > 0)
         DestinataireChoisit(rangee);
     ui->tObjet->setText(objet);
@@ -346,12 +349,12 @@ void F_Envoyer::MessagePrepare(int rangee, const QString &objet, const QString &
 
 void F_Envoyer::ReponseCompose(bool transfert, const QString &objet, const QString &texteRtf, const QString &signature)
 {
-    using Utilitaires::SautsDeLigne;
+    using Noyau::SautsDeLigne;
     ui->tObjet->setText(!objet.trimmed().isEmpty() ? objet
                         : transfert                ? QStringLiteral("Message transmis")
                                                    : QStringLiteral("Réponse"));
     BoiteRiche *t = ui->tTexte;
-    Utilitaires::TexteEfface(t);
+    Fenetres::TexteEfface(t);
     t->setSelText(SautsDeLigne(2));
     t->setSelAlignment(Rtf::Alignement::Droite);
     t->setSelText(signature + SautsDeLigne(2));
@@ -377,13 +380,13 @@ void F_Envoyer::ReponseCompose(bool transfert, const QString &objet, const QStri
 void F_Envoyer::RendezVousCompose(const QString &objet, const QDate &jour, const QTime *heure, const QString &cle,
                                   const QString &detail, const QString &signature)
 {
-    using Utilitaires::SautsDeLigne;
+    using Noyau::SautsDeLigne;
     ui->tObjet->setText(objet);
     BoiteRiche *t = ui->tTexte;
-    Utilitaires::TexteEfface(t);
+    Fenetres::TexteEfface(t);
     t->setSelBold(true);
     t->setSelUnderline(true);
-    QString titre = QStringLiteral("A agender svp : ") + Utilitaires::DateEnLettres(jour);
+    QString titre = QStringLiteral("A agender svp : ") + Noyau::DateEnLettres(jour);
     if (heure)
         titre += QStringLiteral(" à ") + heure->toString(QStringLiteral("H:mm"));
     t->setSelText(titre);
@@ -445,16 +448,16 @@ bool F_Envoyer::eventFilter(QObject *objet, QEvent *e)
 
 void F_Envoyer::bFichier_Click()
 {
-    QString source = Utilitaires::ReglageLit(QStringLiteral("SourceFichier"));
+    QString source = Noyau::ReglageLit(QStringLiteral("SourceFichier"));
     if (source.isEmpty())
         source = QDir::rootPath();
-    const QString chemin = Noyau::FichierChoisit(QStringLiteral("Fichier à joindre au message"), source);
+    const QString chemin = Fenetres::FichierChoisit(QStringLiteral("Fichier à joindre au message"), source);
     if (chemin.isEmpty())
         return;
-    Utilitaires::ReglageEcrit(QStringLiteral("SourceFichier"), Noyau::DossierExtrait(chemin));
+    Noyau::ReglageEcrit(QStringLiteral("SourceFichier"), Fenetres::DossierExtrait(chemin));
     m_fichier = chemin;
     ui->bFichier->setEnabled(false);
-    ui->tObjet->setText(Noyau::NomFichierExtrait(chemin));
+    ui->tObjet->setText(Fenetres::NomFichierExtrait(chemin));
     ui->tObjet->setReadOnly(true);
 
     BoiteRiche *t = ui->tTexte;
@@ -502,14 +505,14 @@ void F_Envoyer::cArchiver_Click()
     // The mouse that clicked the box is still over it: its help line follows the new state.
     if (ui->cArchiver->underMouse())
         ui->Help->setText(AideArchiver());
-    Utilitaires::ReglageEcrit(QStringLiteral("ArchiverEnvois"), ui->cArchiver->isChecked() ? 1 : 0);
+    Noyau::ReglageEcrit(QStringLiteral("ArchiverEnvois"), ui->cArchiver->isChecked() ? 1 : 0);
 }
 
 void F_Envoyer::bEnvoi_Click()
 {
     QVector<Noyau::Remise> remises;
     {
-        const Utilitaires::Sablier sablier;
+        const Fenetres::Sablier sablier;
         ui->bEnvoi->setEnabled(false);
         remises =
             Noyau::MessageDiffuse(Choisies(), ui->tObjet->text(), *ui->tTexte->document(), m_fichier, ui->cArchiver->isChecked());
@@ -519,7 +522,7 @@ void F_Envoyer::bEnvoi_Click()
     // Each recipient the message did not reach as it should is said, in the list's order.
     for (const Noyau::Remise &r : std::as_const(remises))
         if (r.Echec)
-            Utilitaires::ErreurMontre(*r.Echec);
+            Noyau::ErreurMontre(*r.Echec);
     ui->bRenoncer->click();
 }
 
@@ -626,7 +629,7 @@ void F_Envoyer::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-namespace Noyau {
+namespace Fenetres {
 F_Envoyer *EnvoyerMontre()
 {
     bool nouvelle = false;

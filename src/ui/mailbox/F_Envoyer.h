@@ -27,7 +27,7 @@ class F_Envoyer final : public QWidget
 {
     Q_OBJECT
 public:
-    // Loads the window: position, archive box, recipients, default text. Noyau::EnvoyerMontre shows it.
+    // Loads the window: position, archive box, recipients, default text. Fenetres::EnvoyerMontre shows it.
     explicit F_Envoyer(QWidget *parent = nullptr);
     ~F_Envoyer() override;
 
@@ -113,7 +113,7 @@ private:
     std::array<QIcon, kNombreOutils> m_icones, m_iconesMixtes;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // Shows the compose window (not modal), loading it when needed; an open one comes forward as it is.
 F_Envoyer *EnvoyerMontre();
 F_Envoyer *EnvoyerOuvert(); // nullptr when not loaded

@@ -1,16 +1,16 @@
 #include "F_Messagerie.h"
-#include "BoitesQt.h"
-#include "Disques.h"
-#include "F_Main.h"
-#include "Formes.h"
-#include "Libelles.h"
-#include "Messagerie.h"
-#include "Partage.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Messagerie.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "platform/Disques.h"
+#include "platform/Libelles.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
+#include "ui/common/BoitesQt.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
 #include "ui_F_Messagerie.h"
 
 #include <QDir>
@@ -25,7 +25,9 @@
 #include <utility>
 
 using namespace Noyau;
-using namespace Utilitaires;
+
+using namespace Fenetres;
+using namespace Plateforme;
 using Plateforme::Icone;
 
 namespace {
@@ -436,12 +438,12 @@ bool F_Messagerie::eventFilter(QObject *objet, QEvent *evenement)
     return QDialog::eventFilter(objet, evenement);
 }
 
-namespace Noyau {
+namespace Fenetres {
 QString MessagerieDialogue()
 {
     // At the first start, over the splash, so that the window manager keeps it above.
-    Plateforme::DemandeursSuivis();
-    F_Messagerie f(FMainChargee() ? FMain() : Plateforme::FenetreDesBoites());
+    Fenetres::DemandeursSuivis();
+    F_Messagerie f(FMainChargee() ? FMain() : Fenetres::FenetreDesBoites());
     if (!f.Charge())
         return QString();
     f.exec();

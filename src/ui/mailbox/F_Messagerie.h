@@ -1,6 +1,6 @@
 // The mailbox dialog: join, create or give up a shared mailbox.
 #pragma once
-#include "Messagerie.h"
+#include "engine/mailbox/Messagerie.h"
 
 #include <QDialog>
 #include <QString>
@@ -60,7 +60,7 @@ private:
     Noyau::Consultation m_consultation;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // Shows the dialog modally, then unloads it; returns its tag ("Ok", "Annulé" or empty after a creation).
 QString MessagerieDialogue();
 }

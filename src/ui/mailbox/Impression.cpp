@@ -1,13 +1,13 @@
 // Printing a message: a copy enlarged by the user's print factor, under the list line and a header.
 #include "Impression.h"
-#include "BoiteRiche.h"
-#include "Boites.h"
-#include "Erreur.h"
-#include "F_Main.h"
-#include "Formes.h"
+#include "engine/common/Erreur.h"
+#include "engine/core/Session.h"
 #include "Imprimante.h"
-#include "Modules.h"
-#include "Session.h"
+#include "platform/Boites.h"
+#include "platform/Modules.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -19,7 +19,10 @@
 #include <functional>
 #include <memory>
 
-namespace Noyau {
+using namespace Noyau;
+using namespace Plateforme;
+
+namespace Fenetres {
 namespace {
 // Largest size the rich-text markup can carry.
 constexpr double kTailleMax = 1638.0;
@@ -42,7 +45,7 @@ const Imprimante *ModuleImprimante()
             Plateforme::ModuleFonction(QStringLiteral("korvani_impression"), "korvani_imprimante", &raison)))
         module = entree();
     if (!module)
-        Utilitaires::ErreurMontre({QStringLiteral("Je ne peux pas imprimer ce message"), raison, {}});
+        Noyau::ErreurMontre({QStringLiteral("Je ne peux pas imprimer ce message"), raison, {}});
     return module;
 }
 
@@ -109,7 +112,7 @@ void Imprime(BoiteRiche *boiteImpression, BoiteRiche *message, const QString &li
         propre = std::make_unique<BoiteRiche>();
         boiteImpression = propre.get();
     }
-    Utilitaires::TexteEfface(boiteImpression);
+    Fenetres::TexteEfface(boiteImpression);
     boiteImpression->setSelRTF(message ? message->TextRTFEntier() : QString());
     TailleAgrandit(boiteImpression, Session.FacteurImpression);
     boiteImpression->setSelStart(0);
@@ -137,7 +140,7 @@ void Imprime(BoiteRiche *boiteImpression, BoiteRiche *message, const QString &li
     }
     imprime(*page);
 
-    Utilitaires::TexteEfface(boiteImpression);
+    Fenetres::TexteEfface(boiteImpression);
 }
 }
 

@@ -5,7 +5,7 @@
 class BoiteRiche;
 class QPrinter;
 
-namespace Noyau {
+namespace Fenetres {
 // Prints the message shown in `message` under the list line and the header line, on the default
 // printer, without a dialog; with no printer installed, says so in a box and prints nothing.
 void MessageImprime(BoiteRiche *message, const QString &ligneListe, const QString &ligneEntete);

@@ -60,7 +60,7 @@ void ImprimeDefaut(QTextDocument &page)
     Imprime(page, imprimante);
 }
 
-const Noyau::Imprimante kImprimante = {Existe, ImprimeDefaut, Imprime};
+const Fenetres::Imprimante kImprimante = {Existe, ImprimeDefaut, Imprime};
 }
 
-const Noyau::Imprimante *korvani_imprimante() { return &kImprimante; }
+const Fenetres::Imprimante *korvani_imprimante() { return &kImprimante; }

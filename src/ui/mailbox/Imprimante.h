@@ -6,7 +6,7 @@
 class QPrinter;
 class QTextDocument;
 
-namespace Noyau {
+namespace Fenetres {
 struct Imprimante
 {
     // True when a printer is installed.
@@ -19,4 +19,4 @@ struct Imprimante
 }
 
 // The module's one entry.
-extern "C" Q_DECL_EXPORT const Noyau::Imprimante *korvani_imprimante();
+extern "C" Q_DECL_EXPORT const Fenetres::Imprimante *korvani_imprimante();

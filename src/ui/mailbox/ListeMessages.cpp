@@ -1,12 +1,12 @@
 // The message list of the main window, driven by the engine's signals.
 #include "ListeMessages.h"
-#include "BoiteRiche.h"
-#include "F_Main.h"
-#include "Formes.h"
-#include "Moteur.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Systeme.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Reception.h"
+#include "platform/Systeme.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,7 +19,10 @@
 #include <algorithm>
 #include <limits>
 
-namespace Noyau {
+using namespace Noyau;
+using namespace Plateforme;
+
+namespace Fenetres {
 namespace {
 const QColor kBlanc(0xFF, 0xFF, 0xFF);
 const QColor kGris(0xC0, 0xC0, 0xC0);
@@ -131,7 +134,7 @@ void ListeMessages::StatutQuitte(StatutMessagerie ancien, StatutMessagerie nouve
         if (ancien == StatutMessagerie::Locale) {
             if (SelectionEstBanniere(l)) {
                 m_fenetre->tObjet()->clear();
-                Utilitaires::TexteEfface(m_fenetre->tTexte());
+                Fenetres::TexteEfface(m_fenetre->tTexte());
             }
             Couleur(l, kBlanc);
             BanniereRetire(l);
@@ -211,7 +214,7 @@ void ListeMessages::MessageRetire(int element)
     }
     BoutonsActive(false);
     m_fenetre->tObjet()->clear();
-    Utilitaires::TexteEfface(m_fenetre->tTexte());
+    Fenetres::TexteEfface(m_fenetre->tTexte());
     if (rang >= 0 && liste->count() > 0)
         liste->setCurrentRow(std::min(rang, liste->count() - 1), QItemSelectionModel::ClearAndSelect);
 }

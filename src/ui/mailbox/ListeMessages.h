@@ -1,7 +1,7 @@
 // The message list of the main window: its lines follow the table of received messages, its colour
 // and banner the mailbox status.
 #pragma once
-#include "Veille.h"
+#include "engine/core/Veille.h"
 
 #include <QObject>
 #include <QVector>
@@ -10,7 +10,7 @@ class F_Main;
 class QListWidget;
 class QWidget;
 
-namespace Noyau {
+namespace Fenetres {
 
 // Listens to the engine for the main window it belongs to.
 class ListeMessages final : public QObject
@@ -20,8 +20,8 @@ public:
     explicit ListeMessages(F_Main *fenetre);
 
 private:
-    void StatutQuitte(StatutMessagerie ancien, StatutMessagerie nouveau);
-    void StatutChange(StatutMessagerie ancien, StatutMessagerie nouveau);
+    void StatutQuitte(Noyau::StatutMessagerie ancien, Noyau::StatutMessagerie nouveau);
+    void StatutChange(Noyau::StatutMessagerie ancien, Noyau::StatutMessagerie nouveau);
     void MessagesCharges();
     void MessagesPartis(const QVector<int> &nouveau, int partis);
     void MessagesAjoutes(int premier);

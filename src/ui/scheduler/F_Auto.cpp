@@ -1,18 +1,18 @@
 // The scheduler window: the list panel of the user's actions and the entry panel of one action.
 #include "F_Auto.h"
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
-#include "AutomatismesPasse.h"
-#include "Dates.h"
-#include "F_Envoyer.h"
-#include "Formes.h"
-#include "Horloge.h"
-#include "Installation.h"
-#include "Libelles.h"
-#include "Moteur.h"
-#include "Processus.h"
-#include "Session.h"
-#include "Utilitaires.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
+#include "engine/scheduler/AutomatismesPasse.h"
+#include "platform/Horloge.h"
+#include "platform/Installation.h"
+#include "platform/Libelles.h"
+#include "platform/Processus.h"
+#include "ui/common/Formes.h"
+#include "ui/mailbox/F_Envoyer.h"
 #include "ui_F_Auto.h"
 
 #include <QCloseEvent>
@@ -24,12 +24,16 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 using Noyau::Automatisme;
 using Noyau::AutomatismesTable;
 
 namespace {
-Noyau::FenetreUnique<F_Auto> g_auto;
+Fenetres::FenetreUnique<F_Auto> g_auto;
 
 const QColor kBleuFonce(0, 0, 128);
 
@@ -58,7 +62,7 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
     setFixedSize(9465 / TwipsParPixel, 4920 / TwipsParPixel);
     setModal(false);
     m_oRépet = {ui->oRépet_0, ui->oRépet_1, ui->oRépet_2, ui->oRépet_3, ui->oRépet_4};
-    Noyau::RepetitionsSession(ui->oRépet_3, ui->oRépet_4);
+    Fenetres::RepetitionsSession(ui->oRépet_3, ui->oRépet_4);
     m_oTyp = {ui->oTyp_0, ui->oTyp_1, ui->oTyp_2};
     ui->lAutom->setFont(PoliceListe());
     Couleur(ui->cProg, QPalette::Text, kBleuFonce);
@@ -68,7 +72,7 @@ F_Auto::F_Auto(QWidget *parent) : QDialog(parent), ui(new Ui::F_Auto)
         Couleur(indice, QPalette::WindowText, QColor(0x60, 0x60, 0x60));
 
     setWindowTitle(Noyau::TitreVersion() + QStringLiteral(" Programmation"));
-    Noyau::FormOuverte(this, true);
+    Fenetres::FormOuverte(this, true);
     FormPositionRestaure(this);
     ui->FSaisie->move(ui->ePos->pos());
     ui->fSelect->move(0, 0);
@@ -408,7 +412,7 @@ void F_Auto::bParcourir_Click()
 {
     // The box opens on the folder of the target typed, when it names one.
     const QString chemin =
-        Noyau::FichierChoisit(QStringLiteral("Programme à planifier :"), Noyau::DossierExtrait(ui->cProg->currentText()),
+        Fenetres::FichierChoisit(QStringLiteral("Programme à planifier :"), Fenetres::DossierExtrait(ui->cProg->currentText()),
                               QString(), Plateforme::FiltreProgrammes());
     if (!chemin.isEmpty())
         ui->cProg->setEditText(chemin);
@@ -528,8 +532,8 @@ void F_Auto::PasseFinie()
     BoutonsSuivent();
 }
 
-namespace Noyau {
-void AutoMontre() { FenetreDevant(g_auto.PrendSur(Utilitaires::FenetreDesDialogues())); }
+namespace Fenetres {
+void AutoMontre() { FenetreDevant(g_auto.PrendSur(Fenetres::FenetreDesDialogues())); }
 
 F_Auto *AutoOuvert() { return g_auto.Ouverte(); }
 }

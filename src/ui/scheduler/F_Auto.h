@@ -58,7 +58,7 @@ private:
     bool m_ferme = false;
 };
 
-namespace Noyau {
+namespace Fenetres {
 // Shows the scheduler window (not modal), loading it when needed.
 void AutoMontre();
 F_Auto *AutoOuvert(); // nullptr when not loaded

@@ -1,13 +1,13 @@
 // The uninstall on the real settings files and folders of a test machine, and the deletion of a folder
 // tree that never leaves it.
-#include "Arbre.h"
 #include "Banc.h"
-#include "Desinstallation.h"
-#include "Installation.h"
+#include "engine/admin/Desinstallation.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Registre.h"
-#include "Session.h"
+#include "platform/Arbre.h"
+#include "platform/Installation.h"
+#include "platform/Registre.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <QTest>
 
 using namespace Noyau;
-using namespace Utilitaires;
+using namespace Plateforme;
 using Plateforme::Icone;
 using Plateforme::Reponse;
 
@@ -37,7 +37,7 @@ public:
         ParametreEcrit(QStringLiteral("VRD"), QStringLiteral("Oui"), QString(), true);
         ReglageEcrit(QStringLiteral("Délai de veille"), 60);
         ReglageEcrit(QStringLiteral("F_Main"), QStringLiteral("1500\t1500"));
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/opt/x/Korvani"));
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/opt/x/Korvani"));
         for (const QString &f : {QStringLiteral("Utilisateurs.dat"), QStringLiteral("Automatismes.dat"),
                                  QStringLiteral("Korvani.log"), QStringLiteral("Envoyer/AL/IAL.000")})
             Banc::Ecrit(p() + f, "garde");
@@ -77,7 +77,7 @@ public:
         QVERIFY(!QFileInfo::exists(Demarrage()));
         QVERIFY(!QFileInfo::exists(Machine() + QStringLiteral("Korvani.ini")));
         QVERIFY(!QFileInfo::exists(Utilisateur()));
-        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")), QString());
         QCOMPARE(ParametreLit(QStringLiteral("VRD"), QString(), true), QString());
         QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), QString());
     }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         Poste x({});
         x.Dossier(QStringLiteral("AL"));
         x.Agenda(QStringLiteral("alice"));
-        QVERIFY(!RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")).isEmpty());
+        QVERIFY(!Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")).isEmpty());
         x.b.boites.Repond(Reponse::Ok);
         DesinstallationEffectue();
         QVERIFY(x.Questions().isEmpty());

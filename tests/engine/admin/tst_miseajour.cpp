@@ -1,12 +1,12 @@
 // The self-update's decision, in the program: the update folder asked and kept, the updater started
 // with its command line, the maker's machine publishing its build, every box of the way.
 #include "Banc.h"
-#include "Installation.h"
-#include "MiseAJour.h"
-#include "Modules.h"
+#include "engine/admin/MiseAJour.h"
+#include "engine/common/Reglages.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Systeme.h"
+#include "platform/Installation.h"
+#include "platform/Modules.h"
+#include "platform/Systeme.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 
 using namespace Noyau;
-using namespace Utilitaires;
+using namespace Plateforme;
 using Plateforme::Icone;
 using Plateforme::Reponse;
 

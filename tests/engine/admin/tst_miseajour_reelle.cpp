@@ -2,9 +2,9 @@
 // real updater and ends; the updater replaces it and starts it again with the same arguments. A copy
 // that breaks on the way leaves the old program, which starts and says why.
 #include "Banc.h"
-#include "Modules.h"
-#include "Reglages.h"
-#include "Registre.h"
+#include "engine/common/Reglages.h"
+#include "platform/Modules.h"
+#include "platform/Registre.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,7 +16,9 @@
 #include <tuple>
 #include <sys/stat.h>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 
 namespace {
 QByteArray Empreinte(const QString &chemin)
@@ -36,7 +38,7 @@ public:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         ParametreEcrit(QStringLiteral("RépertoireMessagerie"), b.messagerie(), QStringLiteral("TAV Soft"), true);
         ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), maj(), QStringLiteral("TAV Soft"), true);
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), programme());
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), programme());
         for (const QString &d : {installe(), maj(), tmp(), b.racine() + QStringLiteral("/greffons/generic")})
             QVERIFY(QDir().mkpath(d));
         QVERIFY(QFile::copy(QStringLiteral(KORVANI_BINAIRE), programme()));

@@ -1,20 +1,20 @@
 // The parameters as stored and read back, the delay in words, the status report and its alignment,
 // and the entry of a suggested function: the rules of the administration dialogs without a window.
 #include "Banc.h"
-#include "Demarrage.h"
-#include "Parametres.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Statut.h"
-#include "Suggestions.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "engine/admin/Parametres.h"
+#include "engine/admin/Statut.h"
+#include "engine/admin/Suggestions.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Demarrage.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Utilisateurs.h"
 
 #include <QDir>
 #include <QTest>
 
 using namespace Noyau;
-using namespace Utilitaires;
+using namespace Plateforme;
 
 
 class TestParametres : public QObject

@@ -1,8 +1,8 @@
 // Orders to the gateway: numbered files in the mailbox's gateway folder, never one over another.
 #include "Banc.h"
+#include "engine/admin/Passerelle.h"
+#include "engine/core/Session.h"
 #include "Outils.h"
-#include "Passerelle.h"
-#include "Session.h"
 
 #include <QDir>
 #include <QFile>

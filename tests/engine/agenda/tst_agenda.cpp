@@ -1,12 +1,12 @@
 // The agenda file: what is kept at load, the record forms, damaged records kept, the file's names, failed saves.
-#include "Agenda.h"
 #include "Banc.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Ical.h"
+#include "engine/core/Session.h"
 #include "Fiches.h"
-#include "Horloge.h"
-#include "Ical.h"
 #include "Outils.h"
-#include "Session.h"
-#include "Texte.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QFile>

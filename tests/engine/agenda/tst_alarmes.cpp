@@ -1,10 +1,10 @@
 // The alarm check of a tick without a window: which appointments are due at the moment the clock says.
-#include "Agenda.h"
-#include "Alarmes.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Alarmes.h"
+#include "engine/core/Moteur.h"
 #include "Fiches.h"
-#include "Horloge.h"
-#include "Moteur.h"
-#include "Systeme.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
 
 #include <QTest>
 

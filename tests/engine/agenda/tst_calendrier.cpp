@@ -1,7 +1,7 @@
 // The calendar's rules without a window: the occurrence of repeats, the day-list lines, the date in
 // words, the cells of a month, and the days "<" and ">" go to.
-#include "Agenda.h"
-#include "Calendrier.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
 #include "Fiches.h"
 
 #include <QTest>
@@ -168,7 +168,7 @@ private slots:
     {
         QFETCH(QDate, date);
         QFETCH(QString, texte);
-        QCOMPARE(Utilitaires::DateEnLettres(date), texte);
+        QCOMPARE(Noyau::DateEnLettres(date), texte);
     }
 
     // A month of 31 days that begins on a Sunday fills the last cell.

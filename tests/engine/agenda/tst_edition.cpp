@@ -1,10 +1,10 @@
 // The editor's rules without a window: the checks of the fields and their messages, the times and
 // delays read, the appointment the fields make, and the table's changes with their renumbering.
-#include "Agenda.h"
 #include "Banc.h"
-#include "Edition.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Edition.h"
 #include "Fiches.h"
-#include "Texte.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QTest>

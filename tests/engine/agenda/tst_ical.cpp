@@ -1,13 +1,13 @@
 // The iCalendar copy of the agenda, read back with libical: its occurrences day by day over two
 // years against the occurrence rule, its alarms, texts and names, and a copy that cannot be written.
-#include "Agenda.h"
 #include "Banc.h"
-#include "Calendrier.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/agenda/Ical.h"
+#include "engine/core/Session.h"
 #include "Fiches.h"
-#include "Horloge.h"
-#include "Ical.h"
-#include "Modules.h"
-#include "Session.h"
+#include "platform/Horloge.h"
+#include "platform/Modules.h"
 
 #include <QDir>
 #include <QSet>

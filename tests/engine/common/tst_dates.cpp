@@ -1,12 +1,14 @@
 // Dates and times typed or read day first, and the stored moments counted on the wall clock.
 #include "Banc.h"
-#include "Dates.h"
-#include "Horloge.h"
+#include "engine/common/Dates.h"
 #include "Outils.h"
+#include "platform/Horloge.h"
 
 #include <QTest>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 
 class TestDates : public QObject
 {

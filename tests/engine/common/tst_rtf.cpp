@@ -1,5 +1,5 @@
 // Tests of the RTF reader and writer: round trips, word processors' files, malformed input.
-#include "Rtf.h"
+#include "engine/common/Rtf.h"
 
 #include <QFile>
 #include <QTextBlock>

@@ -1,8 +1,8 @@
 // Text, file and table helpers.
 #include "Banc.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Utilitaires.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Utilitaires.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,9 @@
 #include <QTest>
 #include <cmath>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 Q_DECLARE_METATYPE(QVariant)
 
 class TestUtilitaires : public QObject

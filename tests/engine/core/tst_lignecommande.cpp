@@ -1,7 +1,7 @@
 // `Korvani --version` and `Korvani --help` answer on the console and end before anything else starts;
 // every other argument leaves the start-up alone.
-#include "LigneCommande.h"
-#include "Session.h"
+#include "engine/core/LigneCommande.h"
+#include "engine/core/Session.h"
 
 #include <QDir>
 #include <QFileInfo>

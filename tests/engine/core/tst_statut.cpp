@@ -1,13 +1,13 @@
 // The mailbox status without a window: what the engine tells of each change and when, the beeps, the
 // poll countdown.
 #include "Banc.h"
-#include "Moteur.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
-#include "Utilitaires.h"
-#include "Veille.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "platform/Systeme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,13 +127,13 @@ private Q_SLOTS:
             // Written later than the directory that was read, whatever the clock's grain.
             QVERIFY(f.setFileTime(QFileInfo(annuaire).lastModified().addSecs(60), QFileDevice::FileModificationTime));
         } else {
-            Utilitaires::TableRetire(TableUtilisateurs, QStringLiteral("BO"));
+            Noyau::TableRetire(TableUtilisateurs, QStringLiteral("BO"));
         }
         QVERIFY(QDir().rename(ailleurs(b), b.messagerie()));
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
-        QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("CH"), false) > 0, reecrit);
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
+        QCOMPARE(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("CH"), false) > 0, reecrit);
         BANC_BOITES_VERIFIE(b);
     }
 

@@ -1,9 +1,9 @@
 // Two real copies of the program, alice's and bob's, sharing one mailbox folder.
 #include "Banc.h"
-#include "Envoi.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Envoi.h"
 #include "Fiches.h"
-#include "Session.h"
-#include "Veille.h"
 
 #include <QDir>
 #include <QFile>

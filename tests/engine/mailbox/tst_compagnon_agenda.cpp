@@ -1,11 +1,11 @@
 // The appointment file that travels with a "Z" message: what the sender writes, the receiver reads back.
-#include "Agenda.h"
 #include "Banc.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Messages.h"
+#include "engine/mailbox/Recus.h"
 #include "Outils.h"
-#include "Envoi.h"
-#include "Messages.h"
-#include "Recus.h"
-#include "Texte.h"
+#include "platform/Texte.h"
 
 #include <QTest>
 #include <ctime>

@@ -1,10 +1,10 @@
 // The local copy of the inbox: refreshed at each load, without copying again what is already alike.
 #include "Banc.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,17 +1,17 @@
 // Delivery of messages into inboxes and the outbox, the outbox flush, and the pending deletions.
-#include "Agenda.h"
 #include "Banc.h"
-#include "Boites.h"
-#include "Envoi.h"
-#include "Horloge.h"
-#include "Messages.h"
-#include "Moteur.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Rtf.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Messages.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Outils.h"
-#include "Rtf.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Boites.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QDirIterator>

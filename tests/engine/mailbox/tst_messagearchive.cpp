@@ -1,9 +1,9 @@
 // Archiving one message: its folder, its file name, its content, and a name that would leave the folder.
-#include "Archives.h"
 #include "Banc.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Archives.h"
 #include "Outils.h"
-#include "Session.h"
-#include "Texte.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QFile>

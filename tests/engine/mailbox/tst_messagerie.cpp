@@ -1,12 +1,12 @@
 // The mailbox dialog's operations without the dialog: joining, creating and giving up a mailbox
 // commit everything or change nothing.
 #include "Banc.h"
-#include "Messagerie.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Messagerie.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@ using Plateforme::Reponse;
 namespace {
 const QString kAnnuaire = QStringLiteral("Utilisateurs.dat");
 
-QString Repertoire() { return Utilitaires::ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true); }
+QString Repertoire() { return Noyau::ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true); }
 
 // What the session and the settings hold, all that an operation may change.
 struct Etat

@@ -1,13 +1,13 @@
 // Reception: headers, the inbox index, what the windows are told of it, the local copy of the inbox.
 #include "Banc.h"
-#include "Fichiers.h"
-#include "Messages.h"
-#include "Moteur.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Messages.h"
+#include "engine/mailbox/Reception.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Veille.h"
+#include "platform/Fichiers.h"
+#include "platform/Systeme.h"
 
 #include <QDir>
 #include <QFile>

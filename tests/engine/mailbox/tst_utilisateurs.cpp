@@ -1,12 +1,12 @@
 // The user directory: reading, rewriting, the local copy.
 #include "Banc.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Outils.h"
-#include "Partage.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilitaires.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Partage.h"
+#include "platform/Texte.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -143,8 +143,8 @@ private slots:
         QVERIFY(Banc::Lit(annuaire).contains(con));
         QVERIFY(Banc::Lit(annuaire).contains("U=AL\talice\t-1\t\r\n"));
         const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
-        QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("J.D."), false) > 0, !windows);
-        QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("CON"), false) > 0, !windows);
+        QCOMPARE(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("J.D."), false) > 0, !windows);
+        QCOMPARE(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("CON"), false) > 0, !windows);
     }
 
     // Initials that would make the inbox's local copy one of the program folder's own folders are no
@@ -186,9 +186,9 @@ private slots:
         QVERIFY(Banc::Lit(annuaire).contains("U=AL\talice\t-1\t\r\n"));
         UtilisateursCharge();
         QCOMPARE(TableUtilisateurs.size(), 4);
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false) > 0);
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Î©"), false) > 0);
-        QCOMPARE(TableUtilisateurs[Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false)].Nom,
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false) > 0);
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("Î©"), false) > 0);
+        QCOMPARE(TableUtilisateurs[Noyau::TableCherche(TableUtilisateurs, QStringLiteral("Ω"), false)].Nom,
                  QStringLiteral("oméga"));
     }
 
@@ -228,7 +228,7 @@ private slots:
         UtilisateursCharge();
         QCOMPARE(TableUtilisateurs.size(), 1);
         // The registration of a new user at start-up.
-        const int r = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("AL"), true);
+        const int r = Noyau::TableCherche(TableUtilisateurs, QStringLiteral("AL"), true);
         TableUtilisateurs[r] = {QStringLiteral("AL"), QStringLiteral("AL"), QStringLiteral("alice"), -1, QString()};
         b.boites.Repond(Plateforme::Reponse::Ok);
         UtilisateursSauve();
@@ -378,7 +378,7 @@ private slots:
         const QString chemin = b.messagerie() + QStringLiteral("Utilisateurs.dat");
         UtilisateursCharge();
         const QByteArray ancien = Banc::Lit(chemin);
-        const int r = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), true);
+        const int r = Noyau::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), true);
         TableUtilisateurs[r].Initiales = QStringLiteral("ZZ");
         TableUtilisateurs[r].Nom = QStringLiteral("zoe");
         b.boites.Repond(Plateforme::Reponse::Ok);

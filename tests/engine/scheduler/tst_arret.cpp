@@ -1,10 +1,10 @@
 // The shutdown actions of the real program: when the session ends (SIGTERM), each active one is
 // started and waited for in turn before the program ends; what cannot start is logged.
 #include "Banc.h"
-#include "Boites.h"
-#include "Registre.h"
-#include "Reglages.h"
-#include "Session.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "platform/Boites.h"
+#include "platform/Registre.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,9 @@
 
 #include <cerrno>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
 
 namespace {
 QStringList Lignes(const QString &chemin)
@@ -41,7 +43,7 @@ private Q_SLOTS:
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         ParametreEcrit(QStringLiteral("RépertoireMessagerie"), b.messagerie(), QStringLiteral("TAV Soft"), true);
         // Already started with the session: no question at start.
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani"));
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani"));
 
         // Each run writes when it begins and, a second later, when it ends.
         const QString script = b.racine() + QStringLiteral("/etape.sh");

@@ -1,8 +1,8 @@
 // The file of scheduled actions: a save that cannot be made keeps the old file and says so.
-#include "Automatismes.h"
 #include "Banc.h"
+#include "engine/core/Session.h"
+#include "engine/scheduler/Automatismes.h"
 #include "Outils.h"
-#include "Session.h"
 
 #include <QTest>
 

@@ -1,17 +1,17 @@
 // The engine's pass, driven by the test clock: which actions are due, run or skipped, how they move
 // on, what is written and logged; and real programs, reminders and messages of the scheduler.
 #include "ActionsBanc.h"
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
 #include "Banc.h"
-#include "Dates.h"
+#include "engine/common/Dates.h"
+#include "engine/core/Moteur.h"
+#include "engine/core/Session.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
 #include "Fiches.h"
-#include "Horloge.h"
-#include "Moteur.h"
 #include "Outils.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@
 #endif
 
 using namespace Noyau;
-using Utilitaires::Secondes;
+using Noyau::Secondes;
 
 namespace {
 
@@ -191,8 +191,8 @@ private Q_SLOTS:
         QCOMPARE(TableAutomatismes.size(), 2);
         const Automatisme &a = TableAutomatismes.at(1);
         QCOMPARE(a.Repetition, codeApres);
-        QCOMPARE(Utilitaires::JourDe(a.Echeance), Utilitaires::JourDe(apres));
-        QCOMPARE(Utilitaires::HeureDe(a.Echeance), Utilitaires::HeureDe(apres));
+        QCOMPARE(Noyau::JourDe(a.Echeance), Noyau::JourDe(apres));
+        QCOMPARE(Noyau::HeureDe(a.Echeance), Noyau::HeureDe(apres));
         QCOMPARE(Secondes(a.DerniereExecution), Secondes(derniere));
     }
 

@@ -1,12 +1,12 @@
 // The scheduler's sounds as the engine plays them, with a player that only records what it is
 // asked: which files reach it, and the two log lines of every sound that cannot be opened or played.
 #include "ActionsBanc.h"
-#include "Automatismes.h"
 #include "Banc.h"
-#include "Horloge.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/Son.h"
 #include "Outils.h"
-#include "Son.h"
-#include "Texte.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The two "Automatismes.dat" files: what a round trip keeps and loses, how lines of other hands are
 // read, the bytes written, the mailbox's file read safely, and the line of the scheduler's list.
 #include "ActionsBanc.h"
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
 #include "Banc.h"
-#include "Dates.h"
+#include "engine/common/Dates.h"
+#include "engine/core/Session.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
 #include "Fiches.h"
 #include "Outils.h"
-#include "Session.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 
 
 using namespace Noyau;
-using Utilitaires::Secondes;
+using Noyau::Secondes;
 
 Q_DECLARE_METATYPE(Noyau::Automatisme)
 Q_DECLARE_METATYPE(Noyau::Suggestion)

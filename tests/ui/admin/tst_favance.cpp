@@ -1,18 +1,18 @@
 // The advanced dialog driven as a user drives it: the status report and what its lines open, the
 // suggested functions' page and entry panel, the gateway panel, and the uninstall's end.
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
 #include "Banc.h"
-#include "F_Avance.h"
-#include "F_Main.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
 #include "Fenetres.h"
-#include "Formes.h"
 #include "Outils.h"
-#include "Registre.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Registre.h"
+#include "ui/admin/F_Avance.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -28,7 +28,9 @@
 #include <QUrl>
 
 using namespace Noyau;
-using namespace Utilitaires;
+
+using namespace Fenetres;
+using namespace Plateforme;
 using Plateforme::Reponse;
 
 namespace {
@@ -488,7 +490,7 @@ private Q_SLOTS:
         ParametreEcrit(QStringLiteral("Utilisateur 1"), QStringLiteral("AL\talice"), QString(), true);
         Banc::Ecrit(x.b.programme() + QStringLiteral("alice.agd"), "agenda");
         Banc::Ecrit(x.b.programme() + QStringLiteral("AL/IJD.000"), "message");
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani"));
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani"));
         ReglageEcrit(QStringLiteral("Délai de veille"), 60);
         // A shutdown action that would leave its mark.
         Automatisme fin;
@@ -512,7 +514,7 @@ private Q_SLOTS:
         QCOMPARE(Controle<QTimer>(FMain(), QStringLiteral("Chrono"))->isActive(), !desinstalle);
         QCOMPARE(QFileInfo::exists(x.b.programme() + QStringLiteral("alice.agd")), !desinstalle);
         QCOMPARE(QFileInfo::exists(x.b.programme() + QStringLiteral("AL/IJD.000")), !desinstalle);
-        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")).isEmpty(), desinstalle);
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")).isEmpty(), desinstalle);
         QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")).isEmpty(), desinstalle);
         QVERIFY(!QFileInfo::exists(x.b.racine() + QStringLiteral("/arret")));
         if (desinstalle) {

@@ -1,15 +1,15 @@
 // The parameters dialog driven as a user drives it: scroll bars, options, Ok and Annuler, the way to
 // the advanced dialog, the help lines.
 #include "Banc.h"
-#include "Demarrage.h"
-#include "F_Avance.h"
-#include "F_Main.h"
-#include "F_Param.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Demarrage.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
 #include "Fenetres.h"
-#include "Formes.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Veille.h"
+#include "ui/admin/F_Avance.h"
+#include "ui/admin/F_Param.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,7 +24,9 @@
 #include <QTest>
 
 using namespace Noyau;
-using namespace Utilitaires;
+
+using namespace Fenetres;
+using namespace Plateforme;
 using Plateforme::Reponse;
 
 namespace {

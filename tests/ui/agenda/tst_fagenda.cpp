@@ -1,23 +1,23 @@
 // The appointment editor driven from the main window as a user drives it: adding, changing, the
 // checks of its fields, the help lines, and sending an appointment that the recipient takes.
-#include "Agenda.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "Calendrier.h"
-#include "F_Agenda.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
 #include "Fiches.h"
-#include "Formes.h"
-#include "Horloge.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
+#include "ui/agenda/F_Agenda.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +36,9 @@
 #include <memory>
 
 using namespace Noyau;
-using Utilitaires::FormEstOuverte;
+
+using namespace Fenetres;
+using Fenetres::FormEstOuverte;
 
 namespace {
 // The bench's clock: Wednesday 24 December 1997, 14:05.
@@ -199,7 +201,7 @@ private slots:
         QCOMPARE(Controle<BoiteRiche>(f, QStringLiteral("tTexte"))->Text(), QStringLiteral("Cabinet Martin"));
         QCOMPARE(RendezVousEnvoi, qint16(-1));
         // The editor remembers where it was.
-        QVERIFY(!Utilitaires::ReglageLit(QStringLiteral("F_Agenda")).isEmpty());
+        QVERIFY(!Noyau::ReglageLit(QStringLiteral("F_Agenda")).isEmpty());
     }
 
     // The checks, field by field, with their messages and the save buttons.

@@ -1,15 +1,15 @@
 // The alarms as the user meets them: the ticks of the main window open one red window per alarm due.
-#include "Agenda.h"
 #include "Banc.h"
-#include "F_Agenda.h"
-#include "F_Main.h"
-#include "F_Show.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
 #include "Fenetres.h"
-#include "Horloge.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Veille.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
+#include "ui/agenda/F_Agenda.h"
+#include "ui/agenda/F_Show.h"
+#include "ui/core/F_Main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +23,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 const QString C = QStringLiteral("<*<TAV>*>");

@@ -1,5 +1,5 @@
 // Tests of the rich-text box: content, selection, formatting and its mixed state, emptying.
-#include "BoiteRiche.h"
+#include "ui/common/BoiteRiche.h"
 
 #include <QApplication>
 #include <QClipboard>

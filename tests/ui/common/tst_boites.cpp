@@ -1,6 +1,6 @@
 // Qt's own boxes as the program shows them: in French, over the right window, and giving the
 // activation back to it.
-#include "BoitesQt.h"
+#include "ui/common/BoitesQt.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -21,6 +21,8 @@
 #include <functional>
 
 using namespace Plateforme;
+
+using namespace Fenetres;
 
 namespace {
 // Runs `quoi` on the box once it is up, then closes it.

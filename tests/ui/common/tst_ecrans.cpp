@@ -1,7 +1,7 @@
 // Remembered positions on a desk of two screens: a window always reopens whole on one of them.
 #include "Banc.h"
-#include "Formes.h"
-#include "Reglages.h"
+#include "engine/common/Reglages.h"
+#include "ui/common/Formes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 // A large screen on the left, a smaller one on its right, lower down.

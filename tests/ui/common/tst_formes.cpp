@@ -1,9 +1,9 @@
 // Window helpers: remembered positions, the one window of a kind, the list of open windows, emptying a
 // rich-text box, searching a list.
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "Formes.h"
-#include "Reglages.h"
+#include "engine/common/Reglages.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -18,7 +18,11 @@
 #include <memory>
 #include <utility>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 enum Genre { JamaisMontree, CadreConnu, SansCadre };
@@ -27,7 +31,7 @@ enum Genre { JamaisMontree, CadreConnu, SansCadre };
 class Unique : public QWidget
 {
 public:
-    static inline Noyau::FenetreUnique<Unique> *s_garde = nullptr;
+    static inline Fenetres::FenetreUnique<Unique> *s_garde = nullptr;
     static inline int s_faites = 0;
     static inline int s_vivantes = 0;
     // The next one made makes, while it loads, another of its kind that takes the place first.
@@ -161,21 +165,21 @@ private slots:
         e.setObjectName(QStringLiteral("F_Envoyer"));
         a.setObjectName(QStringLiteral("F_Archives"));
         QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
-        Noyau::FormOuverte(&e, true);
-        Noyau::FormOuverte(&e, true);
-        QCOMPARE(Noyau::FormsOuvertes.size(), 2);
+        Fenetres::FormOuverte(&e, true);
+        Fenetres::FormOuverte(&e, true);
+        QCOMPARE(Fenetres::FormsOuvertes.size(), 2);
         QVERIFY(FormEstOuverte(QStringLiteral("F_Envoyer")));
-        Noyau::FormOuverte(&a, false); // never recorded: nothing changes
-        QCOMPARE(Noyau::FormsOuvertes.size(), 2);
-        Noyau::FormOuverte(&e, false);
-        QCOMPARE(Noyau::FormsOuvertes.size(), 1);
+        Fenetres::FormOuverte(&a, false); // never recorded: nothing changes
+        QCOMPARE(Fenetres::FormsOuvertes.size(), 2);
+        Fenetres::FormOuverte(&e, false);
+        QCOMPARE(Fenetres::FormsOuvertes.size(), 1);
         QVERIFY(!FormEstOuverte(QStringLiteral("F_Envoyer")));
     }
 
     // Made once, the same one given back; forgotten when it says it leaves or when it is deleted.
     void fenetreUnique()
     {
-        Noyau::FenetreUnique<Unique> garde;
+        Fenetres::FenetreUnique<Unique> garde;
         Unique::s_garde = &garde;
         Unique::s_faites = 0;
         Unique::s_partAuDepart = true;
@@ -216,7 +220,7 @@ private slots:
     // A window whose load made another that took the place: the one kept is given, the other goes.
     void fenetreUniqueDevancee()
     {
-        Noyau::FenetreUnique<Unique> garde;
+        Fenetres::FenetreUnique<Unique> garde;
         Unique::s_garde = &garde;
         Unique::s_faites = 0;
         Unique::s_vivantes = 0;

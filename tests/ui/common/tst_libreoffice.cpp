@@ -1,7 +1,7 @@
 // Interoperability with LibreOffice Writer: the RTF it writes reads with its formatting, and the
 // RTF we write opens in it with ours. Needs soffice (libreoffice-writer-nogui); skipped without it.
-#include "BoiteRiche.h"
-#include "Rtf.h"
+#include "engine/common/Rtf.h"
+#include "ui/common/BoiteRiche.h"
 
 #include <QFile>
 #include <QFileInfo>

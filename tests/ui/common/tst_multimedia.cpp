@@ -3,17 +3,17 @@
 // playing to stopped and the tick closes it; without any audio output, or without the sound module,
 // its two log lines.
 #include "ActionsBanc.h"
-#include "Automatismes.h"
 #include "Banc.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/scheduler/Automatismes.h"
 #include "Fenetres.h"
-#include "Horloge.h"
-#include "Modules.h"
-#include "Multimedia.h"
 #include "Outils.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Veille.h"
+#include "platform/Horloge.h"
+#include "platform/Modules.h"
+#include "platform/Texte.h"
+#include "ui/common/Multimedia.h"
+#include "ui/core/F_Main.h"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
@@ -29,6 +29,8 @@
 #include <cmath>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 const char *const kSansServeur = "KORVANI_ESSAI_SANS_SERVEUR_SON";

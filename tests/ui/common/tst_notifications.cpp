@@ -1,19 +1,19 @@
 // The desktop's notifications of new messages and of alarms, against a notification service of the
 // test's own on a private session bus: what is sent and when, what its default action does, and a
 // desktop without one.
-#include "Agenda.h"
 #include "Banc.h"
 #include "BusPrive.h"
-#include "F_Main.h"
-#include "F_Show.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
+#include "ui/agenda/F_Show.h"
+#include "ui/core/F_Main.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -29,6 +29,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");

@@ -2,14 +2,14 @@
 // waiting, a click brings the minimized window forward, its menu runs the main window's commands.
 // The desktop's side of it (a StatusNotifierWatcher) is tried on a real display in tst_bureau.
 #include "Banc.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
-#include "Plateau.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "ui/common/Plateau.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 class TestPlateau : public QObject
 {
@@ -35,7 +37,7 @@ class TestPlateau : public QObject
     }
     static QMenu *Menu()
     {
-        QMenu *m = Plateforme::IconeZone()->contextMenu();
+        QMenu *m = Fenetres::IconeZone()->contextMenu();
         return m && m->objectName() == QLatin1String("mPlateau") ? m : nullptr;
     }
 
@@ -55,7 +57,7 @@ private Q_SLOTS:
     // The program's icon, and the count of the list in the tooltip as messages come and go.
     void infoBulle()
     {
-        QSystemTrayIcon *icone = Plateforme::IconeZone();
+        QSystemTrayIcon *icone = Fenetres::IconeZone();
         QCOMPARE(icone->icon().cacheKey(), FMain()->windowIcon().cacheKey());
         QVERIFY(Menu());
         QCOMPARE(icone->toolTip(), QStringLiteral("Korvani\nAucun message en attente"));
@@ -101,7 +103,7 @@ private Q_SLOTS:
         if (raison < 0)
             Menu()->actions().first()->trigger();
         else
-            emit Plateforme::IconeZone()->activated(QSystemTrayIcon::ActivationReason(raison));
+            emit Fenetres::IconeZone()->activated(QSystemTrayIcon::ActivationReason(raison));
         if (devant) {
             QTRY_VERIFY(!FMain()->isMinimized() && FMain()->isVisible());
             QTRY_VERIFY(FMain()->isActiveWindow());

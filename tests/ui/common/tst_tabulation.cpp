@@ -1,18 +1,18 @@
 // Tab goes through every window as its user reads it: top to bottom, left to right, a field before
 // the buttons that act on it, frame by frame.
 #include "Banc.h"
-#include "F_Agenda.h"
-#include "F_Archives.h"
-#include "F_Auto.h"
-#include "F_Avance.h"
-#include "F_Envoyer.h"
-#include "F_Help.h"
-#include "F_Main.h"
-#include "F_Messagerie.h"
-#include "F_Param.h"
-#include "F_Show.h"
-#include "Session.h"
-#include "Utilisateurs.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "ui/admin/F_Avance.h"
+#include "ui/admin/F_Param.h"
+#include "ui/agenda/F_Agenda.h"
+#include "ui/agenda/F_Show.h"
+#include "ui/core/F_Help.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Archives.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/mailbox/F_Messagerie.h"
+#include "ui/scheduler/F_Auto.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +21,8 @@
 #include <functional>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 // The controls that Tab reaches, in its order, from the first one of the window.

@@ -5,9 +5,9 @@
 // Skipped when Xvfb, openbox or the X tools (xdotool, xprop, xwininfo) are missing.
 #include "Banc.h"
 #include "BusPrive.h"
-#include "Registre.h"
-#include "Reglages.h"
-#include "Session.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "platform/Registre.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -26,7 +26,10 @@
 #include <memory>
 #include <optional>
 
-using namespace Utilitaires;
+using namespace Plateforme;
+
+using namespace Noyau;
+
 
 namespace {
 const QStringList kOutils = {QStringLiteral("Xvfb"), QStringLiteral("openbox"), QStringLiteral("xdotool"),
@@ -293,7 +296,7 @@ private Q_SLOTS:
         QVERIFY2(cache.isEmpty(), qPrintable(cache));
         Termine(p);
         QVERIFY(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat")).contains("\r\nU=al\talice\t-1\t\r\n"));
-        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 
     // The compose window, a file attached through the file dialog, then the text typed and sent.
@@ -302,7 +305,7 @@ private Q_SLOTS:
         Banc b;
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t"), QStringLiteral("U=BO\tbob\t-1\t")});
         ParametreEcrit(QStringLiteral("RépertoireMessagerie"), b.messagerie(), QStringLiteral("TAV Soft"), true);
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral(KORVANI_BINAIRE));
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral(KORVANI_BINAIRE));
         const QString fichier = b.racine() + QStringLiteral("/documents/rapport.txt");
         Banc::Ecrit(fichier, "Compte rendu\r\n");
         QProcess p;
@@ -368,7 +371,7 @@ private Q_SLOTS:
         Banc b;
         b.MessagerieCree({QStringLiteral("U=AL\talice\t-1\t")});
         ParametreEcrit(QStringLiteral("RépertoireMessagerie"), b.messagerie(), QStringLiteral("TAV Soft"), true);
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral(KORVANI_BINAIRE));
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral(KORVANI_BINAIRE));
         QProcess p;
         Lance(p, b, bus.adresse());
         QTRY_VERIFY_WITH_TIMEOUT(!veilleur.Inscrits().isEmpty(), 30000);

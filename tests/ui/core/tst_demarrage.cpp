@@ -1,18 +1,18 @@
 // Start-up: identification, settings, the user's records, the start with the session.
 #include "Banc.h"
-#include "Demarrage.h"
-#include "Lancement.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Demarrage.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Outils.h"
-#include "F_Init.h"
-#include "F_Main.h"
-#include "F_Messagerie.h"
-#include "Horloge.h"
-#include "Reglages.h"
-#include "Registre.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Horloge.h"
+#include "platform/Registre.h"
+#include "platform/Systeme.h"
+#include "ui/core/F_Init.h"
+#include "ui/core/F_Main.h"
+#include "ui/core/Lancement.h"
+#include "ui/mailbox/F_Messagerie.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,7 +30,9 @@
 #include <unistd.h>
 
 using namespace Noyau;
-using namespace Utilitaires;
+
+using namespace Fenetres;
+using namespace Plateforme;
 using Plateforme::Reponse;
 
 namespace {
@@ -40,7 +42,7 @@ void MessagerieMachine(const QString &dossier)
 {
     ParametreEcrit(QStringLiteral("RépertoireMessagerie"), dossier, QStringLiteral("TAV Soft"), true);
 }
-void DemarrageAvecWindows() { RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
+void DemarrageAvecWindows() { Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
 QString Machine(const QString &nom) { return ParametreLit(nom, QString(), true); }
 QString AnnuaireLu(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
 
@@ -82,7 +84,7 @@ private slots:
             // A value of another type, as another program might leave it.
             Banc::Ecrit(b.config() + QStringLiteral("/TAV Soft/Korvani.ini"),
                         "[General]\nD%E9lai%20de%20veille=" + delai.toLatin1() + "\n");
-            QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), TexteValeurNonTexte);
+            QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), Plateforme::TexteValeurNonTexte);
         } else if (!delai.isEmpty()) {
             ReglageEcrit(QStringLiteral("Délai de veille"), delai);
         }
@@ -134,7 +136,7 @@ private slots:
         MessagerieMachine(b.messagerie());
         DemarrageAvecWindows();
         const QString annuaire = b.messagerie() + QStringLiteral("Utilisateurs.dat");
-        QCOMPARE(::mkfifo(QFile::encodeName(annuaire).constData(), 0666), 0);
+        TUBE_CREE(annuaire);
         Banc::Ecrit(b.programme() + QStringLiteral("Utilisateurs.dat"),
                     "[ (Korvani v1.0.0) Messagerie x ]\r\nU=AL\talice\t-1\talice@example.org\r\n");
         // Should the initials be asked after all, the question ends at once: no initials, mailbox renounced.
@@ -415,7 +417,7 @@ private slots:
         QCOMPARE(b.boites.vues[0].texte,
                  MotsDuSysteme(QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque démarrage de Windows ?"),
                                QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque ouverture de session ?")));
-        QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")),
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")),
                  oui ? Plateforme::FichierProgramme() : QString());
     }
 
@@ -484,7 +486,7 @@ private slots:
             QCOMPARE(AnnuaireLu(b), annuaire);
         }
         if (situation == AvecLaSession)
-            QCOMPARE(RegistreLit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani")), QString());
+            QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 
     // The real program under `ulimit -f 0`: its first write to a file fails and it goes on to its
@@ -547,7 +549,7 @@ private slots:
         QLockFile autre(g.Verrou());
         QVERIFY(autre.tryLock());
         b.boites.Repond(Reponse::Ok);
-        QVERIFY(!InstanceUnique(false));
+        QVERIFY(!Fenetres::InstanceUnique(false));
         QCOMPARE(b.boites.vues.size(), 1);
         const BoiteVue &v = b.boites.vues.at(0);
         QCOMPARE(v.icone, Plateforme::Icone::Critique);
@@ -558,7 +560,7 @@ private slots:
         QVERIFY2(v.texte.contains(QStringLiteral(" qui ne répond pas comme une copie de Korvani.")), qPrintable(v.texte));
         // Given back, the lock is this copy's.
         autre.unlock();
-        QVERIFY(InstanceUnique(false));
+        QVERIFY(Fenetres::InstanceUnique(false));
         QCOMPARE(b.boites.vues.size(), 1);
     }
 

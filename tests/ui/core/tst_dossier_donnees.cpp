@@ -1,13 +1,13 @@
 // The program folder of an installed program is made at the first start; one that cannot be written
 // stops the start with a message instead of losing the user's files.
 #include "Banc.h"
-#include "Lancement.h"
-#include "F_Main.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Registre.h"
-#include "Session.h"
-#include "Systeme.h"
+#include "platform/Registre.h"
+#include "platform/Systeme.h"
+#include "ui/core/F_Main.h"
+#include "ui/core/Lancement.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,9 @@
 #include <QTest>
 
 using namespace Noyau;
-using namespace Utilitaires;
+
+using namespace Fenetres;
+using namespace Plateforme;
 using Plateforme::Icone;
 using Plateforme::Reponse;
 
@@ -35,7 +37,7 @@ private Q_SLOTS:
         Banc b;
         const QString donnees = b.racine() + QStringLiteral("/donnees/Korvani/");
         Plateforme::DossierProgrammeFixe(donnees);
-        RegistreEcrit(Racine::Machine, CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/usr/bin/korvani"));
+        Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/usr/bin/korvani"));
         // The test program's folder can be written: its start asks for an update folder first.
         b.boites.SaisieAnnulee();
         b.boites.Repond(Reponse::Non); // no mailbox for now

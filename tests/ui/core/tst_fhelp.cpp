@@ -1,9 +1,9 @@
 // The About box: its shape, its text and colours, how it closes and where it comes back.
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Help.h"
-#include "Reglages.h"
-#include "Session.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/core/F_Help.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -56,7 +56,7 @@ private slots:
 
     void demarreCommePrevu()
     {
-        F_Help *f = Noyau::AProposMontre();
+        F_Help *f = Fenetres::AProposMontre();
         QVERIFY(f && f->isVisible());
         QCOMPARE(f->objectName(), QStringLiteral("F_Help"));
         QCOMPARE(f->windowTitle(), Noyau::TitreVersion());
@@ -75,12 +75,12 @@ private slots:
         QCOMPARE(f->bOk()->geometry(), QRect(176, 248, 89, 25));
         QVERIFY(f->bOk()->isDefault());
         // Shown again, the same box comes forward.
-        QCOMPARE(Noyau::AProposMontre(), f);
+        QCOMPARE(Fenetres::AProposMontre(), f);
     }
 
     void texte()
     {
-        BoiteRiche *t = Noyau::AProposMontre()->T();
+        BoiteRiche *t = Fenetres::AProposMontre()->T();
         const QString tout = t->Text();
         QVERIFY2(tout.startsWith(Debut), qPrintable(tout));
         const QString credits = tout.mid(Debut.size());
@@ -124,7 +124,7 @@ private slots:
     void fermeture()
     {
         QFETCH(int, geste);
-        QPointer<F_Help> f = Noyau::AProposMontre();
+        QPointer<F_Help> f = Fenetres::AProposMontre();
         f->move(60, 45);
         switch (geste) {
         case Ok:
@@ -141,9 +141,9 @@ private slots:
             break;
         }
         Ferme(f);
-        QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("F_Help")), QStringLiteral("900\t675"));
+        QCOMPARE(Noyau::ReglageLit(QStringLiteral("F_Help")), QStringLiteral("900\t675"));
         // The next one opens where this one was.
-        QCOMPARE(Noyau::AProposMontre()->pos(), QPoint(60, 45));
+        QCOMPARE(Fenetres::AProposMontre()->pos(), QPoint(60, 45));
     }
 };
 

@@ -1,20 +1,20 @@
 // The main window: its first state, menus, caption, help lines, keys, closing, and the end of the session.
-#include "Automatismes.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Envoyer.h"
-#include "F_Help.h"
-#include "F_Archives.h"
-#include "F_Auto.h"
-#include "F_Main.h"
-#include "F_Param.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/scheduler/Automatismes.h"
 #include "Fenetres.h"
-#include "Multimedia.h"
-#include "Horloge.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Veille.h"
+#include "platform/Horloge.h"
+#include "platform/Texte.h"
+#include "ui/admin/F_Param.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Multimedia.h"
+#include "ui/core/F_Help.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Archives.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/scheduler/F_Auto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +95,7 @@ class TestFMain : public QObject
 
     F_Main *Fenetre()
     {
-        F_Main *f = Noyau::FMain();
+        F_Main *f = Fenetres::FMain();
         Controle<QTimer>(f, QStringLiteral("Chrono"))->stop(); // no poll in the middle of a test
         f->show();
         return f;
@@ -117,12 +117,12 @@ private slots:
     }
     void cleanup()
     {
-        delete Noyau::EnvoyerOuvert();
+        delete Fenetres::EnvoyerOuvert();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<F_Help *>(w))
                 delete w;
-        Noyau::FMainDecharge();
-        QVERIFY(!Noyau::FMainChargee());
+        Fenetres::FMainDecharge();
+        QVERIFY(!Fenetres::FMainChargee());
         const bool boitesOk = m_banc->boites.erreurs.isEmpty();
         const QString erreurs = m_banc->boites.erreurs.join(QLatin1Char('\n'));
         m_banc.reset();
@@ -335,8 +335,8 @@ private slots:
 
     void chargement()
     {
-        Utilitaires::ReglageEcrit(QStringLiteral("F_Main"), QStringLiteral("1500\t3000"));
-        F_Main *f = Noyau::FMain();
+        Noyau::ReglageEcrit(QStringLiteral("F_Main"), QStringLiteral("1500\t3000"));
+        F_Main *f = Fenetres::FMain();
         QCOMPARE(f->pos(), QPoint(100, 200));
         QVERIFY(Controle<QLabel>(f, QStringLiteral("Help"))->text().isEmpty());
         QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono"))->isActive());
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono")));
         QVERIFY(Controle<QTimer>(f, QStringLiteral("Chrono"))->isSingleShot() == false);
         // One window, whoever asks for it.
-        QCOMPARE(Noyau::FMain(), f);
+        QCOMPARE(Fenetres::FMain(), f);
         // The player is made when first used, not at start.
         QVERIFY(!f->SonExiste());
         ControleMultimedia *son = f->Son();
@@ -367,7 +367,7 @@ private slots:
     // The timer's tick is the poll cycle's: it counts the countdown down.
     void tic()
     {
-        F_Main *f = Noyau::FMain();
+        F_Main *f = Fenetres::FMain();
         Noyau::CompteurVeille = 5;
         QTimerEvent tic(Controle<QTimer>(f, QStringLiteral("Chrono"))->timerId());
         QCoreApplication::sendEvent(Controle<QTimer>(f, QStringLiteral("Chrono")), &tic);
@@ -390,7 +390,7 @@ private slots:
         QFETCH(bool, coche);
         QFETCH(QString, legende);
         if (!reglage.isNull())
-            Utilitaires::ReglageEcrit(QStringLiteral("ArchiverReçus"), reglage);
+            Noyau::ReglageEcrit(QStringLiteral("ArchiverReçus"), reglage);
         F_Main *f = Fenetre();
         QCOMPARE(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked(), coche);
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 3)->text(), legende);
@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked(), !coche);
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bMessage"), 3)->text(),
                  coche ? QStringLiteral("Effacer     ") : QStringLiteral("Archiver     "));
-        QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), coche ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(Noyau::ReglageLit(QStringLiteral("ArchiverReçus")), coche ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
     // A line chosen by the program or clicked, even the line already chosen, runs the list's handler.
@@ -535,9 +535,9 @@ private slots:
         auto *bouton = qobject_cast<QPushButton *>(w);
         std::unique_ptr<QSignalSpy> clics(bouton ? new QSignalSpy(bouton, &QPushButton::clicked) : nullptr);
         QTest::keyClick(w, Qt::Key(touche));
-        QCOMPARE(Noyau::EnvoyerOuvert() != nullptr, composition);
+        QCOMPARE(Fenetres::EnvoyerOuvert() != nullptr, composition);
         if (composition)
-            QVERIFY(Noyau::EnvoyerOuvert()->isVisible());
+            QVERIFY(Fenetres::EnvoyerOuvert()->isVisible());
         if (clics)
             QCOMPARE(clics->count(), 1);
         QVERIFY(!QApplication::overrideCursor());
@@ -584,13 +584,13 @@ private slots:
         if (reduite)
             f->showMinimized();
         if (dialogue == QLatin1String("F_Help"))
-            Noyau::AProposMontre();
+            Fenetres::AProposMontre();
         else if (dialogue == QLatin1String("F_Param"))
-            Noyau::ParamMontre();
+            Fenetres::ParamMontre();
         else if (dialogue == QLatin1String("F_Archives"))
-            Noyau::ArchivesMontre();
+            Fenetres::ArchivesMontre();
         else
-            Noyau::AutoMontre();
+            Fenetres::AutoMontre();
         QWidget *d = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == dialogue)
@@ -601,15 +601,15 @@ private slots:
             QVERIFY2(f->frameGeometry().contains(d->frameGeometry().center()),
                      qPrintable(QStringLiteral("%1,%2").arg(d->x()).arg(d->y())));
         delete d;
-        Noyau::ParamDecharge();
+        Fenetres::ParamDecharge();
     }
 
     void menuEnvoyer()
     {
         F_Main *f = Fenetre();
         f->findChild<QAction *>(QStringLiteral("ZM_1"))->trigger();
-        QVERIFY(Noyau::EnvoyerOuvert() && Noyau::EnvoyerOuvert()->isVisible());
-        QVERIFY(!Noyau::EnvoyerOuvert()->isModal());
+        QVERIFY(Fenetres::EnvoyerOuvert() && Fenetres::EnvoyerOuvert()->isVisible());
+        QVERIFY(!Fenetres::EnvoyerOuvert()->isModal());
         QVERIFY(!QApplication::overrideCursor()); // the hourglass is gone again
     }
 
@@ -664,8 +664,8 @@ private slots:
         QVERIFY(garde);
         QVERIFY(f->isMinimized());
         QVERIFY(f->isVisible());
-        QVERIFY(Noyau::FMainChargee());
-        QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("F_Main")), QStringLiteral("2250\t1350"));
+        QVERIFY(Fenetres::FMainChargee());
+        QCOMPARE(Noyau::ReglageLit(QStringLiteral("F_Main")), QStringLiteral("2250\t1350"));
         QVERIFY(!QFile::exists(trace));
         QVERIFY(!QFile::exists(m_banc->programme() + QStringLiteral("Automatismes.dat")));
     }

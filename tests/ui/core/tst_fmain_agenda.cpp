@@ -1,18 +1,18 @@
 // The agenda half of the main window driven as a user drives it: the calendar's clicks, the day list,
 // "<", ">", "Aujourd'hui", and the agenda buttons "Effacer" and "Déplacer".
-#include "Actions.h"
-#include "Agenda.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "Calendrier.h"
-#include "F_Agenda.h"
-#include "F_Main.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/agenda/Calendrier.h"
 #include "Fenetres.h"
 #include "Fiches.h"
-#include "Horloge.h"
 #include "Outils.h"
-#include "Systeme.h"
-#include "Texte.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
+#include "ui/agenda/F_Agenda.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/Actions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +25,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 // The bench's clock: Wednesday 24 December 1997, 14:05.

@@ -1,6 +1,6 @@
 // The program's icon is the picture the package installs: the white envelope on the program's blue.
 #include "Banc.h"
-#include "F_Main.h"
+#include "ui/core/F_Main.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -11,7 +11,7 @@ class TestIcone : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { Noyau::FMainDecharge(); }
+    void cleanup() { Fenetres::FMainDecharge(); }
 
     void dessin_data()
     {
@@ -24,7 +24,7 @@ private Q_SLOTS:
     {
         QFETCH(int, cote);
         Banc b;
-        F_Main *f = Noyau::FMain();
+        F_Main *f = Fenetres::FMain();
         const QImage image = f->windowIcon().pixmap(cote, cote).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(cote, cote));
         const QColor bleu(0x1f, 0x3a, 0x5f);

@@ -1,22 +1,22 @@
 // The system's words: off Windows, no window of the program names Windows or its registry, in any
 // caption, choice, list, tooltip or help line, nor in any sentence of the platform's table.
-#include "Agenda.h"
 #include "Banc.h"
-#include "F_Agenda.h"
-#include "F_Archives.h"
-#include "F_Auto.h"
-#include "F_Avance.h"
-#include "F_Envoyer.h"
-#include "F_Help.h"
-#include "F_Init.h"
-#include "F_Main.h"
-#include "F_Messagerie.h"
-#include "F_Param.h"
-#include "F_Show.h"
-#include "Libelles.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Utilisateurs.h"
+#include "platform/Libelles.h"
+#include "ui/admin/F_Avance.h"
+#include "ui/admin/F_Param.h"
+#include "ui/agenda/F_Agenda.h"
+#include "ui/agenda/F_Show.h"
+#include "ui/core/F_Help.h"
+#include "ui/core/F_Init.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Archives.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/mailbox/F_Messagerie.h"
+#include "ui/scheduler/F_Auto.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,6 +33,8 @@
 #include <QTextEdit>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 using Plateforme::Libelle;
 
 namespace {

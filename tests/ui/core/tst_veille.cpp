@@ -1,18 +1,18 @@
 // The poll cycle and the mailbox status: every transition, as the main window shows it.
 #include "Banc.h"
-#include "Horloge.h"
-#include "BoiteRiche.h"
-#include "F_Main.h"
-#include "Multimedia.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Restes.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Utilisateurs.h"
-#include "Utilitaires.h"
-#include "Veille.h"
-#include "Restes.h"
+#include "platform/Horloge.h"
+#include "platform/Systeme.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Multimedia.h"
+#include "ui/core/F_Main.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,6 +32,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 QByteArray Message(const QByteArray &dateHeure, const QByteArray &objet) { return Banc::Message(dateHeure, objet, "Texte"); }
@@ -241,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(boite() + "IEF.000"));
         QCOMPARE(Banc::Lit(b->messagerie() + "BO/IAL.000"), pourBob);
         QVERIFY(!QFileInfo::exists(b->programme() + "Envoyer"));
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
         QCOMPARE(Fond(), QColor(Qt::white));
         QVERIFY(Controle<QCheckBox>(f(), QStringLiteral("cArchiver"))->isEnabled());
         if (arrivees) {
@@ -332,18 +334,18 @@ private Q_SLOTS:
     {
         Operationnelle();
         // Unchanged on disk: what is in memory stays.
-        const int ligne = Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), true);
+        const int ligne = Noyau::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), true);
         TableUtilisateurs[ligne].Initiales = QStringLiteral("ZZ");
         MessagerieVerifie();
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false) > 0);
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false) > 0);
 
         Annuaire("U=AL\talice\t-1\t\r\nU=BO\tbob\t-1\t\r\n", 3600);
         const QStringList avant = ListeLignes(liste());
         const int bips = Plateforme::BipsEntendus();
         MessagerieVerifie();
         QCOMPARE(EtatMessagerie.Statut, StatutMessagerie::Operationnelle);
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
-        QCOMPARE(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false), -1);
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("BO"), false) > 0);
+        QCOMPARE(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("ZZ"), false), -1);
         QCOMPARE(ListeLignes(liste()), avant);
         QCOMPARE(Plateforme::BipsEntendus(), bips);
     }

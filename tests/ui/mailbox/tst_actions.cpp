@@ -1,24 +1,24 @@
 // The message area of the main window driven as a user drives it: show, delete, archive, take the
 // attached file or the appointment, answer and forward.
-#include "Actions.h"
-#include "Agenda.h"
-#include "Archives.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "Envoi.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Archives.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Recus.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
 #include "Fiches.h"
-#include "Formes.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Recus.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/Actions.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -31,6 +31,8 @@
 #include <QTest>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 using Plateforme::Icone;
 using Plateforme::Reponse;
 
@@ -266,10 +268,10 @@ void TestActions::caseArchiverLegendeEtReglage()
     Boite x;
     Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(true);
     QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->text(), QStringLiteral("Archiver     "));
-    QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("1"));
+    QCOMPARE(Noyau::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("1"));
     Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->text(), QStringLiteral("Effacer     "));
-    QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("0"));
+    QCOMPARE(Noyau::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("0"));
 }
 
 void TestActions::banniereEnRougeFonceSansBouton()
@@ -350,7 +352,7 @@ void TestActions::prendreEnregistreLeFichier()
     const QString destination = x.b.racine() + QStringLiteral("/recus");
     QDir().mkpath(destination);
     Banc::Ecrit(destination + QStringLiteral("/pris.bin"), "ancien contenu plus long que le nouveau, remplacé");
-    Utilitaires::ReglageEcrit(QStringLiteral("DestinationFichiers"), destination);
+    Noyau::ReglageEcrit(QStringLiteral("DestinationFichiers"), destination);
     x.Clique(0);
     QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->text(), QStringLiteral("PRENDRE"));
     const QString chemin = destination + QStringLiteral("/pris.bin");
@@ -376,7 +378,7 @@ void TestActions::prendreEnregistreLeFichier()
     QCOMPARE(ok.titre, QStringLiteral("Korvani - Ok"));
     QCOMPARE(ok.texte, QStringLiteral("Le fichier a été enregistré sous \"") + chemin + QStringLiteral("\"."));
     QCOMPARE(Banc::Lit(chemin), octets);
-    QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("DestinationFichiers")), destination);
+    QCOMPARE(Noyau::ReglageLit(QStringLiteral("DestinationFichiers")), destination);
     // Then the message and its companion are gone.
     QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 0);
     QVERIFY(!QFile::exists(x.inbox() + QStringLiteral("WJD.001")));
@@ -416,13 +418,13 @@ void TestActions::prendreAnnuleNeFaitRien()
     Boite x;
     x.Depose(QStringLiteral("WJD.001"), kNoel, QStringLiteral("rapport.txt"), "rapport.txt\r\nVoici\r\n");
     x.Compagnon(QStringLiteral("Fichier.001"), "contenu");
-    Utilitaires::ReglageEcrit(QStringLiteral("DestinationFichiers"), x.b.racine());
+    Noyau::ReglageEcrit(QStringLiteral("DestinationFichiers"), x.b.racine());
     x.Clique(0);
     x.b.boites.Choisit(QString());
     Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 2)->click();
     QCOMPARE(x.b.boites.vues.size(), 1);
     QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lMessage"))->count(), 1);
-    QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("DestinationFichiers")), x.b.racine());
+    QCOMPARE(Noyau::ReglageLit(QStringLiteral("DestinationFichiers")), x.b.racine());
     QVERIFY(QFile::exists(x.inbox() + QStringLiteral("Fichier.001")));
     BANC_BOITES_VERIFIE(x.b);
 }
@@ -561,7 +563,7 @@ void TestActions::agenderAjouteSansArchiver()
         QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->count(), lignesAvant);
     } else {
         QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->count(), lignesAvant + 1);
-        const int i = Utilitaires::ListeCherche(Controle<QListWidget>(x.f, QStringLiteral("lAgenda")), ligneJour);
+        const int i = Fenetres::ListeCherche(Controle<QListWidget>(x.f, QStringLiteral("lAgenda")), ligneJour);
         QVERIFY(i >= 0);
         QCOMPARE(Controle<QListWidget>(x.f, QStringLiteral("lAgenda"))->item(i)->data(Qt::UserRole).toInt(), 1);
     }
@@ -573,7 +575,7 @@ void TestActions::agenderAjouteSansArchiver()
             QDir(x.b.programme() + QStringLiteral("AL/Reçus")).isEmpty());
     QVERIFY(Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->isChecked());
     QCOMPARE(Controle<QPushButton>(x.f, QStringLiteral("bMessage"), 3)->text(), QStringLiteral("Archiver     "));
-    QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("1"));
+    QCOMPARE(Noyau::ReglageLit(QStringLiteral("ArchiverReçus")), QStringLiteral("1"));
     BANC_BOITES_VERIFIE(x.b);
 }
 
@@ -680,7 +682,7 @@ void TestActions::repondreEtTransferer()
         QVERIFY(choisis.isEmpty());
     } else {
         QCOMPARE(choisis.size(), 1);
-        const int rangee = Utilitaires::TableCherche(TableUtilisateurs, destinataire, false);
+        const int rangee = Noyau::TableCherche(TableUtilisateurs, destinataire, false);
         QCOMPARE(choisis.at(0)->data(Qt::UserRole).toInt(), rangee);
         QCOMPARE(Controle<QLabel>(e, QStringLiteral("eListe"))->text(), QStringLiteral("à ") + destinataire);
     }
@@ -735,8 +737,8 @@ void TestActions::transfererUnRendezVous()
 
     F_Envoyer *e = EnvoyerOuvert();
     QVERIFY(e);
-    QVERIFY(e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("JD"), false)));
-    QVERIFY(e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("EF"), false)));
+    QVERIFY(e->DestinataireChoisit(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("JD"), false)));
+    QVERIFY(e->DestinataireChoisit(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("EF"), false)));
     QVERIFY(Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->isEnabled());
     Controle<QPushButton>(e, QStringLiteral("bEnvoi"))->click();
 

@@ -1,16 +1,16 @@
 // The road of one message through both windows: bob writes it with formatting in the compose
 // window, alice's poll lists it, and clicking its line shows it as bob wrote it.
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "Envoi.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Envoi.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
-#include "Reception.h"
-#include "Systeme.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Systeme.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,6 +21,8 @@
 #include <QTest>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 void Devient(const Banc &b, const QString &nom, const QString &initiales)

@@ -1,17 +1,17 @@
 // The archives window driven as a user drives it, and the move of the archives of the older layout.
-#include "Archives.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Archives.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Archives.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
-#include "F_Envoyer.h"
-#include "Formes.h"
-#include "Impression.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/mailbox/F_Archives.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/mailbox/Impression.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +26,8 @@
 #include <QTest>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 using Plateforme::Icone;
 
 namespace {
@@ -119,7 +121,7 @@ void TestFArchives::commeDessinee()
     QVERIFY(a->windowFlags().testFlag(Qt::Tool));
     QVERIFY(!a->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(a->oTyp(0)->isChecked());
-    QVERIFY(Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")));
+    QVERIFY(Fenetres::FormEstOuverte(QStringLiteral("F_Archives")));
     QCOMPARE(a->Help()->text(), QString());
     // Every control inside the window.
     for (QWidget *w : a->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
@@ -326,7 +328,7 @@ void TestFArchives::envoyerPrepareLEnvoi()
     // A compose window already open loses what it held.
     F_Envoyer *e = EnvoyerMontre();
     Controle<QLineEdit>(e, QStringLiteral("tObjet"))->setText(QStringLiteral("brouillon"));
-    e->DestinataireChoisit(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("AB"), false));
+    e->DestinataireChoisit(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("AB"), false));
     F_Archives *a = x.Ouvre();
     if (!recu)
         a->oTyp(1)->click();
@@ -341,7 +343,7 @@ void TestFArchives::envoyerPrepareLEnvoi()
     } else {
         QCOMPARE(choisis.size(), 1);
         QCOMPARE(choisis.at(0)->data(Qt::UserRole).toInt(),
-                 Utilitaires::TableCherche(TableUtilisateurs, destinataire, false));
+                 Noyau::TableCherche(TableUtilisateurs, destinataire, false));
     }
     QCOMPARE(Controle<QLineEdit>(e, QStringLiteral("tObjet"))->text(), objet);
     QCOMPARE(Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->Text(), QStringLiteral("Le budget 1998"));
@@ -350,7 +352,7 @@ void TestFArchives::envoyerPrepareLEnvoi()
     QCOMPARE(Controle<BoiteRiche>(e, QStringLiteral("tTexte"))->SelBold(), std::optional<bool>(true));
     // The archives window closes as with "Ok".
     QCOMPARE(ArchivesOuvert(), nullptr);
-    QVERIFY(!Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")));
+    QVERIFY(!Fenetres::FormEstOuverte(QStringLiteral("F_Archives")));
     BANC_BOITES_VERIFIE(x.b);
 }
 
@@ -442,8 +444,8 @@ void TestFArchives::aidesEtFermeture()
     a->move(100, 90); // whole on the 800 pixels of the test screen
     QTest::keyClick(a, Qt::Key_Escape);
     QCOMPARE(ArchivesOuvert(), nullptr);
-    QVERIFY(!Utilitaires::FormEstOuverte(QStringLiteral("F_Archives")));
-    QVERIFY(!Utilitaires::ReglageLit(QStringLiteral("F_Archives")).isEmpty());
+    QVERIFY(!Fenetres::FormEstOuverte(QStringLiteral("F_Archives")));
+    QVERIFY(!Noyau::ReglageLit(QStringLiteral("F_Archives")).isEmpty());
     // Opened again, it comes back where it was.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     F_Archives *b = x.Ouvre();

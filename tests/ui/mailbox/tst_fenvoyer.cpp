@@ -1,19 +1,19 @@
 // The compose window driven as a user drives it: recipients, subject, attached file, sending, archive.
-#include "Agenda.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Envoyer.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Reglages.h"
+#include "engine/common/Rtf.h"
+#include "engine/core/Session.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
-#include "Fichiers.h"
-#include "F_Main.h"
-#include "Formes.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Rtf.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
+#include "platform/Fichiers.h"
+#include "platform/Systeme.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,8 +29,10 @@
 #include <QTextDocument>
 
 using namespace Noyau;
-using Utilitaires::FormEstOuverte;
-using Utilitaires::TableCherche;
+
+using namespace Fenetres;
+using Fenetres::FormEstOuverte;
+using Noyau::TableCherche;
 
 namespace {
 const QString kLogon = QStringLiteral("dupont");
@@ -181,7 +183,7 @@ private Q_SLOTS:
         F_Envoyer *f = Ouvre();
         auto *w = f->findChild<QWidget *>(controle);
         QVERIFY(w);
-        const int t = Utilitaires::TwipsParPixel;
+        const int t = Fenetres::TwipsParPixel;
         QCOMPARE(w->geometry(), QRect(twips.x() / t, twips.y() / t, twips.width() / t, twips.height() / t));
     }
 
@@ -344,7 +346,7 @@ private Q_SLOTS:
     {
         Banc b;
         BureauCree(b);
-        Utilitaires::ReglageEcrit(QStringLiteral("ArchiverEnvois"), QStringLiteral("1"));
+        Noyau::ReglageEcrit(QStringLiteral("ArchiverEnvois"), QStringLiteral("1"));
         F_Envoyer *f = Ouvre();
         QVERIFY(Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked());
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->text(), QStringLiteral("Envoyer et archiver"));
@@ -356,12 +358,12 @@ private Q_SLOTS:
         Clique(Controle<QCheckBox>(f, QStringLiteral("cArchiver")));
         QVERIFY(!Controle<QCheckBox>(f, QStringLiteral("cArchiver"))->isChecked());
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->text(), QStringLiteral("Envoyer"));
-        QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverEnvois")), QStringLiteral("0"));
+        QCOMPARE(Noyau::ReglageLit(QStringLiteral("ArchiverEnvois")), QStringLiteral("0"));
         QCOMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), QStringLiteral("Activation de l'archivage."));
         Clique(Controle<QCheckBox>(f, QStringLiteral("cArchiver")));
         QCOMPARE(Controle<QLabel>(f, QStringLiteral("Help"))->text(), QStringLiteral("Désactivation de l'archivage."));
         QCOMPARE(Controle<QPushButton>(f, QStringLiteral("bEnvoi"))->text(), QStringLiteral("Envoyer et archiver"));
-        QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("ArchiverEnvois")), QStringLiteral("1"));
+        QCOMPARE(Noyau::ReglageLit(QStringLiteral("ArchiverEnvois")), QStringLiteral("1"));
     }
 
     void envoi()
@@ -607,7 +609,7 @@ private Q_SLOTS:
         Controle<QLineEdit>(f, QStringLiteral("tObjet"))->setFocus();
         QTest::keyClicks(Controle<QLineEdit>(f, QStringLiteral("tObjet")), QStringLiteral("x:"));
         QCOMPARE(Controle<QLineEdit>(f, QStringLiteral("tObjet"))->text(), QStringLiteral("rapport annuel.txt"));
-        QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("SourceFichier")), dossier);
+        QCOMPARE(Noyau::ReglageLit(QStringLiteral("SourceFichier")), dossier);
 
         const QString ligne = QStringLiteral("Fichier \"") + chemin + QStringLiteral("\".");
         QCOMPARE(t->Text(), ligne + QStringLiteral("\r\n\r\n\r\n") + kLogon);
@@ -779,7 +781,7 @@ private Q_SLOTS:
         QCOMPARE(TableAgenda[1].Detail, QStringLiteral("Salle 2"));
         QVERIFY(!QFile::exists(b.programme() + QStringLiteral("alice.agd")));
         QVERIFY(!QDir(b.messagerie() + QStringLiteral("CD")).exists());
-        QVERIFY(!Utilitaires::ReglageLit(QStringLiteral("F_Envoyer")).isEmpty());
+        QVERIFY(!Noyau::ReglageLit(QStringLiteral("F_Envoyer")).isEmpty());
         BANC_BOITES_VERIFIE(b);
     }
 

@@ -1,14 +1,14 @@
 // The mailbox dialog driven as a user drives it: browsing, joining, creating, giving up.
 #include "Banc.h"
-#include "F_Messagerie.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Messagerie.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
 #include "Fiches.h"
-#include "Messagerie.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Session.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "ui/mailbox/F_Messagerie.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +29,8 @@
 #include <unistd.h>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 using Plateforme::Icone;
 using Plateforme::Reponse;
 
@@ -105,7 +107,7 @@ void Tape(QLineEdit *t, const QString &texte)
     }
 }
 
-QString Repertoire() { return Utilitaires::ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true); }
+QString Repertoire() { return Noyau::ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true); }
 
 const QString kPrises = QStringLiteral("Les initiales indiquées sont déjà prises par \"%1\" !");
 
@@ -981,13 +983,13 @@ void TstFMessagerie::parcourir()
 void TstFMessagerie::positionRetenue()
 {
     Banc b;
-    Utilitaires::ReglageEcrit(QStringLiteral("F_Messagerie"), QStringLiteral("1500\t3000"));
+    Noyau::ReglageEcrit(QStringLiteral("F_Messagerie"), QStringLiteral("1500\t3000"));
     Session.DossierMessagerie = QStringLiteral("-");
     OUVRE(f);
     QCOMPARE(f.pos(), QPoint(100, 200));
     f.move(150, 90);
     QTest::mouseClick(Ctl<QPushButton>(&f, "bOk"), Qt::LeftButton);
-    QCOMPARE(Utilitaires::ReglageLit(QStringLiteral("F_Messagerie")), QStringLiteral("2250\t1350"));
+    QCOMPARE(Noyau::ReglageLit(QStringLiteral("F_Messagerie")), QStringLiteral("2250\t1350"));
     BANC_BOITES_VERIFIE(b);
 }
 

@@ -3,23 +3,23 @@
 // directory, and in the old archive folders. Nothing of it is shown, copied or moved, and nothing
 // waits on it. Each risky case runs in a child process (EnfantGarde), so that a regression fails
 // instead of holding the run.
-#include "Actions.h"
-#include "Agenda.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Archives.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
-#include "F_Messagerie.h"
+#include "engine/agenda/Agenda.h"
+#include "engine/common/Utilitaires.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
 #include "Fiches.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Utilitaires.h"
-#include "Veille.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/Actions.h"
+#include "ui/mailbox/F_Archives.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/mailbox/F_Messagerie.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +30,8 @@
 #include <QTest>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 enum class Piege { LienDehors, LienTube, Tube, LienZero };
@@ -226,13 +228,13 @@ private Q_SLOTS:
         UtilisateursCharge();
         QCOMPARE(TableUtilisateurs.size(), 1);
         MessagerieVerifie();
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("MA"), false) < 0);
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("MA"), false) < 0);
         QCOMPARE(Banc::Lit(x.b.programme() + QStringLiteral("Utilisateurs.dat")), copie);
 
         F_Messagerie dialogue;
         QVERIFY(dialogue.Charge());
         QVERIFY(dialogue.DossierChoisit(x.b.messagerie()));
-        QVERIFY(Utilitaires::TableCherche(TableUtilisateurs, QStringLiteral("MA"), false) < 0);
+        QVERIFY(Noyau::TableCherche(TableUtilisateurs, QStringLiteral("MA"), false) < 0);
         // Joining it never writes a directory of one user in its place.
         const QString annuaire = x.b.messagerie() + QStringLiteral("Utilisateurs.dat");
         const quint64 avant = IdentiteFichier(annuaire);

@@ -1,16 +1,16 @@
 // Printing a message: enlarged by the print factor, under the list line and the header, read back
 // from the PDF file the same code prints into.
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
-#include "Impression.h"
-#include "Modules.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Modules.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/Impression.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -26,6 +26,8 @@
 #include <QTextDocument>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 struct Mot

@@ -1,13 +1,13 @@
 // The message list of the main window as the engine's reception fills it: its lines and their
 // numbers, the choice of a line, the announce of new messages.
 #include "Banc.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
 #include "Fenetres.h"
-#include "Formes.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Systeme.h"
-#include "Veille.h"
+#include "platform/Systeme.h"
+#include "ui/common/Formes.h"
+#include "ui/core/F_Main.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,8 @@
 #include <memory>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 class tst_ListeMessages : public QObject
 {

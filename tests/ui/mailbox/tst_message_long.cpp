@@ -1,18 +1,18 @@
 // Long messages: a text without a single break shows whole, a text beyond what the box lays out
 // shows its beginning and a note, and answering, forwarding, printing and archiving take it whole.
-#include "Actions.h"
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Envoyer.h"
-#include "F_Main.h"
+#include "engine/core/Session.h"
+#include "engine/core/Veille.h"
+#include "engine/mailbox/Reception.h"
+#include "engine/mailbox/Utilisateurs.h"
 #include "Fenetres.h"
-#include "Impression.h"
 #include "Outils.h"
-#include "Reception.h"
-#include "Session.h"
-#include "Texte.h"
-#include "Utilisateurs.h"
-#include "Veille.h"
+#include "platform/Texte.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/core/F_Main.h"
+#include "ui/mailbox/Actions.h"
+#include "ui/mailbox/F_Envoyer.h"
+#include "ui/mailbox/Impression.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +25,8 @@
 #include <QTest>
 
 using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 const QString kNote = QStringLiteral("(Message trop long pour être affiché en entier : seul son début est affiché. "

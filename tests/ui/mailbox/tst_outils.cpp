@@ -1,10 +1,10 @@
 // The formatting toolbar of the compose window: what each button does to the selection, and how the
 // buttons follow the selection, mixed states included.
 #include "Banc.h"
-#include "BoiteRiche.h"
-#include "F_Envoyer.h"
 #include "Fenetres.h"
 #include "Outils.h"
+#include "ui/common/BoiteRiche.h"
+#include "ui/mailbox/F_Envoyer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,7 +14,8 @@
 
 #include <functional>
 
-using namespace Noyau;
+
+using namespace Fenetres;
 
 namespace {
 // Builds the text and its selection in the box.

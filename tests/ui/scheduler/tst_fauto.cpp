@@ -1,19 +1,19 @@
 // The scheduler window driven as a user drives it: both panels, the checks of an entry, the
 // suggestions, saving and deleting, and the list kept in step by the engine's passes.
 #include "ActionsBanc.h"
-#include "Automatismes.h"
-#include "AutomatismesFichiers.h"
 #include "Banc.h"
-#include "Dates.h"
-#include "F_Auto.h"
+#include "engine/common/Dates.h"
+#include "engine/common/Reglages.h"
+#include "engine/core/Session.h"
+#include "engine/scheduler/Automatismes.h"
+#include "engine/scheduler/AutomatismesFichiers.h"
 #include "Fenetres.h"
 #include "Fiches.h"
-#include "Formes.h"
-#include "Horloge.h"
-#include "Installation.h"
 #include "Outils.h"
-#include "Reglages.h"
-#include "Session.h"
+#include "platform/Horloge.h"
+#include "platform/Installation.h"
+#include "ui/common/Formes.h"
+#include "ui/scheduler/F_Auto.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -29,7 +29,9 @@
 #include <QTest>
 
 using namespace Noyau;
-using Utilitaires::Secondes;
+
+using namespace Fenetres;
+using Noyau::Secondes;
 
 Q_DECLARE_METATYPE(Noyau::Suggestion)
 
@@ -147,7 +149,7 @@ private Q_SLOTS:
                                           Qt::WindowCloseButtonHint})
             QVERIFY(!f->windowFlags().testFlag(sans));
         QVERIFY(!f->isModal());
-        QVERIFY(Utilitaires::FormEstOuverte(QStringLiteral("F_Auto")));
+        QVERIFY(Fenetres::FormEstOuverte(QStringLiteral("F_Auto")));
         QVERIFY(!p.saisie());
         QVERIFY(!p.W<QGroupBox>("fSelect")->isHidden());
         QCOMPARE(p.W<QGroupBox>("fSelect")->pos(), QPoint(0, 0));
@@ -530,7 +532,7 @@ private Q_SLOTS:
     {
         Poste p;
         Session.Demarrage = M(1997, 12, 24, 9, 0);
-        Ajoute(p.fichier("sauve"), "l", QDateTime(Utilitaires::JourZero(), QTime(0, 5)));
+        Ajoute(p.fichier("sauve"), "l", QDateTime(Noyau::JourZero(), QTime(0, 5)));
         p.Ouvre();
         p.Choisit(0);
         p.Clique("bAutom_1");
@@ -626,8 +628,8 @@ private Q_SLOTS:
         QTest::mouseClick(p.W<QLabel>("eMsg"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(AutoOuvert(), nullptr);
-        QVERIFY(!Utilitaires::FormEstOuverte(QStringLiteral("F_Auto")));
-        QVERIFY(!Utilitaires::ReglageLit(QStringLiteral("F_Auto")).isEmpty());
+        QVERIFY(!Fenetres::FormEstOuverte(QStringLiteral("F_Auto")));
+        QVERIFY(!Noyau::ReglageLit(QStringLiteral("F_Auto")).isEmpty());
         QCOMPARE(TableAutomatismes.at(1).Programme, p.fichier("sauve"));
         TableAutomatismes[1].Programme = p.fichier("calc.exe");
         p.Ouvre();
