@@ -163,6 +163,7 @@ private slots:
         QCOMPARE(ParametreLit(QStringLiteral("RépertoireMessagerie"), QStringLiteral("TAV Soft"), true), QStringLiteral("/x/"));
     }
 
+#ifdef KORVANI_ESSAIS_UNIX
     // Another copy holds the settings' lock and never lets go: the write gives up after its wait,
     // says so, and the file keeps its value.
     void verrouTenu()
@@ -181,6 +182,7 @@ private slots:
         QVERIFY(ParametreEcrit(QStringLiteral("Nom"), QStringLiteral("après")));
         QCOMPARE(ParametreLit(QStringLiteral("Nom")), QStringLiteral("après"));
     }
+#endif
 
 #ifdef KORVANI_ESSAIS_UNIX
     // A lock left by a copy that was killed: taken over; on a full disk, where Qt cannot take it over
@@ -227,6 +229,7 @@ private slots:
     }
 #endif
 
+#ifdef KORVANI_ESSAIS_UNIX
     // Under the file-size limit the file is not cut short: the write fails and the old file stays.
     void limiteDeTaille()
     {
@@ -244,6 +247,7 @@ private slots:
         QCOMPARE(Banc::Lit(ini), avant);
         QCOMPARE(QDir(QFileInfo(ini).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Korvani.ini"});
     }
+#endif
 
     void cheminsContenus()
     {

@@ -62,19 +62,23 @@ private slots:
         QTemporaryDir d;
         Plateforme::InstanceUnique premiere(d.path());
         QVERIFY(premiere.Premiere());
-        QVERIFY(premiere.Verrou().startsWith(Reel(m_prive.path())));
+        // Off Windows in the user's private runtime folder; Windows keeps it in the local cache.
+        if (Freedesktop())
+            QVERIFY(premiere.Verrou().startsWith(Reel(m_prive.path())));
         SecondeAppelle(premiere, d.path());
         if (QTest::currentTestFailed())
             return;
         // The same folder written otherwise, through a link too, and with another TMPDIR: the same copy.
-        QVERIFY(QFile::link(d.path(), d.path() + QStringLiteral("-lien")));
         SecondeAppelle(premiere, d.path() + QStringLiteral("/./"));
-        SecondeAppelle(premiere, d.path() + QStringLiteral("-lien"));
+        if (LiensPossibles()) {
+            QVERIFY(LienCree(d.path(), d.path() + QStringLiteral("-lien")));
+            SecondeAppelle(premiere, d.path() + QStringLiteral("-lien"));
+            QFile::remove(d.path() + QStringLiteral("-lien"));
+        }
         {
             const Variable tmp("TMPDIR", d.path());
             SecondeAppelle(premiere, d.path());
         }
-        QFile::remove(d.path() + QStringLiteral("-lien"));
         if (QTest::currentTestFailed())
             return;
         // Another program folder is another copy.
@@ -172,6 +176,7 @@ private slots:
     }
 #endif
 
+#ifdef KORVANI_ESSAIS_UNIX
     void canalApresUnArret()
     {
         // A copy that died left its channel behind: the next first copy listens all the same.
@@ -194,6 +199,7 @@ private slots:
         QVERIFY(!plusTard.DemandeAuPremier());
         QFile::remove(reste.fileName());
     }
+#endif
 
 #ifdef KORVANI_ESSAIS_UNIX
     // Something that holds the lock and listens, but does not answer as the program (silent, or

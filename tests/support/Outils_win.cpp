@@ -58,8 +58,13 @@ quint64 IdentiteFichier(const QString &chemin)
     return lu ? (quint64(info.nFileIndexHigh) << 32 | info.nFileIndexLow) : 0;
 }
 
-// No root here: the tests' user is the one who runs them.
-bool CommeUtilisateur(int) { return true; }
+// The tests that take a right away take it through a folder's or a file's mode, which Windows does
+// not enforce (its rights are access lists): they skip here.
+bool CommeUtilisateur(int)
+{
+    QTest::qSkip("no right a test can take away through a file's mode on this system", __FILE__, __LINE__);
+    return false;
+}
 bool CommeAutreUtilisateur(int)
 {
     QTest::qSkip("no other user to become here", __FILE__, __LINE__);

@@ -163,7 +163,8 @@ private slots:
         demande.setObjectName(QStringLiteral("demande"));
         autre.setObjectName(QStringLiteral("autre"));
         demande.setGeometry(20, 30, 400, 300);
-        autre.setGeometry(600, 400, 200, 100);
+        // Away from the first, and whole boxes centred on it stay within the smallest screen (800×600).
+        autre.setGeometry(350, 250, 200, 100);
         auto *bouton = new QPushButton(QStringLiteral("Enregistrer"), &demande);
         bouton->setGeometry(10, 10, 120, 30);
         autre.show();

@@ -150,7 +150,8 @@ private Q_SLOTS:
             // An order to the gateway never finished, a rewrite of the autostart entry killed.
             {b->messagerie() + "Passerelle/$CMD~00000000000000ee", 25, false},
             {b->messagerie() + "Passerelle/$CMD~00000000000000ff", 1, true},
-            {b->config() + "/autostart/$Korvani.desktop~0badcafe", 25, false},
+            // Windows has no autostart folder: nothing of the program cleans one there.
+            {b->config() + "/autostart/$Korvani.desktop~0badcafe", 25, !Freedesktop()},
             {b->config() + "/autostart/$Korvani.desktop~0badcaff", 1, true},
             {b->config() + "/autostart/$autre-programme.tmp", 100, true},
         };
