@@ -79,6 +79,17 @@ bool LienCree(const QString &cible, const QString &lien);
 // True where the freedesktop.org conventions hold (XDG folders, the trash in XDG_DATA_HOME, autostart
 // entries): Linux; Windows has its own known folders, recycle bin and Run key.
 bool Freedesktop();
+// True where a file's mode makes it a program (Unix's execute bit); Windows knows a program by its
+// name (.exe).
+bool ModesExecutables();
+// Asks this process to end as the system asks a task from outside: SIGTERM on Unix, Ctrl+C of its
+// console on Windows. False where it cannot be asked: the test skips (FIN_DE_TACHE).
+bool FinDeTacheEnvoyee();
+#define FIN_DE_TACHE()                                                                                             \
+    do {                                                                                                           \
+        if (!FinDeTacheEnvoyee())                                                                                  \
+            QSKIP("no end of the task can be asked of this process here");                                        \
+    } while (false)
 // The settings store's own place for a key, read and written past the program's code: its INI file
 // (Plateforme::FichierCle) off Windows, the registry key itself on Windows.
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle);

@@ -29,6 +29,8 @@ bool LienCree(const QString &cible, const QString &lien)
 }
 bool Superutilisateur() { return ::geteuid() == 0; }
 bool Freedesktop() { return true; }
+bool ModesExecutables() { return true; }
+bool FinDeTacheEnvoyee() { return ::raise(SIGTERM) == 0; }
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);

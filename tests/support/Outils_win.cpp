@@ -37,6 +37,23 @@ bool LiensPossibles() { return false; }
 bool LienCree(const QString &, const QString &) { return false; }
 bool Superutilisateur() { return false; }
 bool Freedesktop() { return false; }
+bool ModesExecutables() { return false; }
+bool FinDeTacheEnvoyee()
+{
+    // Ctrl+C reaches every process of a console: this one takes a console of its own first, so that
+    // the tests' runner does not get it. Its standard handles stay where they were led.
+    const DWORD quelles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE poignees[3];
+    for (int i = 0; i < 3; ++i)
+        poignees[i] = GetStdHandle(quelles[i]);
+    FreeConsole();
+    const bool seule = AllocConsole();
+    for (int i = 0; i < 3; ++i)
+        SetStdHandle(quelles[i], poignees[i]);
+    // Ctrl+C, not Ctrl+Break, which Wine does not send to a console's processes; a process started
+    // in a group of its own ignores Ctrl+C until told otherwise.
+    return seule && SetConsoleCtrlHandler(nullptr, FALSE) && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+}
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     // Under the bench's own key, as the program's code reaches it (KORVANI_REGISTRE).

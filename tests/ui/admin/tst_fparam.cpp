@@ -66,7 +66,6 @@ public:
         ParamMontre();
         return ParamOuvert();
     }
-    QString Fichier() const { return b.config() + QStringLiteral("/TAV Soft/Korvani.ini"); }
 
     Banc b;
 };
@@ -265,8 +264,7 @@ private Q_SLOTS:
         QVERIFY(!Session.BeepNouveau);
         QCOMPARE(Session.OrdreAffichage, qint16(1));
         // Only the dialog's place is remembered.
-        QSettings s(x.Fichier(), QSettings::IniFormat);
-        QStringList cles = s.allKeys();
+        QStringList cles = MagasinOuvre(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"))->allKeys();
         cles.removeAll(QStringLiteral("F_Param"));
         QCOMPARE(cles, QStringList{QStringLiteral("Délai de veille")});
         QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), QStringLiteral("90"));

@@ -4,6 +4,7 @@
 #include "ui/common/Formes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -101,14 +102,17 @@ private slots:
 int main(int argc, char *argv[])
 {
     QTemporaryDir dossier;
-    const QString chemin = dossier.path() + QStringLiteral("/ecrans.json");
-    QFile f(chemin);
+    QFile f(dossier.filePath(QStringLiteral("ecrans.json")));
     if (!f.open(QIODevice::WriteOnly) ||
         f.write("{\"screens\":[" + Ecran("gauche", kGauche) + ',' + Ecran("droite", kDroite) + "]}") < 0)
         return 1;
     f.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + chemin.toLocal8Bit());
+    // Named from its own folder: the platform's arguments are cut at each colon, a drive letter's too.
+    const QString ici = QDir::currentPath();
+    QDir::setCurrent(dossier.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=ecrans.json");
     QApplication app(argc, argv);
+    QDir::setCurrent(ici);
     TestEcrans t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <csignal>
 #include <memory>
 
 using Noyau::Automatisme;
@@ -62,14 +61,8 @@ QStringList Lignes(const QString &chemin)
     return l;
 }
 
-// Appends "debut <nom>" to the trace, waits a little, then appends "fin <nom>".
-QString Etape(const QString &dossier)
-{
-    const QString chemin = dossier + QStringLiteral("etape.sh");
-    Banc::Ecrit(chemin, "#!/bin/sh\necho \"debut $1\" >> \"$2\"\nsleep 0.3\necho \"fin $1\" >> \"$2\"\n");
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return chemin;
-}
+// The program that appends "debut <nom>" to the trace, waits a little, then appends "fin <nom>".
+const QString kEtape = QStringLiteral(KORVANI_ETAPE);
 
 Automatisme Action(const QString &programme, const QString &parametres, const QString &repetition, bool actif,
                    qint16 fenetre = 1)
@@ -643,7 +636,7 @@ private slots:
     {
         QFETCH(int, geste);
         const QString trace = m_banc->racine() + QStringLiteral("/trace.txt");
-        TableAutomatismes << Action(Etape(m_banc->programme()), QStringLiteral("fin ") + trace, QStringLiteral("A"), true);
+        TableAutomatismes << Action(kEtape, QStringLiteral("fin ") + trace, QStringLiteral("A"), true);
         F_Main *f = Fenetre();
         f->move(150, 90);
         QPointer<F_Main> garde(f);
@@ -675,15 +668,14 @@ private slots:
     void finDeSession()
     {
         Plateforme::MaintenantFixe(QDateTime(QDate(1998, 3, 2), QTime(18, 30)));
-        const QString etape = Etape(m_banc->programme());
         const QString trace = m_banc->racine() + QStringLiteral("/trace.txt");
         const QString absent = m_banc->programme() + QStringLiteral("absent");
-        TableAutomatismes << Action(etape, QStringLiteral("un ") + trace, QStringLiteral("A"), true)
-                          << Action(etape, QStringLiteral("inactif ") + trace, QStringLiteral("A"), false)
+        TableAutomatismes << Action(kEtape, QStringLiteral("un ") + trace, QStringLiteral("A"), true)
+                          << Action(kEtape, QStringLiteral("inactif ") + trace, QStringLiteral("A"), false)
                           << Action(absent, QStringLiteral("x y"), QStringLiteral("A"), true, 3)
-                          << Action(etape, QStringLiteral("jour ") + trace, QStringLiteral("J"), true)
-                          << Action(etape, QStringLiteral("minuscule ") + trace, QStringLiteral("a"), true)
-                          << Action(etape, QStringLiteral("deux ") + trace, QStringLiteral("A"), true);
+                          << Action(kEtape, QStringLiteral("jour ") + trace, QStringLiteral("J"), true)
+                          << Action(kEtape, QStringLiteral("minuscule ") + trace, QStringLiteral("a"), true)
+                          << Action(kEtape, QStringLiteral("deux ") + trace, QStringLiteral("A"), true);
         F_Main *f = Fenetre();
         QPointer<F_Main> garde(f);
         f->FinDeSession();
@@ -727,12 +719,12 @@ private slots:
     }
 
     // The task ended from outside.
-    void sigterm()
+    void finDeTache()
     {
         const QString trace = m_banc->racine() + QStringLiteral("/trace.txt");
-        TableAutomatismes << Action(Etape(m_banc->programme()), QStringLiteral("un ") + trace, QStringLiteral("A"), true);
+        TableAutomatismes << Action(kEtape, QStringLiteral("un ") + trace, QStringLiteral("A"), true);
         F_Main *f = Fenetre();
-        ::raise(SIGTERM);
+        FIN_DE_TACHE();
         QTRY_VERIFY(!f->isVisible());
         QCOMPARE(Lignes(trace), (QStringList{"debut un", "fin un"}));
         QVERIFY(QFile::exists(m_banc->programme() + QStringLiteral("Automatismes.dat")));

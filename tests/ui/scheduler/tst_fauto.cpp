@@ -472,7 +472,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("montres");
         QTest::newRow(".exe") << "calc.exe" << true;
         QTest::newRow(".EXE absent") << "AUTRE.EXE" << true;
-        QTest::newRow("programme exécutable") << "sauve" << true;
+        QTest::newRow("programme exécutable") << "sauve" << ModesExecutables();
         QTest::newRow(".bat") << "lot.bat" << false;
         QTest::newRow("message") << "\"Rappel.exe" << false;
         QTest::newRow("son") << "air.wav" << false;
