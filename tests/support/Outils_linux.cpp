@@ -29,6 +29,8 @@ bool LienCree(const QString &cible, const QString &lien)
 }
 bool Superutilisateur() { return ::geteuid() == 0; }
 bool Freedesktop() { return true; }
+bool CoquillePosix() { return true; }
+bool DroitsParMode() { return true; }
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);

@@ -37,6 +37,8 @@ bool LiensPossibles() { return false; }
 bool LienCree(const QString &, const QString &) { return false; }
 bool Superutilisateur() { return false; }
 bool Freedesktop() { return false; }
+bool CoquillePosix() { return false; }
+bool DroitsParMode() { return false; }
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     // Under the bench's own key, as the program's code reaches it (KORVANI_REGISTRE).
