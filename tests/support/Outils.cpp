@@ -34,8 +34,9 @@ Fuseau::~Fuseau()
 Variable::Variable(const char *nom, const std::optional<QString> &valeur)
     : m_nom(nom), m_avait(qEnvironmentVariableIsSet(nom)), m_ancienne(qgetenv(nom))
 {
+    // In the system's own encoding: Windows reads it back through its ANSI code page.
     if (valeur)
-        qputenv(nom, valeur->toUtf8());
+        qputenv(nom, valeur->toLocal8Bit());
     else
         qunsetenv(nom);
 }
@@ -179,4 +180,29 @@ qint64 Mediane(QList<qint64> mesures)
 {
     std::sort(mesures.begin(), mesures.end());
     return mesures.at(mesures.size() / 2);
+}
+
+QByteArray Temoin(const QByteArray &version, int codeVersion, qint64 remplissage)
+{
+    QFile f(QStringLiteral(KORVANI_TEMOIN));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no stand-in program: %s", KORVANI_TEMOIN);
+    QByteArray octets = f.readAll();
+    const QByteArray marque = "KORVANI-TEMOIN:";
+    const qsizetype i = octets.indexOf(marque);
+    const QByteArray fiche = version + ';' + QByteArray::number(codeVersion) + ';';
+    // The slot holds 48 bytes with its mark and its end.
+    if (i < 0 || marque.size() + fiche.size() >= 48)
+        qFatal("the stand-in program has no slot for version %s", version.constData());
+    octets.replace(i + marque.size(), fiche.size(), fiche);
+    return octets + QByteArray(remplissage, '#');
+}
+
+void TemoinEcrit(const QString &chemin, const QByteArray &version)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(f.write(Temoin(version)) > 0);
+    f.close();
+    QVERIFY(QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }

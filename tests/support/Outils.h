@@ -231,5 +231,16 @@ private:
     QTemporaryDir m_maison;
 };
 
+// The tests' stand-in program (programmes/temoin.cpp), as a file's bytes: it answers --version with
+// `version`, ending with `codeVersion`, and otherwise writes how it was started into the files that
+// start with KORVANI_TEMOIN; `remplissage` bytes more make it longer, and change nothing.
+QByteArray Temoin(const QByteArray &version, int codeVersion = 0, qint64 remplissage = 0);
+// The stand-in written as `chemin`, which its owner may run.
+void TemoinEcrit(const QString &chemin, const QByteArray &version = "v1");
+// True where a file's mode says who may change it (Unix); Windows keeps that in access lists.
+bool DroitsParMode();
+// True where a POSIX shell (/bin/sh) can run a command before a program (Unix).
+bool CoquillePosix();
+
 // The middle of a benchmark's measures, which one slow round does not move.
 qint64 Mediane(QList<qint64> mesures);

@@ -31,6 +31,8 @@ bool Superutilisateur() { return ::geteuid() == 0; }
 bool Freedesktop() { return true; }
 bool ModesExecutables() { return true; }
 bool FinDeTacheEnvoyee() { return ::raise(SIGTERM) == 0; }
+bool CoquillePosix() { return true; }
+bool DroitsParMode() { return true; }
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);

@@ -54,6 +54,8 @@ bool FinDeTacheEnvoyee()
     // in a group of its own ignores Ctrl+C until told otherwise.
     return seule && SetConsoleCtrlHandler(nullptr, FALSE) && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
 }
+bool CoquillePosix() { return false; }
+bool DroitsParMode() { return false; }
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     // Under the bench's own key, as the program's code reaches it (KORVANI_REGISTRE).

@@ -3,6 +3,7 @@
 // again; a failure leaves the old one, which it starts with the reason.
 #include "Banc.h"
 #include "Outils.h"
+#include "platform/Installation.h"
 #include "platform/Modules.h"
 
 #include <QDir>
@@ -17,29 +18,21 @@
 namespace {
 const QDateTime kNouvelle(QDate(2020, 1, 6), QTime(10, 1));
 
-// A program as a script: it answers --version, and otherwise says how it was started.
-QByteArray Script(const QString &traces, const QByteArray &version, int codeVersion = 0, qint64 remplissage = 0)
-{
-    QByteArray s = "#!/bin/sh\n"
-                   "if [ \"$1\" = --version ]; then echo 'Korvani " + version + "'; exit " + QByteArray::number(codeVersion) + "; fi\n"
-                   "printf '%s\\n' \"$@\" > '" + traces.toUtf8() + "arguments'\n"
-                   "printf '%s' \"$KORVANI_MISE_A_JOUR_ECHEC\" > '" + traces.toUtf8() + "echec'\n"
-                   "printf '%s' \"${KORVANI_VERROU-absent}\" > '" + traces.toUtf8() + "verrou'\n"
-                   "echo " + version + " > '" + traces.toUtf8() + "version'\n";
-    if (remplissage > 0)
-        s += "# " + QByteArray(remplissage, 'x') + "\n";
-    return s;
-}
+const QString kKorvani = Plateforme::NomExecutable(QStringLiteral("Korvani"));
+const QString kOvalix = Plateforme::OvalixFichier();
+
+// The program is the tests' stand-in (Temoin()): it answers --version, and otherwise says how it
+// was started into the files under traces().
 
 class Poste
 {
 public:
     Poste()
     {
-        Banc::Ecrit(programme(), Script(traces(), "v1"));
+        Banc::Ecrit(programme(), Temoin("v1"));
         QVERIFY(QFile::setPermissions(programme(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup));
         QVERIFY(QDir().mkpath(maj()));
-        QVERIFY(QFile::copy(QStringLiteral(KORVANI_OVALIX), maj() + QStringLiteral("Ovalix")));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANI_OVALIX), maj() + kOvalix));
         // The modules of the old build beside the program, those of the new one in the update folder.
         for (const QString &m : Plateforme::ModulesFichiers()) {
             Banc::Ecrit(installe() + m, "ancien " + m.toUtf8());
@@ -47,14 +40,14 @@ public:
         }
     }
     QString installe() const { return b.racine() + QStringLiteral("/installe/"); }
-    QString programme() const { return installe() + QStringLiteral("Korvani"); }
+    QString programme() const { return installe() + kKorvani; }
     QString maj() const { return b.racine() + QStringLiteral("/maj/"); }
     QString traces() const { return b.racine() + QStringLiteral("/lance-"); }
     QString verrou() const { return b.racine() + QStringLiteral("/Korvani-essai.lock"); }
     QByteArray Trace(const QString &nom) const { return Banc::Lit(traces() + nom); }
     void Nouvelle(const QByteArray &octets) const
     {
-        const QString n = maj() + QStringLiteral("Korvani");
+        const QString n = maj() + kKorvani;
         Banc::Ecrit(n, octets);
         QVERIFY(QFile::setPermissions(n, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QFile f(n);
@@ -73,7 +66,7 @@ public:
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         const QStringList arguments = {programme(), QStringLiteral("premier"), QStringLiteral("deux mots")};
-        const QString o = ovalix.isEmpty() ? maj() + QStringLiteral("Ovalix") : ovalix;
+        const QString o = ovalix.isEmpty() ? maj() + kOvalix : ovalix;
         if (avant.isEmpty())
             p.start(o, arguments);
         else
@@ -84,7 +77,7 @@ public:
     void VerifiePropre() const
     {
         QStringList restes = QDir(installe()).entryList(QDir::Files | QDir::Hidden);
-        for (const QString &n : Plateforme::ModulesFichiers() + QStringList{"Korvani", "Ovalix", "Ovalix.log"})
+        for (const QString &n : Plateforme::ModulesFichiers() + QStringList{kKorvani, kOvalix, "Ovalix.log"})
             restes.removeAll(n);
         QCOMPARE(restes, QStringList());
     }
@@ -99,6 +92,7 @@ public:
     QString Journal() const { return QString::fromUtf8(Banc::Lit(installe() + QStringLiteral("Ovalix.log"))); }
 
     Banc b;
+    const Variable temoin{"KORVANI_TEMOIN", traces()};
     // The update folder the program names to the updater; null for none.
     QString dossier = maj();
 };
@@ -131,7 +125,7 @@ private Q_SLOTS:
     void remplaceEtRelance()
     {
         Poste x;
-        const QByteArray nouvelle = Script(x.traces(), "v2");
+        const QByteArray nouvelle = Temoin("v2");
         x.Nouvelle(nouvelle);
         QProcess p;
         x.Lance(p);
@@ -148,8 +142,8 @@ private Q_SLOTS:
         QVERIFY2(x.Journal().contains(QStringLiteral("remplacé par")), qPrintable(x.Journal()));
         // The whole program: its modules and the updater are the update folder's too.
         QVERIFY(x.ModulesDe("nouveau"));
-        QCOMPARE(Banc::Lit(x.installe() + QStringLiteral("Ovalix")), Banc::Lit(QStringLiteral(KORVANI_OVALIX)));
-        QVERIFY(QFileInfo(x.installe() + QStringLiteral("Ovalix")).isExecutable());
+        QCOMPARE(Banc::Lit(x.installe() + kOvalix), Banc::Lit(QStringLiteral(KORVANI_OVALIX)));
+        QVERIFY(QFileInfo(x.installe() + kOvalix).isExecutable());
         x.VerifiePropre();
     }
 
@@ -157,14 +151,14 @@ private Q_SLOTS:
     void attendLaFin()
     {
         Poste x;
-        const QByteArray nouvelle = Script(x.traces(), "v2");
+        const QByteArray nouvelle = Temoin("v2");
         x.Nouvelle(nouvelle);
         QLockFile verrou(x.verrou());
         QVERIFY(verrou.tryLock());
         QProcess p;
         x.Lance(p, 60);
         QVERIFY(!p.waitForFinished(1500));
-        QCOMPARE(Banc::Lit(x.programme()), Script(x.traces(), "v1"));
+        QCOMPARE(Banc::Lit(x.programme()), Temoin("v1"));
         verrou.unlock();
         Termine(p, 0);
         QCOMPARE(Banc::Lit(x.programme()), nouvelle);
@@ -175,13 +169,13 @@ private Q_SLOTS:
     void delaiDepasse()
     {
         Poste x;
-        x.Nouvelle(Script(x.traces(), "v2"));
+        x.Nouvelle(Temoin("v2"));
         QLockFile verrou(x.verrou());
         QVERIFY(verrou.tryLock());
         QProcess p;
         x.Lance(p, 1);
         Termine(p, 1);
-        QCOMPARE(Banc::Lit(x.programme()), Script(x.traces(), "v1"));
+        QCOMPARE(Banc::Lit(x.programme()), Temoin("v1"));
         QVERIFY2(x.Journal().contains(QStringLiteral("ne s'est pas terminé en 1 seconde : je renonce à le mettre à jour.")),
                  qPrintable(x.Journal()));
         QTest::qWait(300);
@@ -197,12 +191,12 @@ private Q_SLOTS:
         QTest::newRow("ne démarre pas") << "refus" << "la nouvelle version ne démarre pas (elle est sans doute incomplète).";
         QTest::newRow("programme tronqué") << "tronque" << "la nouvelle version ne démarre pas (elle est sans doute incomplète).";
         QTest::newRow("copie interrompue") << "interrompue" << "la copie de la nouvelle version a échoué (";
-        QTest::newRow("nouvelle version absente") << "absente" << "\"@/maj/Korvani\" est introuvable.";
+        QTest::newRow("nouvelle version absente") << "absente" << "\"@/maj/" + kKorvani + "\" est introuvable.";
         // Only what the update folder itself holds, as regular files that only their owner can change.
-        QTest::newRow("lien vers un dossier ouvert à tous") << "lien" << "\"@/maj/Korvani\" est un lien, et non un fichier du répertoire de mise à jour.";
-        QTest::newRow("tube nommé") << "tube" << "\"@/maj/Korvani\" n'est pas un fichier ordinaire.";
-        QTest::newRow("dossier à la place") << "dossier" << "\"@/maj/Korvani\" n'est pas un fichier ordinaire.";
-        QTest::newRow("modifiable par d'autres") << "ouverte" << "\"@/maj/Korvani\" peut être modifié par d'autres utilisateurs que son propriétaire.";
+        QTest::newRow("lien vers un dossier ouvert à tous") << "lien" << "\"@/maj/" + kKorvani + "\" est un lien, et non un fichier du répertoire de mise à jour.";
+        QTest::newRow("tube nommé") << "tube" << "\"@/maj/" + kKorvani + "\" n'est pas un fichier ordinaire.";
+        QTest::newRow("dossier à la place") << "dossier" << "\"@/maj/" + kKorvani + "\" n'est pas un fichier ordinaire.";
+        QTest::newRow("modifiable par d'autres") << "ouverte" << "\"@/maj/" + kKorvani + "\" peut être modifié par d'autres utilisateurs que son propriétaire.";
         QTest::newRow("dossier modifiable par tous") << "dossier ouvert"
                                                      << "le répertoire \"@/maj/\" peut être modifié par d'autres utilisateurs que son propriétaire.";
         QTest::newRow("module lien") << "module lien" << "\"@/maj/" + Plateforme::ModulesFichiers().value(0) + "\" est un lien";
@@ -214,45 +208,52 @@ private Q_SLOTS:
         QFETCH(QString, cas);
         QFETCH(QString, raison);
         Poste x;
-        raison.replace(QLatin1Char('@'), x.b.racine());
+        // The paths as the system writes them.
+        raison = QDir::toNativeSeparators(raison.replace(QLatin1Char('@'), x.b.racine()));
         QString avant;
         const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
         const QString module = Plateforme::ModulesFichiers().value(0);
         if (cas == QLatin1String("refus")) {
-            x.Nouvelle(Script(x.traces(), "v2", 3));
+            x.Nouvelle(Temoin("v2", 3));
         } else if (cas == QLatin1String("tronque")) {
             // The real program cut short on its way to the update folder.
             const QByteArray entier = Banc::Lit(QStringLiteral(KORVANI_BINAIRE));
             x.Nouvelle(entier.left(entier.size() / 2));
         } else if (cas == QLatin1String("interrompue")) {
             // The copy stops half-way (a full disk, a limit): 1 MB of the 2 it needs.
-            x.Nouvelle(Script(x.traces(), "v2", 0, 2 * 1024 * 1024));
+            x.Nouvelle(Temoin("v2", 0, 2 * 1024 * 1024));
+            if (!CoquillePosix())
+                QSKIP("no shell to limit a file's size before a program on this system");
             avant = QStringLiteral("trap '' XFSZ; ulimit -f 2048");
         } else if (cas == QLatin1String("lien") || cas == QLatin1String("module lien")) {
             // Another program in a folder anyone can write, reached from the update folder by a link.
             QVERIFY(QDir().mkpath(autre));
             QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
-            Banc::Ecrit(autre + QStringLiteral("Korvani"), Script(x.traces(), "intrus"));
+            Banc::Ecrit(autre + kKorvani, Temoin("intrus"));
             Banc::Ecrit(autre + module, "intrus");
-            x.Nouvelle(Script(x.traces(), "v2"));
-            const QString nom = cas == QLatin1String("lien") ? QStringLiteral("Korvani") : module;
+            x.Nouvelle(Temoin("v2"));
+            const QString nom = cas == QLatin1String("lien") ? kKorvani : module;
             QVERIFY(QFile::remove(x.maj() + nom));
-            QVERIFY(QFile::link(autre + nom, x.maj() + nom));
+            LIEN_CREE(autre + nom, x.maj() + nom);
         } else if (cas == QLatin1String("tube")) {
-            TUBE_CREE(x.maj() + QStringLiteral("Korvani"));
+            TUBE_CREE(x.maj() + kKorvani);
         } else if (cas == QLatin1String("dossier")) {
-            QVERIFY(QDir().mkpath(x.maj() + QStringLiteral("Korvani")));
+            QVERIFY(QDir().mkpath(x.maj() + kKorvani));
         } else if (cas == QLatin1String("ouverte")) {
-            x.Nouvelle(Script(x.traces(), "v2"));
-            QVERIFY(QFile::setPermissions(x.maj() + QStringLiteral("Korvani"), QFile::Permissions(0x7776)));
+            if (!DroitsParMode())
+                QSKIP("no file's mode says who may change it on this system");
+            x.Nouvelle(Temoin("v2"));
+            QVERIFY(QFile::setPermissions(x.maj() + kKorvani, QFile::Permissions(0x7776)));
         } else if (cas == QLatin1String("dossier ouvert")) {
-            x.Nouvelle(Script(x.traces(), "v2"));
+            if (!DroitsParMode())
+                QSKIP("no file's mode says who may change it on this system");
+            x.Nouvelle(Temoin("v2"));
             QVERIFY(QFile::setPermissions(x.maj(), QFile::Permissions(0x7777)));
         } else if (cas == QLatin1String("module absent")) {
-            x.Nouvelle(Script(x.traces(), "v2"));
+            x.Nouvelle(Temoin("v2"));
             QVERIFY(QFile::remove(x.maj() + module));
         } else if (cas == QLatin1String("sans dossier")) {
-            x.Nouvelle(Script(x.traces(), "v2"));
+            x.Nouvelle(Temoin("v2"));
             x.dossier = QString();
         }
         const QByteArray ancienne = Banc::Lit(x.programme());
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QVERIFY2(x.Journal().contains(QStringLiteral("n'a pas été mis à jour : ") + dit), qPrintable(x.Journal()));
         // Nothing of the new build came in, and nothing from elsewhere ran.
         QVERIFY(x.ModulesDe("ancien"));
-        QVERIFY(!QFileInfo::exists(x.installe() + QStringLiteral("Ovalix")));
+        QVERIFY(!QFileInfo::exists(x.installe() + kOvalix));
         QVERIFY(!Banc::Lit(x.traces() + QStringLiteral("version")).contains("intrus"));
         x.VerifiePropre();
     }
@@ -278,7 +279,7 @@ private Q_SLOTS:
     void copieSansFin()
     {
         Poste x;
-        x.Nouvelle(Script(x.traces(), "v2"));
+        x.Nouvelle(Temoin("v2"));
         const QByteArray ancienne = Banc::Lit(x.programme());
         const Variable delai("OVALIX_DELAI_COPIE", QStringLiteral("0"));
         AncienneRelancee(x, ancienne, QStringLiteral("la copie de la nouvelle version n'a pas fini en 0 seconde."));
@@ -295,14 +296,15 @@ private Q_SLOTS:
         const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
         QVERIFY(QDir().mkpath(autre));
         QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
-        QVERIFY(QFile::rename(x.maj() + QStringLiteral("Ovalix"), autre + QStringLiteral("Ovalix")));
-        QVERIFY(QFile::link(autre + QStringLiteral("Ovalix"), x.maj() + QStringLiteral("Ovalix")));
-        Banc::Ecrit(autre + QStringLiteral("Korvani"), Script(x.traces(), "intrus"));
-        QVERIFY(QFile::setPermissions(autre + QStringLiteral("Korvani"), QFile::Permissions(0x7777)));
-        x.Nouvelle(Script(x.traces(), "v2"));
+        QVERIFY(QFile::rename(x.maj() + kOvalix, autre + kOvalix));
+        LIEN_CREE(autre + kOvalix, x.maj() + kOvalix);
+        Banc::Ecrit(autre + kKorvani, Temoin("intrus"));
+        QVERIFY(QFile::setPermissions(autre + kKorvani, QFile::Permissions(0x7777)));
+        x.Nouvelle(Temoin("v2"));
         const QByteArray ancienne = Banc::Lit(x.programme());
         AncienneRelancee(x, ancienne,
-                         QStringLiteral("\"%1Ovalix\" est un lien, et non un fichier du répertoire de mise à jour.").arg(x.maj()));
+                         QStringLiteral("\"%1\" est un lien, et non un fichier du répertoire de mise à jour.")
+                             .arg(QDir::toNativeSeparators(x.maj() + kOvalix)));
         QVERIFY(x.ModulesDe("ancien"));
         x.VerifiePropre();
     }

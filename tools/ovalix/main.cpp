@@ -132,9 +132,11 @@ public:
     {
         const QFileInfo c(cible);
         const QString debut = c.absolutePath() + QStringLiteral("/$") + c.fileName() + QLatin1String(Plateforme::kOvalixCopie);
+        // The target's own ending last: Windows knows a program by it (".exe"), to run it or say it can be run.
+        const QString fin = c.suffix().isEmpty() ? QString() : QLatin1Char('.') + c.suffix();
         for (int essai = 0; essai < 4; ++essai) {
             m_fichier.setFileName(
-                debut + QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0')));
+                debut + QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0')) + fin);
             if (m_fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 return;
         }

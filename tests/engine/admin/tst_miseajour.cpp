@@ -26,7 +26,8 @@ const QDateTime kConstruit(QDate(2020, 1, 6), QTime(10, 0));
 
 QString Introuvable(const QString &dossier)
 {
-    return QStringLiteral("Je ne trouve pas le programme \"Ovalix\" dans le répertoire \"") + dossier +
+    return QStringLiteral("Je ne trouve pas le programme \"") + Plateforme::NomExecutable(QStringLiteral("Ovalix")) +
+           QStringLiteral("\" dans le répertoire \"") + dossier +
            QStringLiteral("\" qui me sert à tenir vos programmes à jour !");
 }
 
@@ -64,23 +65,18 @@ public:
         Reglage(QString()); // never asked
     }
     QString installe() const { return b.racine() + QStringLiteral("/installe/"); }
-    QString programme() const { return installe() + QStringLiteral("Korvani"); }
+    QString programme() const { return installe() + Plateforme::NomExecutable(QStringLiteral("Korvani")); }
     QString maj() const { return b.racine() + QStringLiteral("/maj/"); }
-    QString copie() const { return maj() + QStringLiteral("Korvani"); }
+    QString copie() const { return maj() + Plateforme::NomExecutable(QStringLiteral("Korvani")); }
+    QString ovalix() const { return maj() + Plateforme::NomExecutable(QStringLiteral("Ovalix")); }
     QString traces() const { return b.racine() + QStringLiteral("/ovalix-"); }
     void Reglage(const QString &dossier) const
     {
         ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), dossier, QStringLiteral("TAV Soft"), true);
     }
     QString LitReglage() const { return ParametreLit(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("TAV Soft"), true); }
-    void Ovalix(const QString &dossier) const
-    {
-        const QString o = dossier + QStringLiteral("Ovalix");
-        Banc::Ecrit(o, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + traces().toUtf8() + "arguments'\n"
-                       "printf '%s' \"$KORVANI_VERROU\" > '" + traces().toUtf8() + "verrou'\n"
-                       "printf '%s' \"$KORVANI_MISE_A_JOUR_DOSSIER\" > '" + traces().toUtf8() + "dossier'\n");
-        QVERIFY(QFile::setPermissions(o, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    // An updater that only says how it was started (the tests' stand-in, its traces under traces()).
+    void Ovalix(const QString &dossier) const { TemoinEcrit(dossier + Plateforme::NomExecutable(QStringLiteral("Ovalix"))); }
     void Copie(const QByteArray &octets, int secondes) const
     {
         Banc::Ecrit(copie(), octets);
@@ -100,6 +96,7 @@ public:
     }
 
     Banc b;
+    const Variable temoin{"KORVANI_TEMOIN", traces()};
     // The single-instance lock the copy holds, which the updater must be told.
     QString verrou;
 };
@@ -159,10 +156,11 @@ private Q_SLOTS:
         const BoiteVue &avertissement = x.b.boites.vues.at(1);
         QCOMPARE(avertissement.icone, Icone::Exclamation);
         QCOMPARE(avertissement.titre, QStringLiteral("TAV Soft - Attention !"));
-        QCOMPARE(avertissement.texte, Introuvable(vide + QLatin1Char('/')));
-        QCOMPARE(x.b.boites.vues.at(2).defaut, vide + QLatin1Char('/'));
+        // A typed folder ends with the system's separator.
+        QCOMPARE(avertissement.texte, Introuvable(vide + QDir::separator()));
+        QCOMPARE(x.b.boites.vues.at(2).defaut, vide + QDir::separator());
         QCOMPARE(x.b.boites.vues.at(2).texte, Invite(false));
-        QCOMPARE(x.LitReglage(), x.maj());
+        QCOMPARE(x.LitReglage(), x.maj().chopped(1) + QDir::separator());
         BANC_BOITES_VERIFIE(x.b);
     }
 
@@ -249,7 +247,8 @@ private Q_SLOTS:
         QCOMPARE(x.b.boites.vues.size(), 1);
         QCOMPARE(x.b.boites.vues.at(0).titre, QStringLiteral("TAV Soft - Avertissement"));
         QCOMPARE(x.b.boites.vues.at(0).texte,
-                 QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + x.programme() + QStringLiteral("\" !"));
+                 QStringLiteral("Je ne peux pas obtenir la date du fichier \"") + QDir::toNativeSeparators(x.programme()) +
+                     QStringLiteral("\" !"));
         QVERIFY(!x.OvalixLance());
     }
 
@@ -280,8 +279,9 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY(QFileInfo::exists(x.traces() + QStringLiteral("verrou")));
-        QCOMPARE(Banc::Lit(x.traces() + QStringLiteral("arguments")),
-                 QFile::encodeName(x.programme()) + "\npremier\ndeux mots\n");
+        // The program's path as the system writes it (Windows' backslashes).
+        QCOMPARE(QString::fromUtf8(Banc::Lit(x.traces() + QStringLiteral("arguments"))),
+                 QDir::toNativeSeparators(x.programme()) + QStringLiteral("\npremier\ndeux mots\n"));
         QCOMPARE(QString::fromUtf8(Banc::Lit(x.traces() + QStringLiteral("verrou"))), garde.Verrou());
         // And the folder it checked, the one from which alone the updater takes the new files.
         QCOMPARE(QString::fromUtf8(Banc::Lit(x.traces() + QStringLiteral("dossier"))), x.maj());
@@ -299,7 +299,9 @@ private Q_SLOTS:
         Poste x;
         x.Reglage(x.maj());
         x.Ovalix(x.maj());
-        QVERIFY(QFile::setPermissions(x.maj() + QStringLiteral("Ovalix"), QFile::ReadOwner | QFile::WriteOwner));
+        // No program at all, which no system can start.
+        Banc::Ecrit(x.ovalix(), "pas un programme");
+        QVERIFY(QFile::setPermissions(x.ovalix(), QFile::ReadOwner | QFile::WriteOwner));
         x.Copie("nouvelle", 60);
         x.b.boites.Repond(continuer ? Reponse::Oui : Reponse::Non);
         QCOMPARE(x.Verifie(), continuer);
@@ -308,8 +310,8 @@ private Q_SLOTS:
         QCOMPARE(v.icone, Icone::Question);
         QCOMPARE(v.titre, QStringLiteral("TAV Soft - Attention"));
         QCOMPARE(v.texte, QStringLiteral("Le programme \"Korvani\" doit être mis à jour mais je ne peux pas lancer le "
-                                         "programme de mise à jour (Ovalix) !") +
-                              L2);
+                                         "programme de mise à jour (") +
+                              QFileInfo(x.ovalix()).fileName() + QStringLiteral(") !") + L2);
     }
 
     // Nothing from the update folder is started unless the copy and the updater are regular files
@@ -318,11 +320,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("raison"); // @ the update folder
+        const QString ovalix = Plateforme::NomExecutable(QStringLiteral("Ovalix"));
+        const QString korvani = Plateforme::NomExecutable(QStringLiteral("Korvani"));
         QTest::newRow("dossier ouvert à tous") << "dossier" << "le répertoire \"@\" peut être modifié par d'autres utilisateurs que son propriétaire";
-        QTest::newRow("Ovalix modifiable par le groupe") << "ovalix groupe" << "\"@Ovalix\" peut être modifié par d'autres utilisateurs que son propriétaire";
-        QTest::newRow("Ovalix lien vers un dossier ouvert") << "ovalix lien" << "\"@Ovalix\" est un lien, et non un fichier du répertoire de mise à jour";
-        QTest::newRow("copie tube nommé") << "tube" << "\"@Korvani\" n'est pas un fichier ordinaire";
-        QTest::newRow("copie lien") << "copie lien" << "\"@Korvani\" est un lien, et non un fichier du répertoire de mise à jour";
+        QTest::newRow("Ovalix modifiable par le groupe") << "ovalix groupe" << "\"@" + ovalix + "\" peut être modifié par d'autres utilisateurs que son propriétaire";
+        QTest::newRow("Ovalix lien vers un dossier ouvert") << "ovalix lien" << "\"@" + ovalix + "\" est un lien, et non un fichier du répertoire de mise à jour";
+        QTest::newRow("copie tube nommé") << "tube" << "\"@" + korvani + "\" n'est pas un fichier ordinaire";
+        QTest::newRow("copie lien") << "copie lien" << "\"@" + korvani + "\" est un lien, et non un fichier du répertoire de mise à jour";
     }
     void nonDeConfiance()
     {
@@ -335,21 +339,23 @@ private Q_SLOTS:
         const QString autre = x.b.racine() + QStringLiteral("/ouvert/");
         QVERIFY(QDir().mkpath(autre));
         QVERIFY(QFile::setPermissions(autre, QFile::Permissions(0x7777)));
+        const QString ailleurs = autre + QFileInfo(cas == QLatin1String("ovalix lien") ? x.ovalix() : x.copie()).fileName();
+        if ((cas == QLatin1String("dossier") || cas == QLatin1String("ovalix groupe")) && !DroitsParMode())
+            QSKIP("no file's mode says who may change it on this system");
         if (cas == QLatin1String("dossier")) {
             QVERIFY(QFile::setPermissions(x.maj(), QFileInfo(x.maj()).permissions() | QFile::WriteOther));
         } else if (cas == QLatin1String("ovalix groupe")) {
-            QVERIFY(QFile::setPermissions(x.maj() + QStringLiteral("Ovalix"),
-                                          QFileInfo(x.maj() + QStringLiteral("Ovalix")).permissions() | QFile::WriteGroup));
+            QVERIFY(QFile::setPermissions(x.ovalix(), QFileInfo(x.ovalix()).permissions() | QFile::WriteGroup));
         } else if (cas == QLatin1String("ovalix lien")) {
-            QVERIFY(QFile::rename(x.maj() + QStringLiteral("Ovalix"), autre + QStringLiteral("Ovalix")));
-            QVERIFY(QFile::link(autre + QStringLiteral("Ovalix"), x.maj() + QStringLiteral("Ovalix")));
+            QVERIFY(QFile::rename(x.ovalix(), ailleurs));
+            LIEN_CREE(ailleurs, x.ovalix());
         } else if (cas == QLatin1String("tube")) {
             QVERIFY(QFile::remove(x.copie()));
             TUBE_CREE(x.copie());
             Date(x.copie(), kConstruit.addSecs(60));
         } else {
-            QVERIFY(QFile::rename(x.copie(), autre + QStringLiteral("Korvani")));
-            QVERIFY(QFile::link(autre + QStringLiteral("Korvani"), x.copie()));
+            QVERIFY(QFile::rename(x.copie(), ailleurs));
+            LIEN_CREE(ailleurs, x.copie());
         }
         x.b.boites.Repond(Reponse::Ok);
         QVERIFY(x.Verifie());
@@ -357,7 +363,8 @@ private Q_SLOTS:
         QCOMPARE(x.b.boites.vues.at(0).titre, QStringLiteral("TAV Soft - Avertissement"));
         QCOMPARE(x.b.boites.vues.at(0).texte, QStringLiteral("Le répertoire de mise à jour \"") + x.maj() +
                                                   QStringLiteral("\" ne me permet pas de mettre le programme à jour : ") +
-                                                  raison.replace(QLatin1Char('@'), x.maj()) + QStringLiteral(".") + L2 +
+                                                  raison.replace(QLatin1Char('@'), QDir::toNativeSeparators(x.maj())) +
+                                                  QStringLiteral(".") + L2 +
                                                   QStringLiteral("Le programme démarre dans sa version actuelle."));
         QTest::qWait(200);
         QVERIFY(!x.OvalixLance());
@@ -399,10 +406,11 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(x.copie()).lastModified(), kConstruit);
             QVERIFY(QFileInfo(x.copie()).isExecutable());
         }
-        QStringList attendus = QStringList{"Korvani", "Ovalix"};
+        const QString korvani = QFileInfo(x.copie()).fileName();
+        QStringList attendus = QStringList{korvani, QFileInfo(x.ovalix()).fileName()};
         if (publiee) {
             // The whole build goes: the modules and the updater beside the program.
-            attendus = QStringList{"Korvani"} + x.Compagnons();
+            attendus = QStringList{korvani} + x.Compagnons();
             for (const QString &f : x.Compagnons())
                 QCOMPARE(Banc::Lit(x.maj() + f), "construit " + f.toUtf8());
         }
@@ -435,7 +443,8 @@ private Q_SLOTS:
         // The modules go first: when one of them is what cannot be written, the box names it.
         const QString debut = QStringLiteral("Je ne parviens pas à copier la nouvelle version du programme \"Korvani\" dans le "
                                              "répertoire réseau \"") +
-                              x.maj() + QStringLiteral("\" à partir de celle se trouvant dans le répertoire \"") + x.installe() +
+                              x.maj() + QStringLiteral("\" à partir de celle se trouvant dans le répertoire \"") +
+                              QDir::toNativeSeparators(x.installe()) +
                               QStringLiteral("\" !");
         const QString fin = L2 + QStringLiteral("CE PROGRAMME N'EXISTE DONC PLUS SUR LE RÉSEAU !");
         if (v.texte != debut + fin) {

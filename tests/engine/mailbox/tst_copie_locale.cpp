@@ -57,7 +57,7 @@ private Q_SLOTS:
     void copieSemblableLaissee()
     {
         MessagesCharge();
-        QHash<QString, ino_t> avant;
+        QHash<QString, quint64> avant;
         for (const QString nom : {"IAB.000", "Fichier.001", "WAB.001"}) {
             QCOMPARE(Banc::Lit(copie() + nom), Banc::Lit(boite() + nom));
             QCOMPARE(QFileInfo(copie() + nom).lastModified(), kDepot);

@@ -37,13 +37,8 @@ int Ajoute(const QString &programme, const QString &code, const QDateTime &echea
     return ActionAjoute(Action(programme, code, actif, echeance, QDateTime(), max, fenetre, parametres));
 }
 
-QString Script(const QString &dossier, const QString &nom)
-{
-    const QString chemin = dossier + nom;
-    Banc::Ecrit(chemin, "#!/bin/sh\nsortie=\"$1\"\nshift\nprintf '%s|' \"$@\" >> \"$sortie\"\necho >> \"$sortie\"\n");
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return chemin;
-}
+// A real program: its first argument a file, to which it adds a line of the others, each followed by "|".
+const QString kEcrit = QStringLiteral(KORVANI_ECRIT);
 
 QStringList Lignes(const QString &chemin)
 {
@@ -284,11 +279,13 @@ private Q_SLOTS:
     void programmeReel()
     {
         Banc b;
-        const QString script = Script(b.programme(), "ecrit.sh");
         const QString sortie = b.racine() + "/sortie.txt";
-        Ajoute(script, "U", M(1997, 12, 24, 14, 5), QTime(0, 0), true, sortie + " \"deux mots\" 'l''été' $HOME ; touch " + b.racine() + "/pirate");
+        Ajoute(kEcrit, "U", M(1997, 12, 24, 14, 5), QTime(0, 0), true, sortie + " \"deux mots\" 'l''été' $HOME ; touch " + b.racine() + "/pirate");
         AutomatismesExecute();
-        QTRY_COMPARE_WITH_TIMEOUT(Lignes(sortie), QStringList{"deux mots|lété|$HOME|;|touch|" + b.racine() + "/pirate|"}, 10000);
+        // Cut as the system cuts a command line: Windows knows double quotes alone.
+        const QString apostrophes = MotsDuSysteme(QStringLiteral("'l''été'"), QStringLiteral("lété"));
+        QTRY_COMPARE_WITH_TIMEOUT(Lignes(sortie), QStringList{"deux mots|" + apostrophes + "|$HOME|;|touch|" + b.racine() + "/pirate|"},
+                                  10000);
         QVERIFY(!QFileInfo::exists(b.racine() + "/pirate"));
         QCOMPARE(TableAutomatismes.size(), 1);
         QVERIFY(Journal().isEmpty());
@@ -299,9 +296,8 @@ private Q_SLOTS:
     void troisJoursManquesReels()
     {
         Banc b;
-        const QString script = Script(b.programme(), "ecrit.sh");
         const QString sortie = b.racine() + "/sortie.txt";
-        Ajoute(script, "J", M(1998, 1, 5, 8, 0), QTime(0, 0), true, sortie);
+        Ajoute(kEcrit, "J", M(1998, 1, 5, 8, 0), QTime(0, 0), true, sortie + " passe");
         QDateTime t = M(1998, 1, 8, 10, 0);
         for (int k = 1; k <= 5; ++k, t = t.addSecs(10)) {
             Plateforme::MaintenantFixe(t);
