@@ -81,6 +81,9 @@ bool LienCree(const QString &cible, const QString &lien);
 // \ : * ? " < > | out of them.
 bool CasseDistinguee();
 bool NomsLibres();
+// A drive letter that no drive has ("Q:") where places are drive letters (Windows); empty elsewhere,
+// where a share that is not mounted leaves a folder missing.
+QString LecteurAbsent();
 // The names of the files that the user's trash holds and that were thrown away from below
 // `dossier`: the trash's own names in the freedesktop trash (the second file of a name numbered),
 // the names they had in Windows' recycle bin.

@@ -32,6 +32,7 @@ bool Superutilisateur() { return ::geteuid() == 0; }
 bool Freedesktop() { return true; }
 bool CasseDistinguee() { return true; }
 bool NomsLibres() { return true; }
+QString LecteurAbsent() { return QString(); }
 QStringList Recycles(const QString &dossier)
 {
     // The trash's information files say where each file came from.

@@ -43,6 +43,15 @@ bool Superutilisateur() { return false; }
 bool Freedesktop() { return false; }
 bool CasseDistinguee() { return false; }
 bool NomsLibres() { return false; }
+QString LecteurAbsent()
+{
+    // From the end of the alphabet, where network drives are mapped and none is here.
+    const DWORD lecteurs = GetLogicalDrives();
+    for (int n = 'Y' - 'A'; n >= 'D' - 'A'; --n)
+        if (!(lecteurs & (1u << n)))
+            return QString(QLatin1Char(char('A' + n))) + QLatin1Char(':');
+    return QString();
+}
 QStringList Recycles(const QString &dossier)
 {
     // The recycle bin's shell folder: its first column is the file's name, its second the folder it
