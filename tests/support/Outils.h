@@ -77,8 +77,8 @@ bool LienCree(const QString &cible, const QString &lien);
         QVERIFY(LienCree(cible, lien));                                                                            \
     } while (false)
 // Where a file name's letters matter: two names that differ only in case are two files on Unix's
-// file systems, one on Windows'; and only '/' is kept from a name there, where Windows also keeps
-// \ : * ? " < > | out of them.
+// file systems, one on Windows'; and a name there may hold anything but '/', where Windows also
+// keeps \ : * ? " < > | out of it.
 bool CasseDistinguee();
 bool NomsLibres();
 // A drive letter that no drive has ("Q:") where places are drive letters (Windows); empty elsewhere,
