@@ -104,10 +104,13 @@ QString InstanceUnique::Verrou() const
 
 InstanceUnique::Issue InstanceUnique::Prend()
 {
-    if (m_dossier.isEmpty())
-        return Issue::Impossible;
     if (m_verrou && m_verrou->isLocked())
         return Issue::Premiere;
+    // A copy that ended since this one began removes the folder once it holds nothing: made again.
+    if (!m_dossier.isEmpty() && !QFileInfo(m_dossier).isDir())
+        m_dossier = DossierPrive(&m_raison);
+    if (m_dossier.isEmpty())
+        return Issue::Impossible;
     m_verrou = std::make_unique<QLockFile>(Verrou());
     // A lock whose process is gone is taken over at once.
     m_verrou->setStaleLockTime(0);

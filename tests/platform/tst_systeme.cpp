@@ -57,6 +57,21 @@ private slots:
     }
     void cleanup() { m_xdg.reset(); }
 
+    // A copy that ends between another's start and its lock removes the folder they share when it
+    // holds nothing more (off the runtime folder): the later one makes it again.
+    void dossierRetireEntreTemps()
+    {
+        QTemporaryDir maison, a, b;
+        m_xdg.emplace("XDG_RUNTIME_DIR", std::nullopt);
+        const Variable home("HOME", maison.path());
+        std::optional<Plateforme::InstanceUnique> premiere(std::in_place, a.path());
+        QVERIFY(premiere->Premiere());
+        Plateforme::InstanceUnique seconde(b.path());
+        premiere.reset();
+        QVERIFY2(seconde.Premiere(), qPrintable(seconde.Raison()));
+        QVERIFY(QFileInfo::exists(seconde.Verrou()));
+    }
+
     void instanceUnique()
     {
         QTemporaryDir d;

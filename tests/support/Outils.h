@@ -76,6 +76,18 @@ bool LienCree(const QString &cible, const QString &lien);
             QSKIP("no symbolic link a user may make on this system");                                             \
         QVERIFY(LienCree(cible, lien));                                                                            \
     } while (false)
+// Where a file name's letters matter: two names that differ only in case are two files on Unix's
+// file systems, one on Windows'; and a name there may hold anything but '/', where Windows also
+// keeps \ : * ? " < > | out of it.
+bool CasseDistinguee();
+bool NomsLibres();
+// A drive letter that no drive has ("Q:") where places are drive letters (Windows); empty elsewhere,
+// where a share that is not mounted leaves a folder missing.
+QString LecteurAbsent();
+// The names of the files that the user's trash holds and that were thrown away from below
+// `dossier`: the trash's own names in the freedesktop trash (the second file of a name numbered),
+// the names they had in Windows' recycle bin.
+QStringList Recycles(const QString &dossier);
 // True where the freedesktop.org conventions hold (XDG folders, the trash in XDG_DATA_HOME, autostart
 // entries): Linux; Windows has its own known folders, recycle bin and Run key.
 bool Freedesktop();

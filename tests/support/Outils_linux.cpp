@@ -1,6 +1,7 @@
 // The tests' means on Linux: an ordinary user for root, full disks, other mounts, a bounded memory,
 // the resident memory.
 #include "Outils.h"
+#include "platform/Installation.h"
 #include "platform/Systeme.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,31 @@ bool ModesExecutables() { return true; }
 bool FinDeTacheEnvoyee() { return ::raise(SIGTERM) == 0; }
 bool CoquillePosix() { return true; }
 bool DroitsParMode() { return true; }
+bool CasseDistinguee() { return true; }
+bool NomsLibres() { return true; }
+QString LecteurAbsent() { return QString(); }
+QStringList Recycles(const QString &dossier)
+{
+    // The trash's information files say where each file came from.
+    const QString dessous = QDir::cleanPath(dossier) + QLatin1Char('/');
+    QStringList noms;
+    const QString donnees = Plateforme::DonneesUtilisateur();
+    if (donnees.isEmpty())
+        return noms;
+    const QString suffixe = QStringLiteral(".trashinfo");
+    const QDir info(donnees + QStringLiteral("/Trash/info"));
+    for (const QString &nom : info.entryList({QLatin1Char('*') + suffixe}, QDir::Files | QDir::Hidden)) {
+        QFile f(info.filePath(nom));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &ligne : f.readAll().split('\n'))
+            if (ligne.startsWith("Path=") &&
+                QFile::decodeName(QByteArray::fromPercentEncoding(ligne.mid(5))).startsWith(dessous))
+                noms << nom.chopped(suffixe.size());
+    }
+    noms.sort();
+    return noms;
+}
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);

@@ -3,7 +3,11 @@
 // a folder, and under Wine run as root nothing holds.)
 #include "Outils.h"
 
+#include <QDir>
+
 #include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 
 FichierTenu::FichierTenu(const QString &chemin) : m_chemin(chemin)
 {
@@ -56,6 +60,61 @@ bool FinDeTacheEnvoyee()
 }
 bool CoquillePosix() { return false; }
 bool DroitsParMode() { return false; }
+bool CasseDistinguee() { return false; }
+bool NomsLibres() { return false; }
+QString LecteurAbsent()
+{
+    // From the end of the alphabet, where network drives are mapped and none is here.
+    const DWORD lecteurs = GetLogicalDrives();
+    for (int n = 'Y' - 'A'; n >= 'D' - 'A'; --n)
+        if (!(lecteurs & (1u << n)))
+            return QString(QLatin1Char(char('A' + n))) + QLatin1Char(':');
+    return QString();
+}
+QStringList Recycles(const QString &dossier)
+{
+    // The recycle bin's shell folder: its first column is the file's name, its second the folder it
+    // came from (Windows and Wine alike).
+    const QString dessous = QDir::cleanPath(dossier) + QLatin1Char('/');
+    QStringList noms;
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    IShellFolder *bureau = nullptr;
+    if (FAILED(SHGetDesktopFolder(&bureau))) {
+        if (com)
+            CoUninitialize();
+        return noms;
+    }
+    PIDLIST_ABSOLUTE lieu = nullptr;
+    IShellFolder2 *corbeille = nullptr;
+    IEnumIDList *elements = nullptr;
+    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &lieu)) &&
+        SUCCEEDED(bureau->BindToObject(lieu, nullptr, IID_IShellFolder2, reinterpret_cast<void **>(&corbeille))) &&
+        corbeille->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &elements) == S_OK) {
+        const auto colonne = [corbeille](PCUITEMID_CHILD element, UINT n) {
+            SHELLDETAILS d = {};
+            wchar_t texte[MAX_PATH * 2] = {};
+            if (FAILED(corbeille->GetDetailsOf(element, n, &d)) || FAILED(StrRetToBufW(&d.str, element, texte, MAX_PATH * 2)))
+                return QString();
+            return QString::fromWCharArray(texte);
+        };
+        PITEMID_CHILD element = nullptr;
+        while (elements->Next(1, &element, nullptr) == S_OK) {
+            const QString depuis = QDir::cleanPath(QDir::fromNativeSeparators(colonne(element, 1))) + QLatin1Char('/');
+            if (depuis.startsWith(dessous, Qt::CaseInsensitive))
+                noms << colonne(element, 0);
+            CoTaskMemFree(element);
+        }
+        elements->Release();
+    }
+    if (corbeille)
+        corbeille->Release();
+    CoTaskMemFree(lieu);
+    bureau->Release();
+    if (com)
+        CoUninitialize();
+    noms.sort();
+    return noms;
+}
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle)
 {
     // Under the bench's own key, as the program's code reaches it (KORVANI_REGISTRE).

@@ -22,6 +22,14 @@ using Plateforme::Icone;
 using Plateforme::Reponse;
 
 namespace {
+// A first start: the machine holds no update folder yet. (Off Windows the bench's records stand in
+// the program folder, which the test changes; Windows keeps them in the registry.)
+void MiseAJourInconnue()
+{
+    Plateforme::RegistreDetruit(Plateforme::Racine::Machine, QStringLiteral("Software\\TAV Soft\\TAV Soft"),
+                                QStringLiteral("RépertoireMiseAJour"));
+}
+
 const QFile::Permissions kLecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                     QFile::ReadOther | QFile::ExeOther;
 }
@@ -37,6 +45,7 @@ private Q_SLOTS:
         Banc b;
         const QString donnees = b.racine() + QStringLiteral("/donnees/Korvani/");
         Plateforme::DossierProgrammeFixe(donnees);
+        MiseAJourInconnue();
         Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/usr/bin/korvani"));
         // The test program's folder can be written: its start asks for an update folder first.
         b.boites.SaisieAnnulee();
@@ -48,8 +57,9 @@ private Q_SLOTS:
         QCOMPARE(b.boites.vues.at(1).titre, QStringLiteral("Messagerie"));
         QCOMPARE(Session.DossierProgramme, donnees);
         QVERIFY(QFileInfo(donnees).isDir());
-        // The machine's records went into it.
-        QVERIFY(QFileInfo::exists(donnees + QStringLiteral("TAV Soft/Korvani.ini")));
+        // The machine's records went into it (Windows keeps them in the registry).
+        if (Freedesktop())
+            QVERIFY(QFileInfo::exists(donnees + QStringLiteral("TAV Soft/Korvani.ini")));
         QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QString(), true), QStringLiteral("\talice"));
     }
 
@@ -77,6 +87,7 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(dossier, kLecture));
         }
         Plateforme::DossierProgrammeFixe(dossier);
+        MiseAJourInconnue();
         // The update folder is asked first where the test program's folder can be written; without
         // the rights it counts as installed, and the package manager updates it.
         if (genre == QLatin1String("fichier"))

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,11 +73,10 @@ public:
 
     QString inbox() const { return b.messagerie() + QStringLiteral("AL/"); }
     QString copie() const { return b.programme() + QStringLiteral("AL/"); }
-    QString corbeille() const { return b.racine() + QStringLiteral("/donnees/Trash/files/"); }
-    // How many files of that name went to the trash (the trash renames the second one).
+    // How many files of that name went to the trash from the bench (the trash renames the second one).
     int Recycles(const QString &nom) const
     {
-        return int(QDir(corbeille()).entryList({nom + QLatin1Char('*')}, QDir::Files).size());
+        return int(::Recycles(b.racine()).filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(nom))).size());
     }
 
     // A message file in the inbox and its local copy, its element and its line.
@@ -518,7 +518,7 @@ void TestActions::nomHorsDeLaBoiteNeSortPas()
     QVERIFY(QFile::exists(x.b.messagerie() + QStringLiteral("WJD.001")));
     QVERIFY(QFile::exists(x.b.programme() + QStringLiteral("WJD.001")));
     QVERIFY(!QFile::exists(x.b.programme() + QStringLiteral("Détruire.dat")));
-    QVERIFY(!QDir(x.corbeille()).exists() || QDir(x.corbeille()).isEmpty());
+    QCOMPARE(Recycles(x.b.racine()), QStringList());
     BANC_BOITES_VERIFIE(x.b);
 }
 
@@ -872,6 +872,8 @@ void TestActions::effacerSurUnAutreMontage()
 
 void TestActions::effacerSansDossierDeDonnees()
 {
+    if (!Freedesktop())
+        QSKIP("the freedesktop.org trash of a fresh account; Windows has its recycle bin");
     Boite x;
     Controle<QCheckBox>(x.f, QStringLiteral("cArchiver"))->setChecked(false);
     x.Depose(QStringLiteral("IJD.000"), kNoel, QStringLiteral("Budget"), "texte\r\n");

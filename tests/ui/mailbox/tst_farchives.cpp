@@ -56,7 +56,6 @@ public:
 
     QString recus() const { return b.programme() + QStringLiteral("AL/Reçus/"); }
     QString envoyes() const { return b.programme() + QStringLiteral("AL/Envoyés/"); }
-    QString corbeille() const { return b.racine() + QStringLiteral("/donnees/Trash/files/"); }
     static void Archive(const QString &dossier, const QString &nom, const QString &texte)
     {
         Banc::Ecrit(dossier + nom + QStringLiteral(".msg"), Plateforme::Encode1252(texte + Plateforme::CRLF));
@@ -158,21 +157,26 @@ void TestFArchives::ouvrirRecupereLesAnciens()
     const QString ancienEnvoyes = x.b.messagerie() + QStringLiteral("AL/Envoyés/");
     Banc::Ecrit(ancienRecus + QStringLiteral("1997.12.24 14h05 - JD - Budget.msg"),
                 "ancien en-t\xeate\r\n" + kRtf.toLatin1() + "\r\n");
-    Banc::Ecrit(ancienRecus + QStringLiteral("1997.12.20 09h00 - J:D - Bud*get.msg"), "en-tête\r\nx\r\n");
+    // A name that only Unix's file systems can hold (a Linux office's archives).
+    const QString libre = NomsLibres() ? QStringLiteral("1997.12.20 09h00 J#D - Bud#get") : QString();
+    if (NomsLibres())
+        Banc::Ecrit(ancienRecus + QStringLiteral("1997.12.20 09h00 - J:D - Bud*get.msg"), "en-tête\r\nx\r\n");
     Banc::Ecrit(ancienEnvoyes + QStringLiteral("1997.12.23 10h00 - Plan - à AB, CD.msg"), "en-tête\nligne\n");
 
     F_Archives *a = x.Ouvre();
 
     QCOMPARE(Banc::Lit(x.recus() + kBudget + QStringLiteral(".msg")), kRtf.toLatin1() + "\r\n");
     // What a file name cannot hold does not come along into the new name.
-    QCOMPARE(Banc::Lit(x.recus() + QStringLiteral("1997.12.20 09h00 J#D - Bud#get.msg")), QByteArray("x\r\n"));
+    if (NomsLibres())
+        QCOMPARE(Banc::Lit(x.recus() + libre + QStringLiteral(".msg")), QByteArray("x\r\n"));
     QCOMPARE(Banc::Lit(x.envoyes() + QStringLiteral("1997.12.23 10h00 AB, CD - Plan.msg")), QByteArray("ligne\r\n"));
     QVERIFY(!QDir(ancienRecus).exists());
     QVERIFY(!QDir(ancienEnvoyes).exists());
     QVERIFY(QDir(x.b.messagerie() + QStringLiteral("AL")).exists());
 
-    QCOMPARE(ListeLignes(a->L()), (QStringList{QStringLiteral("1997.12.20 09h00 J#D - Bud#get"), kBudget}));
-    QCOMPARE(LigneChoisie(a->L()), 1);
+    const QStringList lignes = NomsLibres() ? QStringList{libre, kBudget} : QStringList{kBudget};
+    QCOMPARE(ListeLignes(a->L()), lignes);
+    QCOMPARE(LigneChoisie(a->L()), int(lignes.size()) - 1);
     QCOMPARE(a->tTexte()->Text(), QStringLiteral("Le budget 1998"));
     QVERIFY(Boutons(a, true));
     a->oTyp(1)->click();
@@ -258,7 +262,7 @@ void TestFArchives::detruireChoisitLaSuivante()
     QCOMPARE(LigneChoisie(a->L()), 2);
     a->bEdit(1)->click();
     QVERIFY(!QFile::exists(x.recus() + QStringLiteral("1997.12.24 10h00 JD - Trois.msg")));
-    QVERIFY(QFile::exists(x.corbeille() + QStringLiteral("1997.12.24 10h00 JD - Trois.msg")));
+    QCOMPARE(Recycles(x.b.racine()), QStringList{QStringLiteral("1997.12.24 10h00 JD - Trois.msg")});
     QCOMPARE(a->L()->count(), 2);
     QCOMPARE(LigneChoisie(a->L()), 1);
     QCOMPARE(a->tTexte()->Text(), QStringLiteral("Deux"));

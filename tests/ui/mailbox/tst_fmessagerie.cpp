@@ -42,7 +42,11 @@ template <class T> T *Ctl(QWidget *f, const char *nom) { return f->findChild<T *
 QString Propre(const QString &p) { return QDir::cleanPath(p); }
 
 // What the program writes for a folder.
-QByteArray Ecrit(const QString &dossier, const QStringList &lignes) { return AnnuaireOctets(dossier, lignes, TitreVersion()); }
+// The directory's title names its folder as the system writes it.
+QByteArray Ecrit(const QString &dossier, const QStringList &lignes)
+{
+    return AnnuaireOctets(QDir::toNativeSeparators(dossier), lignes, TitreVersion());
+}
 
 QListWidgetItem *Ligne(QListWidget *l, const QString &chemin)
 {
@@ -375,7 +379,7 @@ void TstFMessagerie::creeUneMessagerie()
     b.boites.Repond(Reponse::Ok);
     QTest::mouseClick(creer, Qt::LeftButton);
 
-    const QString dossier = b.messagerie().chopped(1);
+    const QString dossier = QDir::toNativeSeparators(b.messagerie().chopped(1));
     QCOMPARE(b.boites.vues.size(), 2);
     QCOMPARE(b.boites.vues[0].icone, Icone::Question);
     QCOMPARE(b.boites.vues[0].boutons, Plateforme::Boutons::OuiNon);
@@ -401,8 +405,8 @@ void TstFMessagerie::creeUneMessagerie()
 
     QCOMPARE(Banc::Lit(b.messagerie() + kAnnuaire),
              Ecrit(b.messagerie(), {QStringLiteral("A=Al\talice\t-1\tal@exemple.fr")}));
-    QCOMPARE(Session.DossierMessagerie, b.messagerie());
-    QCOMPARE(Repertoire(), b.messagerie());
+    QCOMPARE(Session.DossierMessagerie, QDir::toNativeSeparators(b.messagerie()));
+    QCOMPARE(Repertoire(), QDir::toNativeSeparators(b.messagerie()));
     QCOMPARE(Session.Initiales, QStringLiteral("Al"));
     QCOMPARE(Session.Email, QStringLiteral("al@exemple.fr"));
     QCOMPARE(f.Tag(), QString());
@@ -495,7 +499,7 @@ void TstFMessagerie::creationImpossible()
     const BoiteVue v = b.boites.vues[1];
     QCOMPARE(v.icone, Icone::Exclamation);
     QCOMPARE(v.titre, QStringLiteral("Erreur de création de fichier"));
-    const QString debut = QStringLiteral("Je ne peux pas créer de messagerie dans le dossier \"") + partage +
+    const QString debut = QStringLiteral("Je ne peux pas créer de messagerie dans le dossier \"") + QDir::toNativeSeparators(partage) +
                           QStringLiteral("\" !\r\n\r\n(");
     QVERIFY2(v.texte.startsWith(debut) && v.texte.endsWith(QLatin1Char(')')) && v.texte.size() > debut.size() + 1,
              qPrintable(v.texte));
@@ -534,8 +538,8 @@ void TstFMessagerie::rejointUneMessagerie()
     QVERIFY(f.isHidden());
     QCOMPARE(Banc::Lit(b.messagerie() + kAnnuaire),
              Ecrit(b.messagerie(), {QStringLiteral("U=al\talice\t-1\tal@exemple.fr"), QStringLiteral("A=BO\tbob\t0\tbob@exemple.fr")}));
-    QCOMPARE(Session.DossierMessagerie, b.messagerie());
-    QCOMPARE(Repertoire(), b.messagerie());
+    QCOMPARE(Session.DossierMessagerie, QDir::toNativeSeparators(b.messagerie()));
+    QCOMPARE(Repertoire(), QDir::toNativeSeparators(b.messagerie()));
     QCOMPARE(Session.Initiales, QStringLiteral("al"));
     QCOMPARE(Session.Email, QStringLiteral("al@exemple.fr"));
 
@@ -651,8 +655,8 @@ void TstFMessagerie::autreMessagerieInitialesAQuelquUn()
     QCOMPARE(Banc::Lit(autre + kAnnuaire),
              Ecrit(autre, {QStringLiteral("A=AB\tbob\t-1\tbob@exemple.fr"), QStringLiteral("U=AL\talice\t-1\ta@exemple.fr")}));
     QCOMPARE(Banc::Lit(b.messagerie() + kAnnuaire), premiere);
-    QCOMPARE(Session.DossierMessagerie, autre);
-    QCOMPARE(Repertoire(), autre);
+    QCOMPARE(Session.DossierMessagerie, QDir::toNativeSeparators(autre));
+    QCOMPARE(Repertoire(), QDir::toNativeSeparators(autre));
     QCOMPARE(Session.Initiales, QStringLiteral("AL"));
     BANC_BOITES_VERIFIE(b);
 }
@@ -743,8 +747,10 @@ void TstFMessagerie::dossierIndisponible()
 {
     QFETCH(Reponse, reponse);
     Banc b;
-    // The share is not mounted: its folder is not there.
-    const QString dossier = b.racine() + QStringLiteral("/serveur/messagerie/");
+    // The share is not mounted: its folder is not there, on Windows its drive either.
+    const QString lecteur = LecteurAbsent();
+    const QString dossier = lecteur.isEmpty() ? b.racine() + QStringLiteral("/serveur/messagerie/")
+                                              : lecteur + QStringLiteral("\\serveur\\messagerie\\");
     Session.DossierMessagerie = dossier;
     Session.Initiales = QStringLiteral("AL");
     b.boites.Repond(reponse);
@@ -766,7 +772,7 @@ void TstFMessagerie::dossierIndisponible()
     QCOMPARE(v.icone, Icone::Question);
     QCOMPARE(v.boutons, Plateforme::Boutons::OuiNon);
     QCOMPARE(v.titre, QStringLiteral("Attention !"));
-    QCOMPARE(v.texte, QStringLiteral("Attention : Le disque \"") + dossier.chopped(1) +
+    QCOMPARE(v.texte, QStringLiteral("Attention : Le disque \"") + (lecteur.isEmpty() ? dossier.chopped(1) : lecteur) +
                           QStringLiteral("\" n'est pas disponible !\r\n\r\nIl est possible que ce soit temporaire (panne "
                                          "réseau, serveur ou autre)\r\nSi tel est le cas, je vous suggère d'attendre que son "
                                          "fonctionnement soit rétabli avant de modifier les paramètres du réseau.\r\n\r\n"
@@ -777,7 +783,8 @@ void TstFMessagerie::dossierIndisponible()
     } else {
         QVERIFY(ouvert);
         QCOMPARE(tag, QStringLiteral("Annulé"));
-        QCOMPARE(Propre(dossierVu), Propre(b.racine())); // what is left of the path
+        // What is left of the path; of one on a missing drive nothing, and the program's drive instead.
+        QCOMPARE(Propre(dossierVu), lecteur.isEmpty() ? Propre(b.racine()) : b.programme().left(3));
     }
     QCOMPARE(Session.DossierMessagerie, dossier);
     QCOMPARE(Session.Initiales, QStringLiteral("AL"));
@@ -821,12 +828,23 @@ void TstFMessagerie::lieux()
     OUVRE(f);
     auto *d = Ctl<QComboBox>(&f, "dMessagerie");
     QStringList lieux;
+    const bool lecteurs = !LecteurAbsent().isEmpty();
     for (int i = 0; i < d->count(); ++i) {
         lieux << d->itemData(i).toString();
-        QCOMPARE(d->itemText(i), lieux.last());
+        // Windows' drives: "c:" for C:/, the volume's name after it.
+        if (lecteurs)
+            QVERIFY2(lieux.last().size() == 3 && lieux.last().endsWith(QStringLiteral(":/")) &&
+                         d->itemText(i).startsWith(lieux.last().left(2).toLower()),
+                     qPrintable(d->itemText(i)));
+        else
+            QCOMPARE(d->itemText(i), lieux.last());
+    }
+    const QString maison = Propre(QDir::homePath());
+    if (lecteurs) {
+        QVERIFY(lieux.contains(maison.left(3), Qt::CaseInsensitive));
+        QSKIP("no tmpfs, no system trees among drive letters");
     }
     QCOMPARE(lieux.value(0), QStringLiteral("/"));
-    const QString maison = Propre(QDir::homePath());
     QVERIFY(lieux.contains(maison));
     for (const QString &l : lieux)
         for (const char *systeme : {"/dev", "/proc", "/sys", "/run"})
@@ -1023,7 +1041,7 @@ void TstFMessagerie::dialogueModal()
     });
     QCOMPARE(MessagerieDialogue(), QStringLiteral("Ok"));
     QVERIFY(modal);
-    QCOMPARE(Repertoire(), b.messagerie());
+    QCOMPARE(Repertoire(), QDir::toNativeSeparators(b.messagerie()));
     const auto fenetres = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(fenetres.begin(), fenetres.end(), [](QWidget *w) { return qobject_cast<F_Messagerie *>(w); }));
     BANC_BOITES_VERIFIE(b);

@@ -5,6 +5,7 @@
 #include "engine/core/Veille.h"
 #include "engine/mailbox/Reception.h"
 #include "Fenetres.h"
+#include "Outils.h"
 #include "platform/Systeme.h"
 #include "ui/common/Formes.h"
 #include "ui/core/F_Main.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     // Two names that differ only in case stand for one message, as on the office's file servers.
     void memeNomEnCapitales()
     {
+        if (!CasseDistinguee())
+            QSKIP("two names that differ only in case are one file on this system");
         QVERIFY(liste());
         Banc::Ecrit(boite() + "IAB.000", Banc::Message("01.01.98 08:00", "premier"));
         Banc::Ecrit(boite() + "iab.000", Banc::Message("02.01.98 08:00", "second"));
