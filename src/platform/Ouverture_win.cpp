@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -21,8 +22,63 @@ bool Refus(QString *raison, const QString &texte)
     return false;
 }
 
-// Who may write there is the access lists' business, which the update folder's administrator sets
-// on the server; what is checked here is what the name leads to.
+// True when the access list lets anyone at all change the object: no list (everyone may do all),
+// or a right to write granted to Everyone, the Authenticated Users or the machine's Users.
+bool OuvertATous(PACL liste)
+{
+    if (!liste)
+        return true;
+    constexpr ACCESS_MASK kEcrire = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_ATTRIBUTES | FILE_WRITE_EA
+                                    | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+    for (DWORD i = 0; i < liste->AceCount; ++i) {
+        void *ace = nullptr;
+        if (!GetAce(liste, i, &ace))
+            continue;
+        const auto *entete = static_cast<const ACE_HEADER *>(ace);
+        if (entete->AceType != ACCESS_ALLOWED_ACE_TYPE || (entete->AceFlags & INHERIT_ONLY_ACE))
+            continue;
+        const auto *permis = static_cast<const ACCESS_ALLOWED_ACE *>(ace);
+        if (!(permis->Mask & kEcrire))
+            continue;
+        PSID sid = const_cast<DWORD *>(&permis->SidStart);
+        for (WELL_KNOWN_SID_TYPE tous : {WinWorldSid, WinAuthenticatedUserSid, WinBuiltinUsersSid}) {
+            BYTE tampon[SECURITY_MAX_SID_SIZE];
+            DWORD taille = sizeof(tampon);
+            if (CreateWellKnownSid(tous, nullptr, tampon, &taille) && EqualSid(sid, tampon))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The access lists of the file (by its handle) and of its folder: what any user may change is
+// refused, as a mode that lets others write is refused elsewhere.
+bool ListesDeConfiance(HANDLE h, const QString &dossier, const QString &chemin, QString *raison)
+{
+    PACL liste = nullptr;
+    PSECURITY_DESCRIPTOR descripteur = nullptr;
+    if (GetSecurityInfo(h, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &liste, nullptr, &descripteur) !=
+        ERROR_SUCCESS)
+        return Refus(raison, QStringLiteral("je ne peux pas lire qui peut modifier \"%1\"").arg(chemin));
+    const bool fichierOuvert = OuvertATous(liste);
+    LocalFree(descripteur);
+    if (fichierOuvert)
+        return Refus(raison, QStringLiteral("\"%1\" peut être modifié par tous les utilisateurs").arg(chemin));
+    const QString d = QDir::toNativeSeparators(QDir::cleanPath(dossier));
+    std::wstring w = d.toStdWString();
+    liste = nullptr;
+    descripteur = nullptr;
+    if (GetNamedSecurityInfoW(w.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &liste, nullptr,
+                              &descripteur) != ERROR_SUCCESS)
+        return Refus(raison, QStringLiteral("je ne peux pas lire qui peut modifier \"%1\"").arg(d));
+    const bool dossierOuvert = OuvertATous(liste);
+    LocalFree(descripteur);
+    if (dossierOuvert)
+        return Refus(raison, QStringLiteral("le répertoire \"%1\" peut être modifié par tous les utilisateurs").arg(d));
+    return true;
+}
+
+// What the name leads to, and who may change it (the access lists of the file and of its folder).
 HANDLE Ouvre(const QString &dossier, const QString &nom, QString *raison)
 {
     const QString chemin = Chemin(dossier, nom);
@@ -51,6 +107,10 @@ HANDLE Ouvre(const QString &dossier, const QString &nom, QString *raison)
     if (!lu || GetFileType(h) != FILE_TYPE_DISK || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         CloseHandle(h);
         Refus(raison, QStringLiteral("\"%1\" n'est pas un fichier ordinaire").arg(chemin));
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!ListesDeConfiance(h, dossier, chemin, raison)) {
+        CloseHandle(h);
         return INVALID_HANDLE_VALUE;
     }
     return h;

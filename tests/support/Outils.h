@@ -251,6 +251,9 @@ QByteArray Temoin(const QByteArray &version, int codeVersion = 0, qint64 remplis
 void TemoinEcrit(const QString &chemin, const QByteArray &version = "v1");
 // True where a file's mode says who may change it (Unix); Windows keeps that in access lists.
 bool DroitsParMode();
+// Lets every user of the machine change the file or folder: its mode off Windows, its access list
+// (Everyone, all rights) on Windows. False when the system would not.
+bool OuvreATous(const QString &chemin);
 // True where a POSIX shell (/bin/sh) can run a command before a program (Unix).
 bool CoquillePosix();
 

@@ -34,6 +34,10 @@ bool ModesExecutables() { return true; }
 bool FinDeTacheEnvoyee() { return ::raise(SIGTERM) == 0; }
 bool CoquillePosix() { return true; }
 bool DroitsParMode() { return true; }
+bool OuvreATous(const QString &chemin)
+{
+    return QFile::setPermissions(chemin, QFileInfo(chemin).permissions() | QFileDevice::WriteOther);
+}
 bool CasseDistinguee() { return true; }
 bool NomsLibres() { return true; }
 QString LecteurAbsent() { return QString(); }

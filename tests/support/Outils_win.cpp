@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <windows.h>
+#include <aclapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
@@ -60,6 +61,24 @@ bool FinDeTacheEnvoyee()
 }
 bool CoquillePosix() { return false; }
 bool DroitsParMode() { return false; }
+bool OuvreATous(const QString &chemin)
+{
+    EXPLICIT_ACCESS_W tous = {};
+    tous.grfAccessPermissions = GENERIC_ALL;
+    tous.grfAccessMode = GRANT_ACCESS;
+    tous.grfInheritance = NO_INHERITANCE;
+    tous.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+    tous.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    wchar_t nom[] = L"EVERYONE";
+    tous.Trustee.ptstrName = nom;
+    PACL liste = nullptr;
+    if (SetEntriesInAclW(1, &tous, nullptr, &liste) != ERROR_SUCCESS)
+        return false;
+    std::wstring w = QDir::toNativeSeparators(chemin).toStdWString();
+    const DWORD fait = SetNamedSecurityInfoW(w.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, liste, nullptr);
+    LocalFree(liste);
+    return fait == ERROR_SUCCESS;
+}
 bool CasseDistinguee() { return false; }
 bool NomsLibres() { return false; }
 QString LecteurAbsent()
