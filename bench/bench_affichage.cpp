@@ -24,7 +24,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

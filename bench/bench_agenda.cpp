@@ -17,7 +17,6 @@
 #include <functional>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

@@ -19,7 +19,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

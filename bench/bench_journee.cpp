@@ -31,7 +31,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Noyau::ParametreEcrit;
 

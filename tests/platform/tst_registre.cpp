@@ -17,7 +17,6 @@
 #endif
 
 using namespace Plateforme;
-
 using namespace Noyau;
 Q_DECLARE_METATYPE(QVariant)
 

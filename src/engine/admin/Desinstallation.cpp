@@ -13,7 +13,6 @@
 #include "platform/Texte.h"
 
 using namespace Plateforme;
-
 using namespace Noyau;
 using Plateforme::Icone;
 

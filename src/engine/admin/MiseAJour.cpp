@@ -23,7 +23,6 @@
 #include <optional>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 using Plateforme::Icone;
 

@@ -5,7 +5,6 @@
 #include "engine/core/Veille.h"
 
 using namespace Plateforme;
-
 using namespace Noyau;
 
 namespace Noyau {

@@ -17,7 +17,6 @@
 #include <algorithm>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 using Plateforme::Icone;
 

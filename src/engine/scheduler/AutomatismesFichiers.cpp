@@ -10,7 +10,6 @@
 #include <algorithm>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 
 namespace Noyau {

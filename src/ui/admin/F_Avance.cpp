@@ -26,9 +26,7 @@
 #include <QTimer>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 using Noyau::SuggestionsTable;
 

@@ -11,9 +11,7 @@
 #include <QCloseEvent>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

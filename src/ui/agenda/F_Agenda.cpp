@@ -21,9 +21,7 @@
 #include <QTimer>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

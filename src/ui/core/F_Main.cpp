@@ -30,9 +30,7 @@
 #include <QTimer>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

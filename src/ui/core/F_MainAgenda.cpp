@@ -25,9 +25,7 @@
 #include <QSignalBlocker>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

@@ -17,9 +17,7 @@
 #include <QPushButton>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

@@ -26,9 +26,7 @@
 #include <QRadioButton>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 using Noyau::Session;
 

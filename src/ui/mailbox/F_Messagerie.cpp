@@ -25,7 +25,6 @@
 #include <utility>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using namespace Plateforme;
 using Plateforme::Icone;

@@ -25,9 +25,7 @@
 #include <algorithm>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 using Noyau::Automatisme;
 using Noyau::AutomatismesTable;

@@ -17,7 +17,6 @@
 #include <sys/stat.h>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 
 namespace {

@@ -7,7 +7,6 @@
 #include <QTest>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 
 class TestDates : public QObject

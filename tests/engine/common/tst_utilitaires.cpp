@@ -11,7 +11,6 @@
 #include <cmath>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 Q_DECLARE_METATYPE(QVariant)
 

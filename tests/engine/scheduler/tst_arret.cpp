@@ -18,7 +18,6 @@
 #include <cerrno>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 
 namespace {

@@ -28,7 +28,6 @@
 #include <QUrl>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using namespace Plateforme;
 using Plateforme::Reponse;

@@ -24,7 +24,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using namespace Plateforme;
 using Plateforme::Reponse;

@@ -36,7 +36,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Fenetres::FormEstOuverte;
 

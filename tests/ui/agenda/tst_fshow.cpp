@@ -23,7 +23,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

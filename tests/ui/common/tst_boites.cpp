@@ -21,7 +21,6 @@
 #include <functional>
 
 using namespace Plateforme;
-
 using namespace Fenetres;
 
 namespace {

@@ -13,9 +13,7 @@
 #include <QTest>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

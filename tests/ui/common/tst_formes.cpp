@@ -19,9 +19,7 @@
 #include <utility>
 
 using namespace Plateforme;
-
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

@@ -29,7 +29,6 @@
 #include <cmath>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

@@ -29,7 +29,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

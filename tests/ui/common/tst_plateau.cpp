@@ -21,7 +21,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 class TestPlateau : public QObject

@@ -21,7 +21,6 @@
 #include <functional>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

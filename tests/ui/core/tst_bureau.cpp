@@ -27,7 +27,6 @@
 #include <optional>
 
 using namespace Plateforme;
-
 using namespace Noyau;
 
 

@@ -30,7 +30,6 @@
 #include <unistd.h>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using namespace Plateforme;
 using Plateforme::Reponse;

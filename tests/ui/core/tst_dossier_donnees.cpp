@@ -15,7 +15,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using namespace Plateforme;
 using Plateforme::Icone;

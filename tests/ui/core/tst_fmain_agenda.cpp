@@ -25,7 +25,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

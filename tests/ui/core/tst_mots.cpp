@@ -33,7 +33,6 @@
 #include <QTextEdit>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Plateforme::Libelle;
 

@@ -32,7 +32,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Plateforme::Icone;
 using Plateforme::Reponse;

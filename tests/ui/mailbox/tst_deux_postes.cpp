@@ -21,7 +21,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

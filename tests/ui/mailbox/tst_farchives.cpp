@@ -26,7 +26,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Plateforme::Icone;
 

@@ -29,7 +29,6 @@
 #include <QTextDocument>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Fenetres::FormEstOuverte;
 using Noyau::TableCherche;

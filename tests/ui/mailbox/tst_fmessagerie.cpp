@@ -29,7 +29,6 @@
 #include <unistd.h>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Plateforme::Icone;
 using Plateforme::Reponse;

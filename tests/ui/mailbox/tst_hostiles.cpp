@@ -30,7 +30,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

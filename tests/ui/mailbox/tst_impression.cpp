@@ -26,7 +26,6 @@
 #include <QTextDocument>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

@@ -18,7 +18,6 @@
 #include <memory>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 class tst_ListeMessages : public QObject

@@ -25,7 +25,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 
 namespace {

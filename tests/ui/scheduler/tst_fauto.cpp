@@ -29,7 +29,6 @@
 #include <QTest>
 
 using namespace Noyau;
-
 using namespace Fenetres;
 using Noyau::Secondes;
 
