@@ -28,9 +28,9 @@ QString DossierDonnees();
 // The path that starts this program: the command of its name found in PATH when it leads to the
 // program's file (the package's /usr/bin/korvani), else the program's file itself.
 QString FichierLancement();
-// What the entry that starts the program with the session holds: on Windows the program file of
-// the program folder, elsewhere FichierLancement().
-QString CommandeDemarrage(const QString &dossierProgramme);
+// What the entry that starts the program with the session holds: on Windows the command line that
+// runs this program file, elsewhere FichierLancement().
+QString CommandeDemarrage();
 // The file name of a program of that name on this system: "Korvani.exe" on Windows, "Korvani" elsewhere.
 QString NomExecutable(const QString &nom);
 // The file box's filter for a program to start or a sound to play ("description|motif|..."): programs

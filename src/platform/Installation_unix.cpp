@@ -63,7 +63,7 @@ QString DonneesUtilisateur()
     return QDir::cleanPath(donnees);
 }
 
-QString CommandeDemarrage(const QString &)
+QString CommandeDemarrage()
 {
     // The entry must name the program itself to start it (an installed one by its command).
     return FichierLancement();

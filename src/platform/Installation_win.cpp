@@ -36,7 +36,12 @@ bool DossierInscriptible(const QString &dossier)
 
 QString DonneesUtilisateur() { return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)); }
 
-QString CommandeDemarrage(const QString &dossierProgramme) { return dossierProgramme + NomExecutable(NomProgramme()); }
+QString CommandeDemarrage()
+{
+    // The program file itself: an installed copy's program folder is its data folder, which holds no
+    // program. Quoted, as the Run key's value is a command line and the usual folders hold spaces.
+    return QLatin1Char('"') + QDir::toNativeSeparators(FichierProgramme()) + QLatin1Char('"');
+}
 
 QString NomExecutable(const QString &nom) { return nom + QStringLiteral(".exe"); }
 

@@ -113,7 +113,7 @@ void DemarrageAutomatique()
                               Plateforme::LibelleSysteme(Plateforme::Libelle::DemarrageQuestion)))
         return;
     Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, Plateforme::NomProgramme(),
-                  Plateforme::CommandeDemarrage(Session.DossierProgramme));
+                  Plateforme::CommandeDemarrage());
 }
 
 bool SessionOuvre()
