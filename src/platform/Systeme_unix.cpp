@@ -6,7 +6,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLockFile>
+#include <QSessionManager>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -35,6 +37,16 @@ void SurSigterm(int)
     const ssize_t n = ::write(g_tube[0], &c, 1);
     (void)n;
 }
+
+// The first request ends the program in order, whichever way it came.
+void FinArrivee()
+{
+    if (g_finDemandee)
+        return;
+    g_finDemandee = true;
+    if (g_finDeSession)
+        g_finDeSession();
+}
 }
 
 QString NomLogonSysteme()
@@ -59,12 +71,13 @@ void FinDeSessionEcoute(std::function<void()> quand)
         char c;
         const ssize_t n = ::read(g_tube[1], &c, 1);
         (void)n;
-        if (g_finDemandee)
-            return;
-        g_finDemandee = true;
-        if (g_finDeSession)
-            g_finDeSession();
+        FinArrivee();
     });
+#if QT_CONFIG(sessionmanager)
+    // The desktop's session manager asks the program to save its work before the session ends.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager &) { FinArrivee(); });
+#endif
     struct sigaction action = {};
     action.sa_handler = SurSigterm;
     sigemptyset(&action.sa_mask);

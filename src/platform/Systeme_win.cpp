@@ -2,7 +2,6 @@
 // the event loop, and the local server through which a later copy asks the first to come forward.
 #include "Systeme.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocalServer>
@@ -26,21 +25,33 @@ void Fin()
         g_finDeSession();
 }
 
-// The session ends (WM_ENDSESSION): the program ends in order before this message returns, after
-// which Windows may end it at any moment.
-class FiltreSession final : public QAbstractNativeEventFilter
+// The session ends (WM_QUERYENDSESSION, then WM_ENDSESSION to every top-level window): a hidden
+// window of its own hears it, whichever of the program's windows come and go meanwhile (the splash,
+// a box, a window made again), and the program ends in order before the message returns, after which
+// Windows may end it at any moment.
+LRESULT CALLBACK SurSession(HWND fenetre, UINT message, WPARAM w, LPARAM l)
 {
-public:
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        if (type != "windows_generic_MSG")
-            return false;
-        const MSG *m = static_cast<const MSG *>(message);
-        if (m->message == WM_ENDSESSION && m->wParam && !g_finDemandee.exchange(true))
+    if (message == WM_QUERYENDSESSION)
+        return TRUE;
+    if (message == WM_ENDSESSION) {
+        if (w && !g_finDemandee.exchange(true))
             Fin();
-        return false;
+        return 0;
     }
-};
+    return DefWindowProcW(fenetre, message, w, l);
+}
+
+void FenetreSessionCree()
+{
+    WNDCLASSW classe = {};
+    classe.lpfnWndProc = SurSession;
+    classe.hInstance = GetModuleHandleW(nullptr);
+    classe.lpszClassName = L"KorvaniFinDeSession";
+    // A message-only window would hear no broadcast: this one is a top-level window never shown.
+    if (RegisterClassW(&classe))
+        CreateWindowExW(WS_EX_TOOLWINDOW, classe.lpszClassName, L"Korvani", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                        classe.hInstance, nullptr);
+}
 
 // A console's end (its window closed, Ctrl+C, Ctrl+Break, logoff, shutdown) arrives on a thread of
 // its own: the first request goes to the event loop, a second one ends the program at once.
@@ -62,7 +73,7 @@ void FinDeSessionEcoute(std::function<void()> quand)
     if (installe || !QCoreApplication::instance())
         return;
     installe = true;
-    QCoreApplication::instance()->installNativeEventFilter(new FiltreSession);
+    FenetreSessionCree();
     SetConsoleCtrlHandler(SurConsole, TRUE);
 }
 

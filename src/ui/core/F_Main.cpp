@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QSessionManager>
 #include <QTimer>
 
 using namespace Plateforme;
@@ -133,9 +132,6 @@ void F_Main::Charge()
     // Enter then opens the compose window, not the button that would have had the focus.
     ui->lMessage->setFocus();
     m_chrono->start();
-#if QT_CONFIG(sessionmanager)
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { FinDeSession(); });
-#endif
     Fenetres::FinDeSessionEcoute();
 }
 
