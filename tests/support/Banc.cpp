@@ -66,6 +66,7 @@ QProcessEnvironment Banc::Environnement(const QString &tmp) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("USER"), QStringLiteral("alice"));
+    env.insert(QStringLiteral("USERNAME"), QStringLiteral("alice")); // Windows' logon name
     env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), programme());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), prive());

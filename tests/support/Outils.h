@@ -102,6 +102,18 @@ bool FinDeTacheEnvoyee();
         if (!FinDeTacheEnvoyee())                                                                                  \
             QSKIP("no end of the task can be asked of this process here");                                        \
     } while (false)
+// The end of the session as the system brings it to a program the test started: SIGTERM on Unix; on
+// Windows WM_QUERYENDSESSION, then WM_ENDSESSION, sent to each of its windows as at a log-off, once it
+// has one (it waits for it, at most `secondes`). False when it could not be brought.
+bool FinDeSessionEnvoyee(QProcess &p, int secondes = 30);
+// True where a program is asked first whether the session may end, and the end may yet not come
+// (another program refused it): Windows. SIGTERM is never taken back.
+bool FinDeSessionRefusable();
+// Asks, as above, then tells each window that the session goes on (WM_ENDSESSION, FALSE).
+bool FinDeSessionRefuseeEnvoyee(QProcess &p, int secondes = 30);
+// A number where the program keeps texts, as another program might leave it: a DWORD in the registry
+// on Windows, a serialised number in the INI file elsewhere. False when it was not written.
+bool NombreEcrit(Plateforme::Racine racine, const QString &cle, const QString &nom, int valeur);
 // The settings store's own place for a key, read and written past the program's code: its INI file
 // (Plateforme::FichierCle) off Windows, the registry key itself on Windows.
 std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString &cle);

@@ -67,6 +67,23 @@ std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString
 {
     return std::make_unique<QSettings>(Plateforme::FichierCle(racine, cle), QSettings::IniFormat);
 }
+bool NombreEcrit(Plateforme::Racine racine, const QString &cle, const QString &nom, int valeur)
+{
+    // A short, which QSettings writes as a serialised QVariant where it writes an int as its digits.
+    const auto s = MagasinOuvre(racine, cle);
+    s->setValue(nom, QVariant::fromValue(qint16(valeur)));
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+bool FinDeSessionEnvoyee(QProcess &p, int)
+{
+    if (p.state() != QProcess::Running)
+        return false;
+    p.terminate();
+    return true;
+}
+bool FinDeSessionRefusable() { return false; }
+bool FinDeSessionRefuseeEnvoyee(QProcess &, int) { return false; }
 bool DonneAPersonne(const QString &chemin) { return ::chown(QFile::encodeName(chemin).constData(), 65534, 65534) == 0; }
 quint64 IdentiteFichier(const QString &chemin)
 {

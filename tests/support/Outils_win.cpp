@@ -3,7 +3,9 @@
 // a folder, and under Wine run as root nothing holds.)
 #include "Outils.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 
 #include <windows.h>
 #include <aclapi.h>
@@ -142,6 +144,64 @@ std::unique_ptr<QSettings> MagasinOuvre(Plateforme::Racine racine, const QString
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + racineEssai + cle, QSettings::NativeFormat);
 }
 bool DonneAPersonne(const QString &) { return false; }
+
+bool NombreEcrit(Plateforme::Racine racine, const QString &cle, const QString &nom, int valeur)
+{
+    const auto s = MagasinOuvre(racine, cle);
+    s->setValue(nom, valeur); // REG_DWORD
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
+namespace {
+QList<HWND> FenetresDe(qint64 processus)
+{
+    struct Recherche
+    {
+        DWORD processus;
+        QList<HWND> trouvees;
+    } recherche{DWORD(processus), {}};
+    EnumWindows(
+        [](HWND h, LPARAM l) -> BOOL {
+            auto *r = reinterpret_cast<Recherche *>(l);
+            DWORD de = 0;
+            GetWindowThreadProcessId(h, &de);
+            if (de == r->processus)
+                r->trouvees << h;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&recherche));
+    return recherche.trouvees;
+}
+
+// Windows asks every top-level window first; the end comes only when none refused, and then each
+// hears whether it comes. `refusee`: another program refused it.
+bool SessionFinit(QProcess &p, int secondes, bool refusee)
+{
+    QList<HWND> fenetres;
+    QDeadlineTimer limite(secondes * 1000);
+    while ((fenetres = FenetresDe(p.processId())).isEmpty() && p.state() == QProcess::Running && !limite.hasExpired())
+        QThread::msleep(100);
+    if (fenetres.isEmpty())
+        return false;
+    const UINT delai = UINT(secondes) * 1000;
+    bool accepte = true;
+    for (HWND h : fenetres) {
+        DWORD_PTR reponse = TRUE;
+        if (SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, delai, &reponse) && !reponse)
+            accepte = false;
+    }
+    for (HWND h : fenetres) {
+        DWORD_PTR reponse = 0;
+        SendMessageTimeoutW(h, WM_ENDSESSION, accepte && !refusee, ENDSESSION_LOGOFF, SMTO_NORMAL, delai, &reponse);
+    }
+    return accepte;
+}
+}
+
+bool FinDeSessionEnvoyee(QProcess &p, int secondes) { return SessionFinit(p, secondes, false); }
+bool FinDeSessionRefusable() { return true; }
+bool FinDeSessionRefuseeEnvoyee(QProcess &p, int secondes) { return SessionFinit(p, secondes, true); }
 
 quint64 IdentiteFichier(const QString &chemin)
 {

@@ -1,15 +1,18 @@
 // Two real copies of the program, alice's and bob's, sharing one mailbox folder.
 #include "Banc.h"
+#include "engine/common/Reglages.h"
 #include "engine/core/Session.h"
 #include "engine/core/Veille.h"
 #include "engine/mailbox/Envoi.h"
 #include "Fiches.h"
+#include "Outils.h"
+#include "platform/Registre.h"
+#include "platform/Systeme.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QTest>
 #include <memory>
 
@@ -22,6 +25,7 @@ struct Copie
     QString programme; // ends with '/'
     QString config;
     QString racine;
+    QString registre; // the copy's own settings on Windows, under the bench's key
     std::unique_ptr<QProcess> processus;
 
     QString Journal() const
@@ -58,33 +62,24 @@ class tst_BoutEnBout : public QObject
         c.racine = racine + QLatin1Char('/') + utilisateur;
         c.programme = c.racine + QStringLiteral("/programme/");
         c.config = c.racine + QStringLiteral("/config");
-        for (const QString &d : {c.programme + QStringLiteral("TAV Soft"), c.config + QStringLiteral("/TAV Soft"),
-                                 c.config + QStringLiteral("/autostart"), c.racine + QStringLiteral("/donnees"),
-                                 c.racine + QStringLiteral("/tmp")})
+        for (const QString &d : {c.programme, c.racine + QStringLiteral("/donnees"), c.racine + QStringLiteral("/tmp")})
             QVERIFY(QDir().mkpath(d));
+        // On Windows each copy's own key below the bench's.
+        const QString banc = qEnvironmentVariable("KORVANI_REGISTRE");
+        c.registre = banc.isEmpty() ? QString() : banc + QLatin1Char('\\') + utilisateur;
+        // Written as the copy's program writes them, in its own store.
+        const QString dossierBanc = Plateforme::DossierProgrammeSysteme();
+        Plateforme::DossierProgrammeFixe(c.programme);
         {
-            QSettings s(c.programme + QStringLiteral("TAV Soft/TAV Soft.ini"), QSettings::IniFormat);
-            s.setValue(QStringLiteral("RépertoireMessagerie"), messagerie);
-            s.setValue(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("-"));
-            s.sync();
-            QCOMPARE(s.status(), QSettings::NoError);
+            const Variable config("XDG_CONFIG_HOME", c.config);
+            const Variable registre("KORVANI_REGISTRE", c.registre.isEmpty() ? std::nullopt : std::optional(c.registre));
+            QVERIFY(ParametreEcrit(QStringLiteral("RépertoireMessagerie"), messagerie, QStringLiteral("TAV Soft"), true));
+            QVERIFY(ParametreEcrit(QStringLiteral("RépertoireMiseAJour"), QStringLiteral("-"), QStringLiteral("TAV Soft"), true));
+            QVERIFY(ParametreEcrit(QStringLiteral("Délai de veille"), QStringLiteral("10")));
+            QVERIFY(Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"),
+                                              QStringLiteral(KORVANI_BINAIRE)));
         }
-        {
-            QSettings s(c.config + QStringLiteral("/TAV Soft/Korvani.ini"), QSettings::IniFormat);
-            s.setValue(QStringLiteral("Délai de veille"), QStringLiteral("10"));
-            s.sync();
-            QCOMPARE(s.status(), QSettings::NoError);
-        }
-        {
-            QSettings d(c.config + QStringLiteral("/autostart/Korvani.desktop"), QSettings::IniFormat);
-            d.beginGroup(QStringLiteral("Desktop Entry"));
-            d.setValue(QStringLiteral("Type"), QStringLiteral("Application"));
-            d.setValue(QStringLiteral("Name"), QStringLiteral("Korvani"));
-            d.setValue(QStringLiteral("Exec"), QStringLiteral("\"%1\"").arg(QStringLiteral(KORVANI_BINAIRE)));
-            d.endGroup();
-            d.sync();
-            QCOMPARE(d.status(), QSettings::NoError);
-        }
+        Plateforme::DossierProgrammeFixe(dossierBanc);
     }
 
     static void Lance(Copie &c)
@@ -92,6 +87,9 @@ class tst_BoutEnBout : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("USER"), c.utilisateur);
         env.insert(QStringLiteral("LOGNAME"), c.utilisateur);
+        env.insert(QStringLiteral("USERNAME"), c.utilisateur);
+        if (!c.registre.isEmpty())
+            env.insert(QStringLiteral("KORVANI_REGISTRE"), c.registre);
         env.insert(QStringLiteral("KORVANI_DOSSIER_PROGRAMME"), c.programme);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.config);
         env.insert(QStringLiteral("XDG_DATA_HOME"), c.racine + QStringLiteral("/donnees"));

@@ -25,9 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Noyau;
 using namespace Fenetres;
@@ -43,6 +42,14 @@ void MessagerieMachine(const QString &dossier)
 }
 void DemarrageAvecWindows() { Plateforme::RegistreEcrit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani"), QStringLiteral("/x/Korvani")); }
 QString Machine(const QString &nom) { return ParametreLit(nom, QString(), true); }
+// The process that holds the single-copy lock of the bench's program folder; 0 when none does.
+qint64 Detenteur()
+{
+    const Plateforme::InstanceUnique g(Plateforme::DossierProgrammeSysteme());
+    qint64 pid = 0;
+    QString machine, programme;
+    return QLockFile(g.Verrou()).getLockInfo(&pid, &machine, &programme) ? pid : 0;
+}
 QString AnnuaireLu(const Banc &b) { return QString::fromLatin1(Banc::Lit(b.messagerie() + QStringLiteral("Utilisateurs.dat"))); }
 
 enum Situation { PremiereQuestion, Initiales, AvecLaSession, EnMarche };
@@ -68,7 +75,7 @@ private slots:
         QTest::newRow("texte") << "abc" << "250" << "NON" << 10 << 200 << false;
         QTest::newRow("dans les bornes") << "60" << "120" << "OUI" << 60 << 120 << true;
         QTest::newRow("nombre en tête") << "45 secondes" << "175%" << "Ouiii" << 45 << 175 << false;
-        QTest::newRow("pas un texte") << "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)" << "" << "" << 10 << 150 << true;
+        QTest::newRow("pas un texte") << "nombre" << "" << "" << 10 << 150 << true;
     }
     void reglages()
     {
@@ -79,10 +86,9 @@ private slots:
         QFETCH(int, facteurAttendu);
         QFETCH(bool, afficherAttendu);
         Banc b;
-        if (delai.startsWith(QLatin1Char('@'))) {
+        if (delai == QLatin1String("nombre")) {
             // A value of another type, as another program might leave it.
-            Banc::Ecrit(b.config() + QStringLiteral("/TAV Soft/Korvani.ini"),
-                        "[General]\nD%E9lai%20de%20veille=" + delai.toLatin1() + "\n");
+            QVERIFY(NombreEcrit(Racine::Utilisateur, QStringLiteral("Software\\TAV Soft\\Korvani"), QStringLiteral("Délai de veille"), 5));
             QCOMPARE(ReglageLit(QStringLiteral("Délai de veille")), Plateforme::TexteValeurNonTexte);
         } else if (!delai.isEmpty()) {
             ReglageEcrit(QStringLiteral("Délai de veille"), delai);
@@ -416,8 +422,11 @@ private slots:
         QCOMPARE(b.boites.vues[0].texte,
                  MotsDuSysteme(QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque démarrage de Windows ?"),
                                QStringLiteral("Désirez-vous que ce programme soit lancé automatiquement à chaque ouverture de session ?")));
+        // The command that starts this very program file (on Windows a command line: quoted).
+        const QString commande = MotsDuSysteme(QLatin1Char('"') + QDir::toNativeSeparators(Plateforme::FichierProgramme()) + QLatin1Char('"'),
+                                               Plateforme::FichierProgramme());
         QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")),
-                 oui ? Plateforme::FichierProgramme() : QString());
+                 oui ? commande : QString());
     }
 
     void splash()
@@ -471,12 +480,11 @@ private slots:
         QVERIFY(p.waitForStarted());
         // Its lock is taken once it listens for the end; its inbox copied once its main window is loaded.
         if (situation == PremiereQuestion || situation == Initiales)
-            QTRY_VERIFY_WITH_TIMEOUT(!QDir(b.prive()).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty(),
-                                     30000);
+            QTRY_COMPARE_WITH_TIMEOUT(Detenteur(), p.processId(), 30000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(b.programme() + QStringLiteral("AL")).isDir(), 30000);
         QTest::qWait(500); // the question up by now, as a rule; the end must hold at any moment
-        p.terminate();
+        QVERIFY(FinDeSessionEnvoyee(p));
         QVERIFY2(p.waitForFinished(30000), "the program goes on after the end of the session");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
@@ -488,6 +496,7 @@ private slots:
             QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")), QString());
     }
 
+#ifdef KORVANI_ESSAIS_UNIX
     // The real program under `ulimit -f 0`: its first write to a file fails and it goes on to its
     // end, from the first line of main (here the answer to --version, sent to a file).
     void limiteDeTailleDesLeDebut()
@@ -504,6 +513,7 @@ private slots:
         QVERIFY(QFileInfo::exists(sortie));
         QCOMPARE(QFileInfo(sortie).size(), 0);
     }
+#endif
 
     // A second copy of the real program ends at once, silently, and the first goes on; whatever its
     // TMPDIR, it finds the first.
@@ -544,7 +554,8 @@ private slots:
     {
         Banc b;
         const Plateforme::InstanceUnique g(Plateforme::DossierProgrammeSysteme());
-        QVERIFY(g.Verrou().startsWith(b.prive()));
+        // The user's own folder: the runtime one (XDG), else Windows' local cache.
+        QVERIFY(g.Verrou().startsWith(Freedesktop() ? b.prive() : QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
         QLockFile autre(g.Verrou());
         QVERIFY(autre.tryLock());
         b.boites.Repond(Reponse::Ok);
@@ -553,7 +564,7 @@ private slots:
         const BoiteVue &v = b.boites.vues.at(0);
         QCOMPARE(v.icone, Plateforme::Icone::Critique);
         QCOMPARE(v.titre, QStringLiteral("Korvani"));
-        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas démarrer : le verrou \"") + g.Verrou() +
+        QVERIFY2(v.texte.startsWith(QStringLiteral("Je ne peux pas démarrer : le verrou \"") + QDir::toNativeSeparators(g.Verrou()) +
                                     QStringLiteral("\" est tenu par un programme (processus %1, « ").arg(QCoreApplication::applicationPid())),
                  qPrintable(v.texte));
         QVERIFY2(v.texte.contains(QStringLiteral(" qui ne répond pas comme une copie de Korvani.")), qPrintable(v.texte));
