@@ -35,9 +35,8 @@ Lieu LieuDe(Racine racine, const QString &cle)
 // 32-bit programs, never for a 64-bit one: for those it sends a write refused in HKLM\Software to
 // the user's classes hive (HKEY_USERS\<SID>_Classes, which is HKCU\Software\Classes) under
 // VirtualStore\MACHINE\SOFTWARE, and reads a value there before the machine's. This program does the
-// same by hand, so a virtualized copy of the office's older program and this one find each other's
-// values. The Run key is the exception: Windows starts at logon what HKLM's and HKCU's own Run keys
-// name, never a virtual copy, so its fallback is HKCU's Run key.
+// same by hand, in that same place. The Run key is the exception: Windows starts at logon what HKLM's
+// and HKCU's own Run keys name, never a virtual copy, so its fallback is HKCU's Run key.
 std::optional<QString> CleCopie(const QString &cle)
 {
     if (Plateforme::EstCleDemarrage(cle))
