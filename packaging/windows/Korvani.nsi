@@ -85,4 +85,7 @@ Section "Uninstall"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Korvani.lnk"
     DeleteRegKey HKCU "${CLE_DESINSTALLATION}"
+    ; The start with the session that the program keeps in the user's own Run key where the machine's
+    ; is refused to him: left there, Windows would start a program that is gone at each logon.
+    DeleteRegValue HKCU "Software\Microsoft\Windows\CurrentVersion\Run" "Korvani"
 SectionEnd

@@ -13,6 +13,7 @@ UTILISATEUR=$(id -un)
 DOSSIER="$WINEPREFIX/drive_c/users/$UTILISATEUR/AppData/Local/Programs/Korvani"
 DOSSIER_WIN="C:\\users\\$UTILISATEUR\\AppData\\Local\\Programs\\Korvani"
 CLE="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Korvani"
+RUN_HKCU="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
 TMP=$(mktemp -d)
 programme=""
 fin() {
@@ -20,6 +21,7 @@ fin() {
     wine reg delete "HKLM\\Software\\TAV Soft" /f >/dev/null 2>&1 || true
     wine reg delete "HKCU\\Software\\TAV Soft" /f >/dev/null 2>&1 || true
     wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run" /v Korvani /f >/dev/null 2>&1 || true
+    wine reg delete "$RUN_HKCU" /v Korvani /f >/dev/null 2>&1 || true
     rm -rf "$TMP"
 }
 trap fin EXIT
@@ -90,12 +92,15 @@ attend 30 sh -c "! kill -0 $programme 2>/dev/null" || kill "$programme" 2>/dev/n
 wait "$programme" 2>/dev/null || true
 programme=""
 
+# The start with the session as the program keeps it where HKLM is refused to the user: HKCU's Run key.
+wine reg add "$RUN_HKCU" /v Korvani /d "$DOSSIER_WIN\\Korvani.exe" /f >/dev/null || echec "pas de valeur Korvani dans $RUN_HKCU"
 wine "$DOSSIER/Désinstaller Korvani.exe" /S
 attend 60 sh -c "[ ! -e '$DOSSIER/Korvani.exe' ] && [ ! -e '$DOSSIER/Désinstaller Korvani.exe' ]" || echec "le programme est toujours là"
 for f in Ovalix.exe Qt6Core.dll korvani_son.dll platforms translations; do
     [ ! -e "$DOSSIER/$f" ] || echec "$f est resté après la désinstallation"
 done
 ! wine reg query "$CLE" >/dev/null 2>&1 || echec "l'entrée $CLE est restée"
+! wine reg query "$RUN_HKCU" /v Korvani >/dev/null 2>&1 || echec "la valeur Korvani de $RUN_HKCU est restée"
 [ -f "$DOSSIER/AB/IAB.001" ] || echec "la désinstallation a emporté les données de l'utilisateur"
 echo "désinstallé ; les données de l'utilisateur restent"
 rm -rf "$DOSSIER"

@@ -1,7 +1,10 @@
 // The settings store: two roots, sections, the value-to-text rules and the Run key.
 #include "Banc.h"
 #include "engine/common/Reglages.h"
+#include "engine/core/Demarrage.h"
+#include "engine/core/Session.h"
 #include "Outils.h"
+#include "platform/Libelles.h"
 #include "platform/Registre.h"
 
 #include <QDateTime>
@@ -10,15 +13,117 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTest>
+#include <optional>
 
 #ifdef KORVANI_ESSAIS_UNIX
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef KORVANI_ESSAIS_WINDOWS
+#include <windows.h>
+#include <aclapi.h>
+#endif
 
 using namespace Plateforme;
 using namespace Noyau;
 Q_DECLARE_METATYPE(QVariant)
+
+#ifdef KORVANI_ESSAIS_WINDOWS
+namespace {
+const QString kTavSoft = QStringLiteral("Software\\TAV Soft\\TAV Soft");
+const QString kTavSoftCopie = QStringLiteral("Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\TAV Soft\\TAV Soft");
+
+// A key of the bench refused to this user while this lives, as HKEY_LOCAL_MACHINE is to a user who is
+// not elevated: its access list denies everyone the writing of values and the making of sub-keys.
+// Wine's server holds a key to its own list, not to its parent's right to make sub-keys (a missing
+// key is still made below a refused one), so the key is made first and refused itself.
+class CleRefusee
+{
+public:
+    CleRefusee(Plateforme::Racine racine, const QString &cle)
+    {
+        const QString chemin = qEnvironmentVariable("KORVANI_REGISTRE") +
+                               (racine == Plateforme::Racine::Machine ? QStringLiteral("\\HKLM\\") : QStringLiteral("\\HKCU\\")) +
+                               cle;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, reinterpret_cast<LPCWSTR>(chemin.utf16()), 0, nullptr, 0, KEY_READ | WRITE_DAC,
+                            nullptr, &m_cle, nullptr) != ERROR_SUCCESS ||
+            GetSecurityInfo(m_cle, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &m_ancienne, nullptr,
+                            &m_descripteur) != ERROR_SUCCESS)
+            return;
+        SID_IDENTIFIER_AUTHORITY monde = SECURITY_WORLD_SID_AUTHORITY;
+        PSID tous = nullptr;
+        if (!AllocateAndInitializeSid(&monde, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &tous))
+            return;
+        EXPLICIT_ACCESS_W droits[2] = {};
+        droits[0].grfAccessPermissions = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+        droits[0].grfAccessMode = DENY_ACCESS;
+        droits[0].grfInheritance = NO_INHERITANCE;
+        droits[0].Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        droits[0].Trustee.ptstrName = static_cast<LPWSTR>(tous);
+        droits[1] = droits[0];
+        droits[1].grfAccessPermissions = KEY_ALL_ACCESS;
+        droits[1].grfAccessMode = GRANT_ACCESS;
+        PACL liste = nullptr;
+        m_faite = SetEntriesInAclW(2, droits, nullptr, &liste) == ERROR_SUCCESS &&
+                  SetSecurityInfo(m_cle, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, liste, nullptr) == ERROR_SUCCESS;
+        LocalFree(liste);
+        FreeSid(tous);
+    }
+    // The list it had, so that the bench's key can be deleted whole.
+    ~CleRefusee()
+    {
+        if (m_faite)
+            SetSecurityInfo(m_cle, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, m_ancienne, nullptr);
+        LocalFree(m_descripteur);
+        if (m_cle)
+            RegCloseKey(m_cle);
+    }
+    CleRefusee(const CleRefusee &) = delete;
+    CleRefusee &operator=(const CleRefusee &) = delete;
+    bool faite() const { return m_faite; }
+
+private:
+    HKEY m_cle = nullptr;
+    PACL m_ancienne = nullptr;
+    PSECURITY_DESCRIPTOR m_descripteur = nullptr;
+    bool m_faite = false;
+};
+
+// The refusal made, and the system's own: a write past the program's code fails.
+#define REFUS_VERIFIE(refus, racine, cle)                                                                                        \
+    do {                                                                                                                         \
+        QVERIFY((refus).faite());                                                                                                \
+        const auto brut_ = MagasinOuvre(racine, cle);                                                                            \
+        brut_->setValue(QStringLiteral("essai"), QStringLiteral("x"));                                                           \
+        brut_->sync();                                                                                                           \
+        QCOMPARE(brut_->status(), QSettings::AccessError);                                                                       \
+    } while (false)
+
+// A value placed past the program's code; a null text places nothing.
+void Place(Plateforme::Racine racine, const QString &cle, const QString &nom, const QString &texte)
+{
+    if (!texte.isNull())
+        MagasinOuvre(racine, cle)->setValue(nom, texte);
+}
+// What a key holds past the program's code; null when the value is missing.
+QString Brut(Plateforme::Racine racine, const QString &cle, const QString &nom)
+{
+    const QVariant v = MagasinOuvre(racine, cle)->value(nom);
+    return v.isValid() ? v.toString() : QString();
+}
+
+// The two kinds of machine-wide key and where the user's copy of each lives: the VirtualStore of his
+// classes, or HKCU's own Run key, the one Windows starts programs from.
+void ClesMachine()
+{
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<QString>("copie");
+    QTest::addColumn<QString>("nom");
+}
+}
+#endif
 
 class TestRegistre : public QObject
 {
@@ -245,6 +350,183 @@ private slots:
         QVERIFY(!ecrit);
         QCOMPARE(Banc::Lit(ini), avant);
         QCOMPARE(QDir(QFileInfo(ini).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Korvani.ini"});
+    }
+#endif
+
+#ifdef KORVANI_ESSAIS_WINDOWS
+    // Read: the user's copy first, then the machine's, as Windows reads a virtualized key; a Run value
+    // under VirtualStore starts nothing, so it is not read.
+    void machineLue_data()
+    {
+        ClesMachine();
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("utilisateur");
+        QTest::addColumn<QString>("attendu");
+        const QString m = QStringLiteral("\\\\serveur\\boite\\");
+        const QString u = QStringLiteral("C:\\boite\\");
+        const QString run = Plateforme::CleDemarrage;
+        const QString r = QStringLiteral("Korvani");
+        const QString nom = QStringLiteral("RépertoireMessagerie");
+        QTest::newRow("seulement HKLM") << kTavSoft << kTavSoftCopie << nom << m << QString() << m;
+        QTest::newRow("seulement la copie") << kTavSoft << kTavSoftCopie << nom << QString() << u << u;
+        QTest::newRow("les deux : la copie") << kTavSoft << kTavSoftCopie << nom << m << u << u;
+        QTest::newRow("ni l'un ni l'autre") << kTavSoft << kTavSoftCopie << nom << QString() << QString() << QString();
+        QTest::newRow("Run de HKLM") << run << run << r << m << QString() << m;
+        QTest::newRow("Run de HKCU") << run << run << r << QString() << u << u;
+        QTest::newRow("Run des deux : HKCU") << run << run << r << m << u << u;
+        QTest::newRow("Run sous VirtualStore : rien")
+            << run
+            << QStringLiteral("Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run") << r
+            << QString() << u << QString();
+    }
+    void machineLue()
+    {
+        QFETCH(QString, cle);
+        QFETCH(QString, copie);
+        QFETCH(QString, nom);
+        QFETCH(QString, machine);
+        QFETCH(QString, utilisateur);
+        QFETCH(QString, attendu);
+        Banc banc;
+        Place(Plateforme::Racine::Machine, cle, nom, machine);
+        Place(Plateforme::Racine::Utilisateur, copie, nom, utilisateur);
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, cle, nom), attendu);
+    }
+
+    // Write: HKLM where the user may; where it is refused, his copy, and the write says it is kept. A
+    // write to HKLM removes the copy, which would hide the new value (and, for the Run key, start the
+    // program twice).
+    void machineEcrite_data()
+    {
+        ClesMachine();
+        QTest::addColumn<bool>("refusee");
+        QTest::addColumn<QString>("machineAvant");
+        QTest::addColumn<QString>("copieAvant");
+        const QString run = Plateforme::CleDemarrage;
+        const QString r = QStringLiteral("Korvani");
+        const QString nom = QStringLiteral("RépertoireMessagerie");
+        const QString vieux = QStringLiteral("ancien");
+        QTest::newRow("permise") << kTavSoft << kTavSoftCopie << nom << false << QString() << QString();
+        QTest::newRow("permise, la copie retirée") << kTavSoft << kTavSoftCopie << nom << false << vieux << vieux;
+        QTest::newRow("refusée : la copie") << kTavSoft << kTavSoftCopie << nom << true << QString() << QString();
+        QTest::newRow("refusée, HKLM gardé") << kTavSoft << kTavSoftCopie << nom << true << vieux << QString();
+        QTest::newRow("refusée, la copie remplacée") << kTavSoft << kTavSoftCopie << nom << true << QString() << vieux;
+        QTest::newRow("Run permise") << run << run << r << false << QString() << QString();
+        QTest::newRow("Run permise, HKCU retiré") << run << run << r << false << QString() << vieux;
+        QTest::newRow("Run refusée : HKCU") << run << run << r << true << QString() << QString();
+    }
+    void machineEcrite()
+    {
+        QFETCH(QString, cle);
+        QFETCH(QString, copie);
+        QFETCH(QString, nom);
+        QFETCH(bool, refusee);
+        QFETCH(QString, machineAvant);
+        QFETCH(QString, copieAvant);
+        Banc banc;
+        Place(Plateforme::Racine::Machine, cle, nom, machineAvant);
+        Place(Plateforme::Racine::Utilisateur, copie, nom, copieAvant);
+        std::optional<CleRefusee> refus;
+        if (refusee) {
+            refus.emplace(Plateforme::Racine::Machine, cle);
+            REFUS_VERIFIE(*refus, Plateforme::Racine::Machine, cle);
+        }
+        const QString texte = QStringLiteral("\\\\poste\\Boîte à lettres\\");
+        QVERIFY(Plateforme::RegistreEcrit(Plateforme::Racine::Machine, cle, nom, texte));
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, cle, nom), texte);
+        QCOMPARE(Brut(Plateforme::Racine::Machine, cle, nom), refusee ? machineAvant : texte);
+        QCOMPARE(Brut(Plateforme::Racine::Utilisateur, copie, nom), refusee ? texte : QString());
+    }
+
+    // Refused in HKLM and in the user's copy too: the write says that nothing was kept.
+    void machineNullePart_data()
+    {
+        ClesMachine();
+        QTest::newRow("TAV Soft") << kTavSoft << kTavSoftCopie << QStringLiteral("RépertoireMessagerie");
+        QTest::newRow("Run") << Plateforme::CleDemarrage << Plateforme::CleDemarrage << QStringLiteral("Korvani");
+    }
+    void machineNullePart()
+    {
+        QFETCH(QString, cle);
+        QFETCH(QString, copie);
+        QFETCH(QString, nom);
+        Banc banc;
+        const CleRefusee machine(Plateforme::Racine::Machine, cle);
+        REFUS_VERIFIE(machine, Plateforme::Racine::Machine, cle);
+        const CleRefusee utilisateur(Plateforme::Racine::Utilisateur, copie);
+        REFUS_VERIFIE(utilisateur, Plateforme::Racine::Utilisateur, copie);
+        QVERIFY(!Plateforme::RegistreEcrit(Plateforme::Racine::Machine, cle, nom, QStringLiteral("C:\\boite\\")));
+        QCOMPARE(Plateforme::RegistreLit(Plateforme::Racine::Machine, cle, nom), QString());
+    }
+
+    // Delete: both, as far as the user may; a key refused keeps the machine's value. The uninstall
+    // deletes the program's section, a sub-key of "Software\TAV Soft", the same way.
+    void machineDetruite_data()
+    {
+        ClesMachine();
+        QTest::addColumn<QString>("valeur");
+        QTest::addColumn<bool>("refusee");
+        const QString run = Plateforme::CleDemarrage;
+        const QString r = QStringLiteral("Korvani");
+        const QString section = QStringLiteral("Software\\TAV Soft");
+        const QString sectionCopie = QStringLiteral("Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\TAV Soft");
+        const QString u1 = QStringLiteral("Korvani/Utilisateur 1");
+        QTest::newRow("valeur") << kTavSoft << kTavSoftCopie << QStringLiteral("RépertoireMiseAJour")
+                                << QStringLiteral("RépertoireMiseAJour") << false;
+        QTest::newRow("valeur, HKLM refusé") << kTavSoft << kTavSoftCopie << QStringLiteral("RépertoireMiseAJour")
+                                             << QStringLiteral("RépertoireMiseAJour") << true;
+        QTest::newRow("section du programme") << section << sectionCopie << r << u1 << false;
+        QTest::newRow("section, HKLM refusé") << section << sectionCopie << r << u1 << true;
+        QTest::newRow("Run") << run << run << r << r << false;
+        QTest::newRow("Run, HKLM refusé") << run << run << r << r << true;
+    }
+    void machineDetruite()
+    {
+        QFETCH(QString, cle);
+        QFETCH(QString, copie);
+        QFETCH(QString, nom);
+        QFETCH(QString, valeur);
+        QFETCH(bool, refusee);
+        Banc banc;
+        Place(Plateforme::Racine::Machine, cle, valeur, QStringLiteral("machine"));
+        Place(Plateforme::Racine::Utilisateur, copie, valeur, QStringLiteral("copie"));
+        std::optional<CleRefusee> refus;
+        if (refusee) {
+            refus.emplace(Plateforme::Racine::Machine, cle);
+            REFUS_VERIFIE(*refus, Plateforme::Racine::Machine, cle);
+        }
+        Plateforme::RegistreDetruit(Plateforme::Racine::Machine, cle, nom);
+        QCOMPARE(Brut(Plateforme::Racine::Utilisateur, copie, valeur), QString());
+        QCOMPARE(Brut(Plateforme::Racine::Machine, cle, valeur), refusee ? QStringLiteral("machine") : QString());
+    }
+
+    // The first start of a user who may not write HKLM: his record on this machine and his start with
+    // the session are kept, so the next start neither asks again nor records him twice.
+    void premierDemarrageRefuse()
+    {
+        Banc banc;
+        const QString korvani = QStringLiteral("Software\\TAV Soft\\Korvani");
+        const CleRefusee fiche(Plateforme::Racine::Machine, korvani);
+        REFUS_VERIFIE(fiche, Plateforme::Racine::Machine, korvani);
+        const CleRefusee demarrage(Plateforme::Racine::Machine, Plateforme::CleDemarrage);
+        REFUS_VERIFIE(demarrage, Plateforme::Racine::Machine, Plateforme::CleDemarrage);
+        Session.Initiales = QStringLiteral("AB");
+        for (int fois = 0; fois < 2; ++fois) {
+            UtilisateurEnregistre();
+            if (fois == 0)
+                banc.boites.Repond(Reponse::Oui);
+            DemarrageAutomatique();
+            QCOMPARE(banc.boites.vues.size(), 1);
+        }
+        QCOMPARE(banc.boites.vues.at(0).texte, LibelleSysteme(Libelle::DemarrageQuestion));
+        QCOMPARE(ParametreLit(QStringLiteral("alice"), QString(), true), QStringLiteral("24.12.1997"));
+        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 1"), QString(), true), QStringLiteral("AB\talice"));
+        QCOMPARE(ParametreLit(QStringLiteral("Utilisateur 2"), QString(), true), QString());
+        QVERIFY(
+            !Plateforme::RegistreLit(Plateforme::Racine::Machine, Plateforme::CleDemarrage, QStringLiteral("Korvani")).isEmpty());
+        QVERIFY(MagasinOuvre(Plateforme::Racine::Machine, korvani)->allKeys().isEmpty());
+        QVERIFY(!MagasinOuvre(Plateforme::Racine::Machine, Plateforme::CleDemarrage)->contains(QStringLiteral("Korvani")));
+        BANC_BOITES_VERIFIE(banc);
     }
 #endif
 
