@@ -11,6 +11,7 @@
 
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 QStringList ListeLignes(const QListWidget *liste)
@@ -60,4 +61,13 @@ QString AliceAuBureau(Banc &b)
     MessagesCharge();
     FMain()->show();
     return boite;
+}
+
+void TicSansReleve()
+{
+    Noyau::CompteurVeille = 5;
+    F_Main *f = Fenetres::FMain();
+    f->Chrono_Timer();
+    if (auto *chrono = Controle<QTimer>(f, QStringLiteral("Chrono")))
+        chrono->stop();
 }

@@ -25,6 +25,8 @@ void OutilClique(F_Envoyer *f, const QString &cle);
 // alice (AL) at work: a reachable mailbox of AB and AL, her inbox empty and read, the main window
 // shown. Returns her inbox folder.
 QString AliceAuBureau(Banc &b);
+// One tick of the main window's timer, the mailbox's poll still some ticks away; the timer is left off.
+void TicSansReleve();
 // The control `nom` of the window, found by its objectName as a user finds it on screen; the test
 // fails when the window has none of that kind.
 template <typename T>

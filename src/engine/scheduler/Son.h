@@ -1,6 +1,7 @@
 // The media control the scheduler plays its sounds on, as the engine sees it: the commands "Open",
 // "Play" and "Close", a mode, and an error code with its French text for each command. The file is
-// checked here; the windows give the player that loads and plays it (Qt Multimedia).
+// checked here; the windows give the player that loads and plays it (Qt Multimedia, or Windows' own
+// media control).
 #pragma once
 #include <QString>
 #include <functional>

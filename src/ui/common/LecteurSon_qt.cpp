@@ -22,7 +22,8 @@ QObject *Cree(QObject *parent, std::function<void(const QString &)> echec)
     return p;
 }
 
-void Charge(QObject *lecteur, const QString &chemin)
+// The player reads the file later: what it cannot play comes through errorOccurred.
+QString Charge(QObject *lecteur, const QString &chemin)
 {
     QMediaPlayer *p = Joueur(lecteur);
     if (chemin.isEmpty()) {
@@ -31,6 +32,7 @@ void Charge(QObject *lecteur, const QString &chemin)
     } else {
         p->setSource(QUrl::fromLocalFile(chemin));
     }
+    return QString();
 }
 
 bool Chargee(const QObject *lecteur) { return !Joueur(lecteur)->source().isEmpty(); }

@@ -1,90 +1,97 @@
-// The sound module on Windows: the system's own media control (winmm), PlaySoundW for WAV and the
-// MCI sequencer for MIDI, so that the Windows build needs no media framework.
+// The sound module on Windows: the system's own media control (MCI, winmm), its "waveaudio" device
+// for WAV and its "sequencer" for MIDI, so that the Windows build needs no media framework.
 #include "LecteurSon.h"
 
-#include <QDataStream>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+
+#include <string>
 
 #include <windows.h>
 #include <mmsystem.h>
 
 namespace {
-const wchar_t kAlias[] = L"korvani_son";
+// Windows' own text for an MCI error, in the system's language.
+QString TexteMci(MCIERROR e)
+{
+    wchar_t texte[MAXERRORLENGTH] = {};
+    if (!mciGetErrorStringW(e, texte, UINT(std::size(texte))))
+        return QStringLiteral("erreur %1").arg(e);
+    return QString::fromWCharArray(texte);
+}
 
+bool Midi(const QString &chemin)
+{
+    const QString suffixe = QFileInfo(chemin).suffix().toLower();
+    return suffixe == QLatin1String("mid") || suffixe == QLatin1String("midi") || suffixe == QLatin1String("rmi");
+}
+
+// One MCI device, opened on the file loaded: the device reads the file at the opening and tells its
+// real mode, playing or stopped, until it is closed.
 class LecteurWin final : public QObject
 {
 public:
     LecteurWin(QObject *parent, std::function<void(const QString &)> echec) : QObject(parent), m_echec(std::move(echec)) {}
-    ~LecteurWin() override { Arrete(); }
+    ~LecteurWin() override { Ferme(); }
 
-    void Charge(const QString &chemin)
+    QString Charge(const QString &chemin)
     {
-        Arrete();
-        m_chemin = chemin;
+        Ferme();
+        if (chemin.isEmpty())
+            return QString();
+        m_midi = Midi(chemin);
+        // The path is handed over as it is: a command string would have to quote it.
+        const std::wstring nom = QDir::toNativeSeparators(chemin).toStdWString();
+        MCI_OPEN_PARMSW p = {};
+        p.lpstrDeviceType = m_midi ? L"sequencer" : L"waveaudio";
+        p.lpstrElementName = nom.c_str();
+        const MCIERROR e = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, DWORD_PTR(&p));
+        if (e != 0)
+            return QStringLiteral("Windows ne peut pas ouvrir ce son : %1").arg(TexteMci(e));
+        m_peripherique = p.wDeviceID;
+        return QString();
     }
-    bool Chargee() const { return !m_chemin.isEmpty(); }
+    bool Chargee() const { return m_peripherique != 0; }
 
     Fenetres::EtatLecteur Etat() const
     {
-        if (!m_joue)
+        if (!m_peripherique)
             return Fenetres::EtatLecteur::Arret;
-        if (!m_midi)
-            return m_debut.elapsed() < m_duree ? Fenetres::EtatLecteur::Lecture : Fenetres::EtatLecteur::Arret;
-        wchar_t mode[32] = {};
-        mciSendStringW((QStringLiteral("status ") + QString::fromWCharArray(kAlias) + QStringLiteral(" mode")).toStdWString().c_str(),
-                       mode, DWORD(std::size(mode)), nullptr);
-        const QString m = QString::fromWCharArray(mode);
-        if (m == QLatin1String("playing"))
-            return Fenetres::EtatLecteur::Lecture;
-        if (m == QLatin1String("paused"))
-            return Fenetres::EtatLecteur::Pause;
-        return Fenetres::EtatLecteur::Arret;
+        MCI_STATUS_PARMS s = {};
+        s.dwItem = MCI_STATUS_MODE;
+        if (mciSendCommandW(m_peripherique, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, DWORD_PTR(&s)) != 0)
+            return Fenetres::EtatLecteur::Arret;
+        switch (s.dwReturn) {
+        case MCI_MODE_PLAY:
+        case MCI_MODE_SEEK: return Fenetres::EtatLecteur::Lecture;
+        case MCI_MODE_PAUSE: return Fenetres::EtatLecteur::Pause;
+        default: return Fenetres::EtatLecteur::Arret;
+        }
     }
 
     bool Joue()
     {
-        Arrete();
-        const QString natif = QDir::toNativeSeparators(m_chemin);
-        const QString suffixe = QFileInfo(m_chemin).suffix().toLower();
-        m_midi = suffixe == QLatin1String("mid") || suffixe == QLatin1String("midi") || suffixe == QLatin1String("rmi");
-        if ((m_midi ? midiOutGetNumDevs() : waveOutGetNumDevs()) == 0)
+        if (!m_peripherique)
+            return true;
+        if (!m_midi && waveOutGetNumDevs() == 0)
             return false;
-        if (m_midi) {
-            const QString ouvre = QStringLiteral("open \"%1\" type sequencer alias %2").arg(natif, QString::fromWCharArray(kAlias));
-            MCIERROR e = mciSendStringW(ouvre.toStdWString().c_str(), nullptr, 0, nullptr);
-            if (!e)
-                e = mciSendStringW((QStringLiteral("play ") + QString::fromWCharArray(kAlias)).toStdWString().c_str(), nullptr, 0, nullptr);
-            if (e) {
-                wchar_t texte[256] = {};
-                mciGetErrorStringW(e, texte, UINT(std::size(texte)));
-                Signale(QString::fromWCharArray(texte));
-                return true;
-            }
-            m_ouvert = true;
-        } else {
-            const qint64 duree = DureeWav(m_chemin);
-            if (duree < 0) {
-                Signale(QStringLiteral("Ce fichier n'est pas un son WAV lisible."));
-                return true;
-            }
-            if (!PlaySoundW(reinterpret_cast<LPCWSTR>(natif.utf16()), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT)) {
-                Signale(QStringLiteral("Le système n'a pas pu jouer ce son."));
-                return true;
-            }
-            m_duree = duree;
-            m_debut.start();
+        // Wine's sequencer, with no MIDI output to play to, would say it plays for ever.
+        if (m_midi && midiOutGetNumDevs() == 0) {
+            Signale(QStringLiteral("Aucune sortie MIDI n'est disponible sur cet ordinateur."));
+            return true;
         }
-        m_joue = true;
+        MCI_PLAY_PARMS p = {};
+        const MCIERROR e = mciSendCommandW(m_peripherique, MCI_PLAY, MCI_FROM, DWORD_PTR(&p));
+        if (e != 0)
+            Signale(QStringLiteral("Windows ne peut pas jouer ce son : %1").arg(TexteMci(e)));
         return true;
     }
 
 private:
-    // Like Qt Multimedia's, a failure is told from the event loop, after the call that met it.
+    // Like Qt Multimedia's, a failure is told from the event loop, after the call that met it; a
+    // player destroyed in between tells nothing.
     void Signale(const QString &raison)
     {
         QMetaObject::invokeMethod(this, [this, raison] {
@@ -93,68 +100,23 @@ private:
         }, Qt::QueuedConnection);
     }
 
-    void Arrete()
+    void Ferme()
     {
-        if (m_joue && !m_midi)
-            PlaySoundW(nullptr, nullptr, 0);
-        if (m_ouvert)
-            mciSendStringW((QStringLiteral("close ") + QString::fromWCharArray(kAlias)).toStdWString().c_str(), nullptr, 0, nullptr);
-        m_ouvert = false;
-        m_joue = false;
-    }
-
-    // The length of a RIFF WAVE file in milliseconds, from its "fmt " and "data" chunks; -1 when the
-    // file is not one.
-    static qint64 DureeWav(const QString &chemin)
-    {
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly))
-            return -1;
-        QDataStream in(&f);
-        in.setByteOrder(QDataStream::LittleEndian);
-        char riff[4], wave[4];
-        quint32 taille = 0;
-        if (in.readRawData(riff, 4) != 4 || qstrncmp(riff, "RIFF", 4) != 0)
-            return -1;
-        in >> taille;
-        if (in.readRawData(wave, 4) != 4 || qstrncmp(wave, "WAVE", 4) != 0)
-            return -1;
-        quint32 octetsParSeconde = 0;
-        for (;;) {
-            char id[4];
-            quint32 n = 0;
-            if (in.readRawData(id, 4) != 4)
-                return -1;
-            in >> n;
-            if (in.status() != QDataStream::Ok)
-                return -1;
-            if (qstrncmp(id, "fmt ", 4) == 0 && n >= 16) {
-                quint16 format, canaux;
-                quint32 frequence;
-                in >> format >> canaux >> frequence >> octetsParSeconde;
-                in.skipRawData(int(n - 12));
-            } else if (qstrncmp(id, "data", 4) == 0) {
-                return octetsParSeconde ? qint64(n) * 1000 / octetsParSeconde : -1;
-            } else if (in.skipRawData(int(n + (n & 1))) < 0) {
-                return -1;
-            }
-        }
+        if (m_peripherique)
+            mciSendCommandW(m_peripherique, MCI_CLOSE, MCI_WAIT, 0);
+        m_peripherique = 0;
     }
 
     std::function<void(const QString &)> m_echec;
-    QString m_chemin;
+    MCIDEVICEID m_peripherique = 0; // 0: nothing open
     bool m_midi = false;
-    bool m_joue = false;
-    bool m_ouvert = false;
-    QElapsedTimer m_debut;
-    qint64 m_duree = 0;
 };
 
 LecteurWin *Lecteur(QObject *o) { return static_cast<LecteurWin *>(o); }
 const LecteurWin *Lecteur(const QObject *o) { return static_cast<const LecteurWin *>(o); }
 
 QObject *Cree(QObject *parent, std::function<void(const QString &)> echec) { return new LecteurWin(parent, std::move(echec)); }
-void Charge(QObject *lecteur, const QString &chemin) { Lecteur(lecteur)->Charge(chemin); }
+QString Charge(QObject *lecteur, const QString &chemin) { return Lecteur(lecteur)->Charge(chemin); }
 bool Chargee(const QObject *lecteur) { return Lecteur(lecteur)->Chargee(); }
 Fenetres::EtatLecteur Etat(const QObject *lecteur) { return Lecteur(lecteur)->Etat(); }
 bool Joue(QObject *lecteur) { return Lecteur(lecteur)->Joue(); }

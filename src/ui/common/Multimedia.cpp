@@ -51,7 +51,9 @@ void ControleMultimedia::Charge(const QString &chemin)
         Echec(LectureImpossible, QStringLiteral("Le module qui joue les sons ne peut pas être chargé (%1).").arg(m_sansModule));
         return;
     }
-    m_module->Charge(m_lecteur, chemin);
+    const QString refus = m_module->Charge(m_lecteur, chemin);
+    if (!refus.isEmpty())
+        Echec(FichierIllisible, refus);
 }
 
 bool ControleMultimedia::Chargee() const { return m_lecteur && m_module->Chargee(m_lecteur); }

@@ -5,13 +5,13 @@
 #include "ActionsBanc.h"
 #include "Banc.h"
 #include "engine/core/Session.h"
-#include "engine/core/Veille.h"
 #include "engine/scheduler/Automatismes.h"
 #include "Fenetres.h"
 #include "Outils.h"
 #include "platform/Horloge.h"
 #include "platform/Modules.h"
 #include "platform/Texte.h"
+#include "Sons.h"
 #include "ui/common/Multimedia.h"
 #include "ui/core/F_Main.h"
 
@@ -24,8 +24,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QtEndian>
 #include <cmath>
 
 using namespace Noyau;
@@ -36,49 +34,6 @@ const char *const kSansServeur = "KORVANI_ESSAI_SANS_SERVEUR_SON";
 // The server a test started, for the child processes of its guarded cases.
 const char *const kServeur = "KORVANI_ESSAI_SERVEUR_SON";
 const QString kPuits = QStringLiteral("korvani_essai");
-
-void Ajoute(QByteArray &o, quint32 v, int octets)
-{
-    for (int i = 0; i < octets; ++i)
-        o.append(char((v >> (8 * i)) & 0xFF));
-}
-
-// 1.5 s of a 440 Hz tone, 16-bit mono at 8 kHz.
-QByteArray Wave()
-{
-    const int n = 12000;
-    QByteArray donnees;
-    for (int i = 0; i < n; ++i)
-        Ajoute(donnees, quint16(qint16(8000 * std::sin(2 * M_PI * 440 * i / 8000.0))), 2);
-    QByteArray o("RIFF");
-    Ajoute(o, quint32(36 + donnees.size()), 4);
-    o += "WAVEfmt ";
-    Ajoute(o, 16, 4);
-    Ajoute(o, 1, 2);        // PCM
-    Ajoute(o, 1, 2);        // mono
-    Ajoute(o, 8000, 4);     // rate
-    Ajoute(o, 16000, 4);    // bytes per second
-    Ajoute(o, 2, 2);        // block
-    Ajoute(o, 16, 2);       // bits
-    o += "data";
-    Ajoute(o, quint32(donnees.size()), 4);
-    return o + donnees;
-}
-
-// One piano note of a second: a standard MIDI file, one track, 96 ticks a quarter at 120 a minute.
-QByteArray Midi()
-{
-    const QByteArray piste("\x00\xC0\x00"          // piano
-                           "\x00\x90\x3C\x64"      // note on, middle C
-                           "\x81\x40\x80\x3C\x00"  // 192 ticks later, note off
-                           "\x00\xFF\x2F\x00",     // end of track
-                           16);
-    QByteArray o("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14);
-    o += "MTrk";
-    const quint32 n = qToBigEndian(quint32(piste.size()));
-    o += QByteArray(reinterpret_cast<const char *>(&n), 4);
-    return o + piste;
-}
 
 ControleMultimedia *Lecteur() { return FMain()->Son(); }
 }
@@ -148,8 +103,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QByteArray>("octets");
-        QTest::newRow("wave") << "Alarme.WAV" << Wave();
-        QTest::newRow("midi") << "air.mid" << Midi();
+        QTest::newRow("wave") << "Alarme.WAV" << SonWave();
+        QTest::newRow("midi") << "air.mid" << SonMidi();
     }
     void joue()
     {
@@ -161,7 +116,7 @@ private Q_SLOTS:
         const QString fichier = b.racine() + QLatin1Char('/') + nom;
         Banc::Ecrit(fichier, octets);
         ActionDue(fichier);
-        F_Main *f = FMain();
+        FMain();
         if (m_pourquoi.isEmpty())
             QCOMPARE(QMediaDevices::defaultAudioOutput().id(), kPuits.toUtf8());
         AutomatismesExecute();
@@ -186,9 +141,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(son->Mode(), ControleMultimedia::ModeArret, 20000);
         QCOMPARE(son->Erreur(), 0);
         QVERIFY2(Journal().isEmpty(), qPrintable(Journal().join('\n')));
-        CompteurVeille = 5;
-        f->Chrono_Timer();
-        Controle<QTimer>(f, QStringLiteral("Chrono"))->stop();
+        TicSansReleve();
         QCOMPARE(son->Mode(), ControleMultimedia::ModeFerme);
     }
 
@@ -197,7 +150,7 @@ private Q_SLOTS:
     {
         QTemporaryDir d;
         const QString fichier = d.path() + "/air.mid";
-        Banc::Ecrit(fichier, Midi());
+        Banc::Ecrit(fichier, SonMidi());
         QAudioDecoder decodeur;
         QAudioFormat format;
         format.setSampleFormat(QAudioFormat::Int16);
@@ -242,7 +195,7 @@ private Q_SLOTS:
             QSKIP("this machine has a sound card of its own");
         Banc b;
         const QString fichier = b.racine() + "/Alarme.wav";
-        Banc::Ecrit(fichier, Wave());
+        Banc::Ecrit(fichier, SonWave());
         ActionDue(fichier);
         FMain();
         AutomatismesExecute();
@@ -260,7 +213,7 @@ void TestSon::sansModule()
     Banc b;
     Plateforme::ModulesDossierFixe(b.racine());
     const QString fichier = b.racine() + "/Alarme.wav";
-    Banc::Ecrit(fichier, Wave());
+    Banc::Ecrit(fichier, SonWave());
     ActionDue(fichier);
     FMain();
     AutomatismesExecute();
