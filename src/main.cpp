@@ -4,6 +4,7 @@
 #include "platform/Systeme.h"
 #include "ui/common/BoitesQt.h"
 #include "ui/common/MesureDemarrage.h"
+#include "ui/common/StyleFormes.h"
 #include "ui/core/Lancement.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Korvani"));
     // The menu entry the desktop shows for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
+    Fenetres::StyleInstalle();
     Fenetres::FrancaisInstalle();
     Plateforme::BoitesInstalle(&Fenetres::BoitesQt());
     Plateforme::BipSonInstalle(&QApplication::beep);
