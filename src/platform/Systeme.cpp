@@ -114,7 +114,7 @@ InstanceUnique::Issue InstanceUnique::Prend()
     m_verrou = std::make_unique<QLockFile>(Verrou());
     // A lock whose process is gone is taken over at once.
     m_verrou->setStaleLockTime(0);
-    if (!m_verrou->tryLock(100)) {
+    if (!m_verrou->tryLock(100) && !(m_verrou->error() == QLockFile::LockFailedError && AncienVerrouRepris())) {
         const bool tenu = m_verrou->error() == QLockFile::LockFailedError;
         m_verrou.reset();
         if (tenu)
@@ -133,6 +133,19 @@ InstanceUnique::Issue InstanceUnique::Prend()
     }
     Ecoute();
     return Issue::Premiere;
+}
+
+// A lock left by a run that had this process's number: numbers are given again after a restart, and
+// a lock says which start it was on Linux only, so Qt takes it for this copy's own. No process
+// holds it, which a lock of this very process would be: it is taken over.
+bool InstanceUnique::AncienVerrouRepris()
+{
+    qint64 pid = 0;
+    QString machine, programme;
+    if (!m_verrou->getLockInfo(&pid, &machine, &programme) || pid != QCoreApplication::applicationPid() ||
+        !VerrouSansDetenteur(Verrou()))
+        return false;
+    return m_verrou->removeStaleLockFile() && m_verrou->tryLock(100);
 }
 
 QString InstanceUnique::Jeton() const { return m_dossier + m_nom + QStringLiteral(".jeton"); }

@@ -50,6 +50,9 @@ bool FinDeSessionDemandee();
 // of his own in his home (one per machine, for a home shared over the network). Ends with a
 // separator; empty, with the reason, when neither can be had. One file per system.
 QString DossierPrive(QString *erreur = nullptr);
+// True when no process holds the lock file open as its lock (its native lock, or Windows' sharing),
+// as a file left by a process that is gone. One file per system.
+bool VerrouSansDetenteur(const QString &chemin);
 // Who runs the program, as the system knows him (not as the environment says): the user id on
 // Unix; the account and the session on Windows.
 QString IdentiteSession();
@@ -92,6 +95,7 @@ private:
     // the user's own folder, so that nothing else listening under the channel's name passes for it.
     QByteArray Reponse() const;
     QString Jeton() const;
+    bool AncienVerrouRepris();
 
     QString m_nom;
     QByteArray m_reponse;

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -117,6 +118,18 @@ void Raison(QString *erreur, const QString &texte)
     if (erreur)
         *erreur = texte;
 }
+}
+
+bool VerrouSansDetenteur(const QString &chemin)
+{
+    // Qt's lock holds flock() on its file while it lives, which conflicts with another open file
+    // even in the same process.
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return libre;
 }
 
 QString DossierPrive(QString *erreur)

@@ -104,6 +104,18 @@ QString IdentiteSession()
     return compte + QLatin1Char('|') + QString::number(session);
 }
 
+bool VerrouSansDetenteur(const QString &chemin)
+{
+    // Qt's lock keeps its file open, sharing reading alone, while it lives.
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(chemin).utf16()), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(h);
+    return true;
+}
+
 QString DossierPrive(QString *erreur)
 {
     // The local application data are the user's alone (their access list says so), whatever TMP says;

@@ -574,6 +574,28 @@ private slots:
         QCOMPARE(b.boites.vues.size(), 1);
     }
 
+    // A lock left by a run that had this process's number, as after a restart (numbers are given
+    // again, and on Windows nothing else of the lock tells the runs apart): no process holds it, and
+    // the program starts without a word, the lock its own.
+    void verrouLaisseSousCeNumero()
+    {
+        Banc b;
+        const Plateforme::InstanceUnique g(Plateforme::DossierProgrammeSysteme());
+        QByteArray laisse;
+        {
+            QLockFile ancien(g.Verrou());
+            QVERIFY(ancien.tryLock());
+            laisse = Banc::Lit(g.Verrou());
+        }
+        QVERIFY(laisse.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        Banc::Ecrit(g.Verrou(), laisse);
+        QVERIFY(Plateforme::VerrouSansDetenteur(g.Verrou()));
+        QVERIFY(Fenetres::InstanceUnique(false));
+        BANC_BOITES_VERIFIE(b);
+        QVERIFY(b.boites.vues.isEmpty());
+        QVERIFY(!Plateforme::VerrouSansDetenteur(g.Verrou()));
+    }
+
     // Another user of the machine cannot keep the user's program from starting with a file where
     // the lock used to be, in the shared temporary folder.
     void fichierDunAutreALAncienVerrou()
